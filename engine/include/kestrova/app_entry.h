@@ -1,0 +1,26 @@
+// The contract between the engine and the application library it loads.
+#pragma once
+
+class QWidget;
+
+// What the engine offers the application library while it runs.
+class AppHost
+{
+public:
+    virtual ~AppHost() = default;
+
+    // Makes root the content of the engine's view, which takes ownership of it. The engine
+    // draws its next frame with it.
+    virtual void setRoot(QWidget *root) = 0;
+};
+
+extern "C" {
+// Binds the platform services the pages use; called once, before the main entry point.
+using KvRegisterPluginsFunction = void (*)();
+// Starts the application and returns at once; its start-up goes on in the event loop and
+// ends by handing the root widget to host.
+using KvAppMainFunction = void (*)(AppHost *host, int argc, const char *const *argv);
+}
+
+inline constexpr char kRegisterPluginsSymbol[] = "kestrova_register_plugins";
+inline constexpr char kAppMainSymbol[] = "kestrova_main";

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Kestrova needs.
+# Safe to run again: it asks apt only for what is missing.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    cmake ninja-build g++ pkg-config
+    # libraries
+    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n qcoro-qt6-dev
+    libsqlite3-dev libhpdf-dev libbenchmark-dev
+    # tests: PDF inspection, a virtual display, screenshots, the fallback font for non-Latin text
+    poppler-utils xvfb xauth imagemagick fonts-dejavu-core sqlite3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} > 0)); then
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
