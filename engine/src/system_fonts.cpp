@@ -49,8 +49,10 @@ void rereadQtFontList()
 
 void reloadSystemFonts()
 {
-    // Without a forced check fontconfig looks at its folders at most every 30 seconds.
-    if (FcConfigUptoDate(nullptr) || !FcInitReinitialize()) {
+    // Read the font folders again even when their times look unchanged: fontconfig compares
+    // them in whole seconds, and a font installed within the second of its last look would
+    // stay unseen.
+    if (!FcInitReinitialize()) {
         return;
     }
     rereadQtFontList();
