@@ -43,8 +43,11 @@ KvViewController *KvViewControllerCreate(int width, int height, KvEngine *engine
         return new KvViewController(QSize(width, height), std::move(ownedEngine));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "kestrova engine: %s\n", error.what());
-        return nullptr;
+    } catch (...) {
+        // Nothing may cross into the host, which may be plain C.
+        std::fprintf(stderr, "kestrova engine: the application library failed to start\n");
     }
+    return nullptr;
 }
 
 void KvViewControllerDestroy(KvViewController *controller)

@@ -15,12 +15,14 @@ KvViewController::KvViewController(QSize physicalSize, std::unique_ptr<KvEngine>
     // The host counts physical pixels; widgets are sized in device-independent ones.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    _view = new EngineView((QSizeF(physicalSize) / ratio).toSize());
-    QObject::connect(_view, &EngineView::frameDrawn, _view,
+    auto view = std::make_unique<EngineView>((QSizeF(physicalSize) / ratio).toSize());
+    QObject::connect(view.get(), &EngineView::frameDrawn, view.get(),
                      [engine = _engine.get()] { engine->reportFrameDrawn(); });
 
     entryPoints.registerPlugins();
-    entryPoints.appMain(_view, _engine->entrypointArgc(), _engine->entrypointArgv());
+    entryPoints.appMain(view.get(), _engine->entrypointArgc(), _engine->entrypointArgv());
+    // Kept once the application has started; an entry point that throws takes the view with it.
+    _view = view.release();
 }
 
 KvViewController::~KvViewController()

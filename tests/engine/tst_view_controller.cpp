@@ -1,6 +1,7 @@
 // The engine runs an application library in its view and reports frames drawn while hidden.
 #include "kestrova/engine.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +82,7 @@ private slots:
     void resolvesRelativePathsAgainstProgramFolder();
     void failsWithoutUsableAppLibrary_data();
     void failsWithoutUsableAppLibrary();
+    void failsWhenAppMainThrows();
     void pluginRegistrarIsOnePerName();
 };
 
@@ -172,6 +174,14 @@ void TestViewController::failsWithoutUsableAppLibrary()
     }
 
     QVERIFY(!createController(QDir(folder.path()).absoluteFilePath(appLibraryPath)));
+}
+
+void TestViewController::failsWhenAppMainThrows()
+{
+    const int widgetsBefore = QApplication::allWidgets().size();
+    QVERIFY(!createController(TEST_APP_PATH, {QStringLiteral("--fail")}));
+    // The view created for the failed start is gone with it.
+    QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
 }
 
 void TestViewController::pluginRegistrarIsOnePerName()

@@ -1,5 +1,5 @@
 // A stand-in for the application library: it prints what the engine hands it and sets a label
-// as the root, at once or, given "--root-later", a little later.
+// as the root, at once or, given "--root-later", a little later. Given "--fail" it throws.
 #include "kestrova/app_entry.h"
 
 #include <QLabel>
@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -49,6 +50,9 @@ extern "C" Q_DECL_EXPORT void kestrova_main(AppHost *host, int argc, const char 
         arguments.append(QString::fromUtf8(argv[index]));
     }
 
+    if (arguments.contains(QStringLiteral("--fail"))) {
+        throw std::runtime_error("test app: asked to fail");
+    }
     auto *root = new TestRoot(arguments.join(u'|'));
     root->setObjectName(QStringLiteral("testAppRoot"));
     if (arguments.contains(QStringLiteral("--root-later"))) {
