@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 TopLevelWindow::TopLevelWindow(const QString &title, const QRect &outerGeometry)
 {
     setWindowTitle(title);
@@ -44,10 +46,11 @@ void TopLevelWindow::setClosedCallback(KvCallback callback, void *userData)
 void TopLevelWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (_closedCallback != nullptr) {
-        _closedCallback(_closedUserData);
+    // A window closes once: a signal may ask again before it is gone.
+    if (KvCallback callback = std::exchange(_closedCallback, nullptr)) {
+        callback(_closedUserData);
     }
-    // The window is destroyed once the close has been handled, as the user's close does on
-    // every platform; the host forgets its handle in the callback.
+    // Like a closed window on other systems, this one is gone once its close has been handled;
+    // the host has forgotten its handle in the callback.
     deleteLater();
 }
