@@ -7,7 +7,7 @@ packages=(
     # toolchain
     cmake ninja-build g++ pkg-config
     # libraries
-    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n qcoro-qt6-dev
+    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n qcoro-qt6-dev
     libsqlite3-dev libhpdf-dev libbenchmark-dev libfontconfig-dev
     # tests: PDF inspection, a virtual display, screenshots, the fallback font for non-Latin text
     poppler-utils xvfb xauth imagemagick fonts-dejavu-core sqlite3
