@@ -15,11 +15,16 @@ bool hasStandardOutput()
            GetFileType(output) != FILE_TYPE_UNKNOWN;
 }
 
-// A program of the Windows subsystem starts with its runtime streams unconnected; attaching a
-// console does not connect them.
+// A program of the Windows subsystem starts with its runtime streams unconnected, and attaching
+// a console does not connect them. The runtime marks such a stream's handle with -1 or -2.
 bool runtimeStreamsConnected()
 {
-    return _fileno(stdout) >= 0 && _get_osfhandle(_fileno(stdout)) != -1;
+    const int descriptor = _fileno(stdout);
+    if (descriptor < 0) {
+        return false;
+    }
+    const intptr_t handle = _get_osfhandle(descriptor);
+    return handle != -1 && handle != -2;
 }
 
 void reopenStandardStreamsOnConsole(ResyncOutputStreams resyncEngineStreams)

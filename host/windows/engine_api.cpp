@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr wchar_t kEngineLibraryName[] = L"kestrova_engine.dll";
+
 std::filesystem::path programFolder()
 {
     std::wstring path(MAX_PATH, L'\0');

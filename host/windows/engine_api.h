@@ -31,8 +31,6 @@ struct EngineLibrary
     std::string error;
 };
 
-// The engine library's file name; it lies beside the program.
-inline constexpr wchar_t kEngineLibraryName[] = L"kestrova_engine.dll";
-
-// Loads the engine library from the program's folder; it stays loaded for the process's life.
+// Loads the engine library, "kestrova_engine.dll" beside the program; it stays loaded for the
+// process's life.
 EngineLibrary loadEngineLibrary();

@@ -30,32 +30,32 @@ void HostStartupTest::initTestCase()
 
 void HostStartupTest::exitCode_data()
 {
-    QTest::addColumn<EngineLibrary>("engine");
+    QTest::addColumn<EngineFile>("engine");
     QTest::addColumn<bool>("withAppLibrary");
     QTest::addColumn<QString>("engineFailure");
     QTest::addColumn<int>("expectedExitCode");
     QTest::addColumn<QString>("expectedError");
 
-    QTest::newRow("window closed") << EngineLibrary::Test << true << QString() << 0 << QString();
-    QTest::newRow("engine library missing") << EngineLibrary::Missing << true << QString() << 1
+    QTest::newRow("window closed") << EngineFile::Test << true << QString() << 0 << QString();
+    QTest::newRow("engine library missing") << EngineFile::Missing << true << QString() << 1
                                             << QStringLiteral("Cannot load the engine library");
     QTest::newRow("engine library lacks functions")
-        << EngineLibrary::Incomplete << true << QString() << 1
+        << EngineFile::Incomplete << true << QString() << 1
         << QStringLiteral("lacks the function KvEngineCreate");
-    QTest::newRow("engine file is no library") << EngineLibrary::Corrupt << true << QString() << 1
+    QTest::newRow("engine file is no library") << EngineFile::Corrupt << true << QString() << 1
                                                << QStringLiteral("Cannot load the engine library");
     QTest::newRow("application library missing")
-        << EngineLibrary::Test << false << QString() << 1
+        << EngineFile::Test << false << QString() << 1
         << QStringLiteral("cannot load the application library data\\app.so");
     QTest::newRow("engine cannot be created")
-        << EngineLibrary::Test << true << QStringLiteral("create") << 1 << QString();
+        << EngineFile::Test << true << QStringLiteral("create") << 1 << QString();
     QTest::newRow("view controller without view")
-        << EngineLibrary::Test << true << QStringLiteral("view") << 1 << QString();
+        << EngineFile::Test << true << QStringLiteral("view") << 1 << QString();
 }
 
 void HostStartupTest::exitCode()
 {
-    QFETCH(EngineLibrary, engine);
+    QFETCH(EngineFile, engine);
     QFETCH(bool, withAppLibrary);
     QFETCH(QString, engineFailure);
     QFETCH(int, expectedExitCode);
@@ -106,7 +106,7 @@ void HostStartupTest::arguments()
     QFETCH(QString, commandLine);
     QFETCH(QStringList, expected);
 
-    const HostLayout layout(EngineLibrary::Test, true);
+    const HostLayout layout(EngineFile::Test, true);
     QVERIFY(layout.isValid());
 
     const HostRun run = _session.runHostWithCommandLine(layout, commandLine);
@@ -120,7 +120,7 @@ void HostStartupTest::arguments()
 
 void HostStartupTest::startsEngineBeforeShowingWindow()
 {
-    const HostLayout layout(EngineLibrary::Test, true);
+    const HostLayout layout(EngineFile::Test, true);
     QVERIFY(layout.isValid());
 
     const HostRun run = _session.runHost(layout);
@@ -159,7 +159,7 @@ void HostStartupTest::startsEngineBeforeShowingWindow()
 
 void HostStartupTest::diagnosticLinesReachStandardOutput()
 {
-    const HostLayout layout(EngineLibrary::Test, true);
+    const HostLayout layout(EngineFile::Test, true);
     QVERIFY(layout.isValid());
 
     // Wine hands the program the pipes of this process as its standard handles, with no

@@ -48,7 +48,7 @@ void HostWindowTest::initTestCase()
 
 HostRun HostWindowTest::runWithTestEngine(const QProcessEnvironment &settings)
 {
-    const HostLayout layout(EngineLibrary::Test, true);
+    const HostLayout layout(EngineFile::Test, true);
     if (!layout.isValid()) {
         return {};
     }

@@ -43,22 +43,22 @@ QString codeUnits(const QString &text)
 
 } // namespace
 
-HostLayout::HostLayout(EngineLibrary engine, bool withAppLibrary)
+HostLayout::HostLayout(EngineFile engine, bool withAppLibrary)
 {
     const QDir folder(_folder.path());
     const QString engineFile = folder.filePath(QStringLiteral("kestrova_engine.dll"));
     bool engineInPlace = true;
     switch (engine) {
-    case EngineLibrary::Test:
+    case EngineFile::Test:
         engineInPlace = copyProgram(QStringLiteral("test_engine.dll"), engineFile);
         break;
-    case EngineLibrary::Incomplete:
+    case EngineFile::Incomplete:
         engineInPlace = copyProgram(QStringLiteral("incomplete_engine.dll"), engineFile);
         break;
-    case EngineLibrary::Corrupt:
+    case EngineFile::Corrupt:
         engineInPlace = writeFile(engineFile, "This is not a library.\n");
         break;
-    case EngineLibrary::Missing:
+    case EngineFile::Missing:
         break;
     }
     _valid = _folder.isValid() && engineInPlace &&

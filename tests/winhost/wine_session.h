@@ -8,7 +8,7 @@
 #include <optional>
 
 // The engine library that a layout puts beside the program.
-enum class EngineLibrary
+enum class EngineFile
 {
     Test,       // the test engine
     Incomplete, // a library that lacks most of the engine's functions
@@ -21,7 +21,7 @@ enum class EngineLibrary
 class HostLayout
 {
 public:
-    HostLayout(EngineLibrary engine, bool withAppLibrary);
+    HostLayout(EngineFile engine, bool withAppLibrary);
 
     bool isValid() const;
     QString program() const;

@@ -22,17 +22,19 @@ stop_session() {
     if [ -f "$session/wineserver.pid" ]; then
         # Ends every program of this prefix, then the server.
         wineserver -k >/dev/null 2>&1 || true
-        stop_process "$(cat "$session/wineserver.pid")"
+        stop_process "$(cat "$session/wineserver.pid")" wineserver
         rm -f "$session/wineserver.pid"
     fi
     if [ -f "$session/xvfb.pid" ]; then
-        stop_process "$(cat "$session/xvfb.pid")"
+        stop_process "$(cat "$session/xvfb.pid")" Xvfb
         rm -f "$session/xvfb.pid" "$session/display"
     fi
 }
 
+# Ends the process with this id if it still is the program named (ids are reused).
 stop_process() {
-    local pid=$1
+    local pid=$1 program=$2
+    grep -qa "$program" "/proc/$pid/cmdline" 2>/dev/null || return 0
     kill "$pid" 2>/dev/null || return 0
     for _ in $(seq 50); do
         kill -0 "$pid" 2>/dev/null || return 0
