@@ -98,6 +98,9 @@ OutlinedTextField::OutlinedTextField(const QString &label, InputKind kind, QWidg
     editor->setObjectName(QStringLiteral("editor"));
     editor->setFont(textFont);
     editor->setPalette(editorPalette);
+    // The field draws its own box and label under the editor, so the editor must not paint over
+    // them, whatever the application's style sheet says.
+    editor->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0;"));
     editor->setInputMethodHints(hintsFor(kind));
     editor->installEventFilter(this);
     setFocusProxy(editor);
