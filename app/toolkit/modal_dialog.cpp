@@ -55,6 +55,8 @@ protected:
 QLabel *makeLabel(Typography::Role role, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    // Titles and texts carry names the user typed: they are shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Typography::font(role));
     label->setWordWrap(true);
     QPalette palette = label->palette();

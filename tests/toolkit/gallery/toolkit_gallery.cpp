@@ -3,7 +3,9 @@
 #include "toolkit/button.h"
 #include "toolkit/card.h"
 #include "toolkit/confirm_deletion.h"
+#include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
+#include "toolkit/dropdown_field.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/icons.h"
 #include "toolkit/modal_dialog.h"
@@ -99,7 +101,7 @@ std::unique_ptr<QWidget> homeScreen()
 std::unique_ptr<QWidget> controlsScreen()
 {
     auto window = std::make_unique<QWidget>();
-    window->resize(480, 640);
+    window->resize(480, 860);
     window->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(16, 16, 16, 16);
@@ -117,8 +119,17 @@ std::unique_ptr<QWidget> controlsScreen()
     buttons->addWidget(new Button(QStringLiteral("Delete"), Button::Kind::Danger));
     layout->addLayout(buttons);
     auto *combo = new QComboBox;
-    combo->addItems({QStringLiteral("No Breed"), QStringLiteral("Sheltie")});
+    combo->addItems({QStringLiteral("Plain drop-down"), QStringLiteral("Sheltie")});
     layout->addWidget(combo);
+    auto *breed = new DropdownField(QStringLiteral("Breed"));
+    breed->comboBox()->addItems({QStringLiteral("No Breed"), QStringLiteral("Sheltie")});
+    layout->addWidget(breed);
+    auto *birth = new DateField(QStringLiteral("Date of Birth *"));
+    birth->setPlaceholder(QStringLiteral("Click to select"));
+    layout->addWidget(birth);
+    auto *chosen = new DateField(QStringLiteral("Show date"));
+    chosen->setDisplayText(QStringLiteral("03/07/2021"));
+    layout->addWidget(chosen);
     auto *radios = new QHBoxLayout;
     auto *male = new QRadioButton(QStringLiteral("Male"));
     male->setChecked(true);
