@@ -163,14 +163,17 @@ void PdfTextTest::textBeyondTheLatinSetIsExtractedBack()
 {
     QFETCH(QString, text);
     QFETCH(FontWeight, weight);
-    const ElementPtr content = row({sized({120, 200}, pdf::text(text, {weight, 9}))});
+    const FontWeight other = weight == FontWeight::Bold ? FontWeight::Normal : FontWeight::Bold;
+    const ElementPtr content = row({sized({120, 200}, pdf::text(text, {weight, 9})), gap(20),
+                                    sized({120, 200}, pdf::text("Жучка", {other, 9}))});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QCOMPARE(probe.text(), text);
-    QCOMPARE(probe.fonts().size(), 1);
-    QVERIFY(probe.fonts().first().embedded);
-    QVERIFY2(probe.fonts().first().name.contains("DejaVuSans"),
-             qPrintable(probe.fonts().first().name));
+    QCOMPARE(probe.text(), text + QStringLiteral(" Жучка"));
+    QCOMPARE(probe.fonts().size(), 2);
+    for (const PdfProbe::Font &font : probe.fonts()) {
+        QVERIFY(font.embedded);
+        QVERIFY2(font.name.contains("DejaVuSans"), qPrintable(font.name));
+    }
 }
 
 void PdfTextTest::latinTextUsesOnlyTheStandardFonts()

@@ -65,7 +65,11 @@ FontFace &Fonts::fallback(FontWeight weight)
                 "looked for)"));
         }
         const QString action = QStringLiteral("load the font file \"%1\"").arg(path);
-        _document.check(HPDF_UseUTFEncodings(_document.handle()), action);
+        if (!_utf8Enabled) {
+            // libharu refuses to register its UTF-8 encoder twice.
+            _document.check(HPDF_UseUTFEncodings(_document.handle()), action);
+            _utf8Enabled = true;
+        }
         // Embedded, since a reader cannot be expected to have the font; libharu writes only the
         // glyphs the document uses.
         const char *name = _document.checked(

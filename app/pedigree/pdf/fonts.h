@@ -43,6 +43,7 @@ private:
     HaruDocument &_document;
     std::optional<FontFace> _standard[2];
     std::optional<FontFace> _fallback[2];
+    bool _utf8Enabled = false;
 };
 
 } // namespace pdf
