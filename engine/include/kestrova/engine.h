@@ -108,7 +108,11 @@ KV_ENGINE_API void KvEngineResyncOutputStreams(void);
 #if !defined(_WIN32)
 /* Linux has no single native toolkit, so the engine also lends the Linux host its top-level
  * window and message loop. The host follows the same steps as on Windows with these in place
- * of the system's window functions. */
+ * of the system's window functions.
+ *
+ * Physical pixels here are the window system's pixels; a monitor's DPI counts them per logical
+ * inch (the screen's logical DPI times its device pixel ratio), so a host that scales by DPI/96
+ * gets the sizes it would get on Windows. */
 
 /* The screen nearest to a point of the desktop. */
 KV_ENGINE_API KvMonitor KvMonitorFromPoint(int x, int y);
@@ -124,7 +128,8 @@ KV_ENGINE_API void KvWindowGetClientSize(KvNativeWindow window, int *width, int 
 /* Makes child the content of window, covering its client area from now on. */
 KV_ENGINE_API void KvWindowEmbedContent(KvNativeWindow window, KvNativeWindow child);
 
-/* Runs callback when the user closes the window (the window is destroyed afterwards). */
+/* Runs callback when the user closes the window. The engine destroys the window afterwards,
+ * so the host forgets its handle in the callback and does not pass it to KvWindowDestroy. */
 KV_ENGINE_API void KvWindowSetClosedCallback(KvNativeWindow window, KvCallback callback,
                                              void *userData);
 

@@ -1,0 +1,60 @@
+#include "engine_view.h"
+
+#include <QImage>
+#include <QVBoxLayout>
+
+EngineView::EngineView(QSize size)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    resize(size);
+}
+
+void EngineView::setRoot(QWidget *root)
+{
+    if (root == _root) {
+        return;
+    }
+    if (_root) {
+        // The old root may be the sender of the call that replaces it.
+        _root->hide();
+        layout()->removeWidget(_root);
+        _root->deleteLater();
+    }
+    _root = root;
+    if (_root) {
+        layout()->addWidget(_root);
+        // Reparenting hides a widget; it becomes visible together with the view.
+        _root->setVisible(true);
+    }
+    scheduleFrame();
+}
+
+void EngineView::scheduleFrame()
+{
+    _framePending = true;
+    if (!_root || _drawQueued) {
+        return;
+    }
+    _drawQueued = true;
+    QMetaObject::invokeMethod(this, &EngineView::drawFrame, Qt::QueuedConnection);
+}
+
+void EngineView::drawFrame()
+{
+    _drawQueued = false;
+    if (!_framePending || !_root) {
+        return;
+    }
+    _framePending = false;
+
+    // A hidden widget gets no layout pass of its own; lay it out as showing it would.
+    layout()->activate();
+    const qreal ratio = devicePixelRatioF();
+    QImage frame(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    render(&frame);
+    emit frameDrawn();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kestrova/app_entry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The view that shows the application's root widget. Besides the window system's own
+// painting, it draws frames into an offscreen image when its content changes or a redraw is
+// asked for, so that a frame is reported even while no window of it is visible yet.
+//
+// Frames count only once the application has handed over its root: the host waits for the
+// first frame before it shows its window, and the window should open on the application's
+// first screen, not on an empty view.
+class EngineView final : public QWidget, public AppHost
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EngineView)
+
+public:
+    explicit EngineView(QSize size);
+
+    void setRoot(QWidget *root) override;
+    QWidget *root() const { return _root; }
+
+    // A frame is drawn on the next turn of the event loop (or once a root exists).
+    void scheduleFrame();
+
+signals:
+    void frameDrawn();
+
+private:
+    void drawFrame();
+
+    QPointer<QWidget> _root;
+    bool _framePending = false;
+    bool _drawQueued = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kestrova/engine.h"
+
+class EngineView;
+class QScreen;
+class QWidget;
+
+// On Linux the engine's native handles stand for its own objects.
+inline KvNativeWindow toNativeWindow(QWidget *widget)
+{
+    return reinterpret_cast<KvNativeWindow>(widget);
+}
+
+inline QWidget *toWidget(KvNativeWindow window)
+{
+    return reinterpret_cast<QWidget *>(window);
+}
+
+inline KvMonitor toMonitor(QScreen *screen)
+{
+    return reinterpret_cast<KvMonitor>(screen);
+}
+
+inline QScreen *toScreen(KvMonitor monitor)
+{
+    return reinterpret_cast<QScreen *>(monitor);
+}
+
+inline KvView *toView(EngineView *view)
+{
+    return reinterpret_cast<KvView *>(view);
+}
+
+inline EngineView *toEngineView(KvView *view)
+{
+    return reinterpret_cast<EngineView *>(view);
+}
