@@ -1,0 +1,184 @@
+#include "database/database_helper.h"
+
+#include "database/database_factory.h"
+#include "database/models/base_model.h"
+#include "database/sqlite_connection.h"
+
+#include <QDir>
+
+namespace {
+
+const QString animalsTable = QStringLiteral("Animals");
+const QString byIdCondition = QStringLiteral("id = ?");
+
+// Run in this order by _onCreate. IF NOT EXISTS lets a file that holds some of the tables but
+// no schema version keep them and gain the others.
+const char *const createStatements[] = {
+    R"(CREATE TABLE IF NOT EXISTS Animals (
+    id INTEGER PRIMARY KEY,
+    name NVARCHAR(300) NOT NULL,
+    sex CHAR(1) NOT NULL,
+    dateOfBirth DATE NOT NULL,
+    sireId BIGINT NOT NULL,
+    damId BIGINT NOT NULL,
+    photoPath TEXT,
+    pedigreePath TEXT,
+    breedId INTEGER
+))",
+    R"(CREATE TABLE IF NOT EXISTS BreederSettings (
+    id INTEGER PRIMARY KEY,
+    breederName NVARCHAR(300) NOT NULL,
+    email NVARCHAR(200),
+    phone NVARCHAR(50),
+    address NVARCHAR(500),
+    website NVARCHAR(300)
+))",
+    R"(CREATE TABLE IF NOT EXISTS Breeds (
+    id INTEGER PRIMARY KEY,
+    name NVARCHAR(300) NOT NULL UNIQUE,
+    description TEXT
+))",
+    R"(CREATE TABLE IF NOT EXISTS CustomFields (
+    id INTEGER PRIMARY KEY,
+    breedId INTEGER NOT NULL,
+    fieldName NVARCHAR(200) NOT NULL,
+    fieldType NVARCHAR(50) NOT NULL,
+    dropdownOptions TEXT,
+    includeInPedigree INTEGER NOT NULL DEFAULT 0,
+    displayOrder INTEGER NOT NULL DEFAULT 0,
+    FOREIGN KEY (breedId) REFERENCES Breeds(id) ON DELETE CASCADE
+))",
+    R"(CREATE TABLE IF NOT EXISTS CustomFieldValues (
+    id INTEGER PRIMARY KEY,
+    animalId INTEGER NOT NULL,
+    customFieldId INTEGER NOT NULL,
+    value TEXT,
+    FOREIGN KEY (animalId) REFERENCES Animals(id) ON DELETE CASCADE,
+    FOREIGN KEY (customFieldId) REFERENCES CustomFields(id) ON DELETE CASCADE,
+    UNIQUE(animalId, customFieldId)
+))",
+};
+
+// The animal and its ancestors to depth 4. The depth condition is on the row being extended,
+// so the deepest rows have depth 4; UNION ALL keeps one row per path, and a loop in the data
+// ends at depth 4 as well.
+const QString pedigreeQuery = QStringLiteral(R"(WITH RECURSIVE pedigree(depth, id, name, sex,
+    sireId, damId, dateOfBirth, photoPath, pedigreePath) AS (
+    SELECT 1, id, name, sex, sireId, damId, dateOfBirth, photoPath, pedigreePath
+    FROM Animals WHERE id = ?
+    UNION ALL
+    SELECT p.depth + 1, a.id, a.name, a.sex, a.sireId, a.damId, a.dateOfBirth, a.photoPath,
+        a.pedigreePath
+    FROM pedigree p
+    JOIN Animals a ON (p.sireId = a.id OR p.damId = a.id)
+    WHERE p.depth < 4
+)
+SELECT * FROM pedigree)");
+
+} // namespace
+
+DatabaseHelper &DatabaseHelper::instance()
+{
+    static DatabaseHelper helper;
+    return helper;
+}
+
+QCoro::Task<Database> DatabaseHelper::db()
+{
+    if (!_database) {
+        _database = co_await initDb();
+    }
+    // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the held one.
+    co_return Database(*_database);
+}
+
+QCoro::Task<Database> DatabaseHelper::initDb()
+{
+    loadSqlite();
+    DatabaseFactory::setDefault(DatabaseFactory::localFiles());
+    DatabaseFactory &factory = DatabaseFactory::defaultFactory();
+    const QString path = QDir(factory.databasesPath()).filePath(QStringLiteral("pedigree.db"));
+    OpenOptions options;
+    options.version = schemaVersion;
+    options.onCreate = &_onCreate;
+    options.onUpgrade = &_onUpgrade;
+    co_return co_await factory.openDatabase(path, options);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllRecords(QString table)
+{
+    const Database database = co_await db();
+    co_return co_await database.query(table);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::queryById(qint64 id)
+{
+    QueryOptions options;
+    options.where = byIdCondition;
+    options.whereArguments = {id};
+    const Database database = co_await db();
+    co_return co_await database.query(animalsTable, options);
+}
+
+QCoro::Task<qint64> DatabaseHelper::insertRecord(const BaseModel &record)
+{
+    // Taken now: the record need not outlive the call.
+    return insertRow(record.tableName(), record.toMap());
+}
+
+QCoro::Task<qint64> DatabaseHelper::updateRecord(const BaseModel &record)
+{
+    return updateRow(record.tableName(), record.toMap());
+}
+
+QCoro::Task<qint64> DatabaseHelper::deleteRecord(QString table, qint64 id)
+{
+    // Arguments are made before the awaits: GCC 12 cannot keep a braced list across one.
+    const QList<SqlValue> arguments{id};
+    const Database database = co_await db();
+    co_return co_await database.remove(table, byIdCondition, arguments);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::searchAnimals(QString query, QString sex)
+{
+    QueryOptions options;
+    options.where = QStringLiteral("name LIKE ? AND sex = ?");
+    options.whereArguments = {u'%' + query + u'%', sex};
+    options.orderBy = QStringLiteral("name ASC");
+    options.limit = 10;
+    const Database database = co_await db();
+    co_return co_await database.query(animalsTable, options);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::getPedigree(qint64 animalId)
+{
+    const QList<SqlValue> arguments{animalId};
+    const Database database = co_await db();
+    co_return co_await database.rawQuery(pedigreeQuery, arguments);
+}
+
+QCoro::Task<qint64> DatabaseHelper::insertRow(QString table, RowMap row)
+{
+    const Database database = co_await db();
+    co_return co_await database.insert(table, row);
+}
+
+QCoro::Task<qint64> DatabaseHelper::updateRow(QString table, RowMap row)
+{
+    const QList<SqlValue> arguments{row.value(QStringLiteral("id"))};
+    const Database database = co_await db();
+    co_return co_await database.update(table, row, byIdCondition, arguments);
+}
+
+void DatabaseHelper::_onCreate(SqliteConnection &connection, int /*version*/)
+{
+    for (const char *statement : createStatements) {
+        connection.execute(QString::fromUtf8(statement));
+    }
+}
+
+void DatabaseHelper::_onUpgrade(SqliteConnection & /*connection*/, int /*oldVersion*/,
+                                int /*newVersion*/)
+{
+    // Version 1 is the only schema there has been: nothing to upgrade.
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "database/database.h"
+#include "database/row_map.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class BaseModel;
+class SqliteConnection;
+
+// The one object through which the pages reach "pedigree.db". It holds the open connection
+// and nothing else; every operation first awaits db() and then runs one statement. All of it
+// is used from the UI thread, where every operation also completes.
+class DatabaseHelper final
+{
+public:
+    static constexpr int schemaVersion = 1;
+
+    // The instance the pages use, created on first use and kept for the process.
+    static DatabaseHelper &instance();
+    // Pages use instance(); tests build their own to start without a held connection.
+    DatabaseHelper() = default;
+    Q_DISABLE_COPY_MOVE(DatabaseHelper)
+
+    // The open connection: opened through initDb() on first use and then held. After a
+    // failed open nothing is held, so the next use tries again.
+    QCoro::Task<Database> db();
+    // Loads SQLite, sets the local-file factory as the default, and opens (creating it and
+    // its tables when needed) "pedigree.db" in the factory's database folder.
+    QCoro::Task<Database> initDb();
+
+    // Every column of every row of table, in SQLite's order.
+    QCoro::Task<QList<RowMap>> queryAllRecords(QString table);
+    // The "Animals" row with this id: one row, or none.
+    QCoro::Task<QList<RowMap>> queryById(qint64 id);
+    // Inserts the record's row into its table (a null id lets SQLite choose) and yields the
+    // new row id.
+    QCoro::Task<qint64> insertRecord(const BaseModel &record);
+    // Rewrites every column of the record's row, id included, and yields how many rows
+    // changed. A record with a null id matches no row (the statement's "id = NULL" is never
+    // true), so it changes nothing and yields 0.
+    QCoro::Task<qint64> updateRecord(const BaseModel &record);
+    // Deletes the row of table with this id; yields 1, or 0 when there was none.
+    QCoro::Task<qint64> deleteRecord(QString table, qint64 id);
+    // Up to 10 animals of this sex whose name contains query, ordered by name. query is used
+    // as given, so "%" and "_" in it match any text and any one character.
+    QCoro::Task<QList<RowMap>> searchAnimals(QString query, QString sex);
+    // The animal with animalId and its ancestors three generations back, one row per path by
+    // which an animal is reached (at most 15): depth (1 for the animal itself), id, name, sex,
+    // sireId, damId, dateOfBirth, photoPath, pedigreePath.
+    QCoro::Task<QList<RowMap>> getPedigree(qint64 animalId);
+
+private:
+    static void _onCreate(SqliteConnection &connection, int version);
+    static void _onUpgrade(SqliteConnection &connection, int oldVersion, int newVersion);
+
+    QCoro::Task<qint64> insertRow(QString table, RowMap row);
+    QCoro::Task<qint64> updateRow(QString table, RowMap row);
+
+    std::optional<Database> _database;
+};

@@ -1,0 +1,40 @@
+#include "database/database_worker.h"
+
+DatabaseWorker::DatabaseWorker() : _thread([this] { run(); })
+{}
+
+DatabaseWorker::~DatabaseWorker()
+{
+    {
+        const std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wakeUp.notify_one();
+    _thread.join();
+}
+
+void DatabaseWorker::post(std::function<void()> job)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
+    }
+    _wakeUp.notify_one();
+}
+
+void DatabaseWorker::run()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(_mutex);
+            _wakeUp.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            if (_jobs.empty()) {
+                return;
+            }
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        job();
+    }
+}

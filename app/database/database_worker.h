@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+// The one thread on which every database statement runs: jobs are queued and run one at a
+// time, in the order in which they were submitted.
+class DatabaseWorker final
+{
+public:
+    DatabaseWorker();
+    // Runs the jobs still queued, then ends the thread.
+    ~DatabaseWorker();
+    Q_DISABLE_COPY_MOVE(DatabaseWorker)
+
+    // Queues job and returns the future of its result; an exception thrown by job is stored
+    // in the future and thrown again where the result is taken.
+    template <typename Job> auto submit(Job job) -> QFuture<std::invoke_result_t<Job &>>
+    {
+        using Result = std::invoke_result_t<Job &>;
+        auto promise = std::make_shared<QPromise<Result>>();
+        QFuture<Result> future = promise->future();
+        promise->start();
+        post([promise, job = std::move(job)]() mutable {
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    job();
+                } else {
+                    promise->addResult(job());
+                }
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        return future;
+    }
+
+private:
+    void post(std::function<void()> job);
+    void run();
+
+    std::mutex _mutex;
+    std::condition_variable _wakeUp;
+    std::deque<std::function<void()>> _jobs;
+    bool _stopping = false;
+    std::thread _thread;
+};
+
+// Awaits future on the calling thread's event loop and resumes there, moving the result out
+// rather than copying it.
+template <typename Result> QCoro::Task<Result> awaitResult(QFuture<Result> future)
+{
+    if constexpr (std::is_void_v<Result>) {
+        co_await future;
+    } else {
+        // Awaiting the void view throws a stored exception without copying the result.
+        co_await QFuture<void>(future);
+        co_return future.takeResult();
+    }
+}

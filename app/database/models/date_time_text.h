@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The stored text of a local date and time, ISO 8601 extended form without a zone:
+// 2021-03-04T00:00:00.000. Three more digits of microseconds would follow the milliseconds when
+// they are not zero; QDateTime holds milliseconds only, so this application never writes them.
+// An invalid dateTime yields a null text, which a NOT NULL column refuses.
+QString formatDateTimeText(const QDateTime &dateTime);
+
+// Reads an ISO 8601 date (2021-03-04, local midnight) or date-time in extended form, with "T"
+// or a blank between date and time, minutes or seconds as the smallest unit, and any number of
+// fraction digits after "." or ",". Digits beyond the milliseconds are dropped. Without a zone
+// the time is local; with "Z" or an offset (+02:00, +0200, +02) it is converted to local time.
+// Yields nothing for any other text or a date or time out of range.
+std::optional<QDateTime> parseDateTimeText(const QString &text);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "database/row_map.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Reads the columns of one row of table for a record's fromMap. A missing column reads as
+// NULL; a value of the wrong kind throws RecordError naming the column.
+class RowReader
+{
+public:
+    RowReader(const RowMap &row, QString table);
+
+    qint64 integer(const QString &column) const;
+    std::optional<qint64> integerOrNull(const QString &column) const;
+    QString text(const QString &column) const;
+    std::optional<QString> textOrNull(const QString &column) const;
+    // Text holding an ISO 8601 date or date-time, read as local time.
+    QDateTime dateTime(const QString &column) const;
+    SqlValue value(const QString &column) const { return _row.value(column); }
+
+private:
+    [[noreturn]] void fail(const QString &column, const QString &expected) const;
+
+    const RowMap &_row;
+    QString _table;
+};

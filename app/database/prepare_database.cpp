@@ -1,0 +1,11 @@
+#include "database/prepare_database.h"
+
+#include "database/database_factory.h"
+#include "database/database_helper.h"
+
+QCoro::Task<> prepareDatabase()
+{
+    loadSqlite();
+    DatabaseFactory::setDefault(DatabaseFactory::localFiles());
+    co_await DatabaseHelper::instance().initDb();
+}

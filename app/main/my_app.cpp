@@ -1,0 +1,42 @@
+#include "my_app.h"
+
+#include "l10n/app_localizations.h"
+#include "main/my_home_page.h"
+#include "toolkit/color_scheme.h"
+#include "toolkit/navigation_stack.h"
+#include "toolkit/theme.h"
+#include "toolkit/toolkit_translations.h"
+
+#include <QGuiApplication>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Kestrova");
+
+// Chooses the language among the supported ones and translates the toolkit's own texts into it;
+// the application's own texts stay English.
+std::unique_ptr<AppLocalizations> applyLanguage(const QStringList &preferredLanguages)
+{
+    const QLocale locale = AppLocalizations::resolveLocale(preferredLanguages);
+    QLocale::setDefault(locale);
+    ToolkitTranslations::install(locale);
+    return AppLocalizationsDelegate().load(locale);
+}
+
+} // namespace
+
+MyApp::MyApp(const QStringList &preferredLanguages, QWidget *parent)
+    : QWidget(parent), m_localizations(applyLanguage(preferredLanguages))
+{
+    QGuiApplication::setApplicationDisplayName(applicationTitle);
+    setWindowTitle(applicationTitle);
+    Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
+
+    m_navigationStack = new NavigationStack(new MyHomePage);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigationStack);
+}
+
+MyApp::~MyApp() = default;

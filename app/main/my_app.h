@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLocale>
+#include <QWidget>
+
+#include <memory>
+
+class AppLocalizations;
+class NavigationStack;
+
+// The root of the window's content: sets the application's title, colour theme and language,
+// and holds the navigation stack with the home page at its bottom.
+class MyApp final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MyApp)
+
+public:
+    // preferredLanguages: the user's languages, most wanted first.
+    explicit MyApp(const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
+                   QWidget *parent = nullptr);
+    ~MyApp() override;
+
+    const AppLocalizations &localizations() const { return *m_localizations; }
+    NavigationStack *navigationStack() const { return m_navigationStack; }
+
+private:
+    std::unique_ptr<AppLocalizations> m_localizations;
+    NavigationStack *m_navigationStack;
+};

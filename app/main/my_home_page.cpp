@@ -1,0 +1,72 @@
+#include "my_home_page.h"
+
+#include "pages/settings/settings_page.h"
+#include "toolkit/icons.h"
+#include "toolkit/navigation_bar.h"
+#include "toolkit/theme.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
+{
+    const ColorScheme &scheme = Theme::scheme();
+    const auto icon = [&](Icons::Shape shape) {
+        return Icons::icon(shape, scheme.onSurfaceVariant, scheme.onSecondaryContainer);
+    };
+    return {
+        {QStringLiteral("Animals"), icon(Icons::Shape::Star), [] { return new AnimalsPage; }},
+        {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), [] { return new BreedsPage; }},
+        {QStringLiteral("Settings"), icon(Icons::Shape::Gear), [] { return new SettingsPage; }},
+    };
+}
+
+MyHomePage::MyHomePage(std::vector<Destination> destinations, QWidget *parent)
+    : QWidget(parent), m_destinations(std::move(destinations)), m_pageArea(new QWidget),
+      m_navigationBar(new NavigationBar)
+{
+    setObjectName(QStringLiteral("homePage"));
+    m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    auto *pageLayout = new QVBoxLayout(m_pageArea);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_navigationBar->setObjectName(QStringLiteral("navigationBar"));
+    for (const Destination &destination : m_destinations)
+        m_navigationBar->addDestination(destination.icon, destination.label);
+    connect(m_navigationBar, &NavigationBar::destinationSelected, this, &MyHomePage::select);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pageArea, 1);
+    layout->addWidget(m_navigationBar);
+
+    showPage();
+}
+
+void MyHomePage::select(int index)
+{
+    if (index == m_selectedIndex || index < 0 || index >= int(m_destinations.size()))
+        return;
+    m_selectedIndex = index;
+    showPage();
+}
+
+void MyHomePage::showPage()
+{
+    delete m_page;
+    m_page = m_destinations[m_selectedIndex].createPage();
+    m_pageArea->layout()->addWidget(m_page);
+    m_navigationBar->setSelectedIndex(m_selectedIndex);
+}
+
+// The page area is filled with the primary container colour; a page with a background of its
+// own draws over it.
+void MyHomePage::paintEvent(QPaintEvent *)
+{
+    const ColorScheme &scheme = Theme::scheme();
+    QPainter painter(this);
+    painter.fillRect(m_pageArea->geometry(), scheme.primaryContainer.isValid()
+                                                 ? scheme.primaryContainer
+                                                 : scheme.primary);
+}

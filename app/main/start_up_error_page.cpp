@@ -1,0 +1,40 @@
+#include "start_up_error_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+StartUpErrorPage::StartUpErrorPage(const QString &databasePath, const QString &error,
+                                   QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("startUpErrorPage"));
+    setWindowTitle(QStringLiteral("Kestrova"));
+
+    auto *heading = new QLabel(QStringLiteral("The database could not be opened"));
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+
+    auto *file = new QLabel(QStringLiteral("File: %1").arg(databasePath));
+    file->setObjectName(QStringLiteral("databasePath"));
+    auto *details = new QLabel(QStringLiteral("Error: %1").arg(error));
+    details->setObjectName(QStringLiteral("error"));
+    auto *advice = new QLabel(QStringLiteral(
+        "Kestrova cannot show your records until this is mended. Close the window, make sure "
+        "the file and its folder can be written and no other program holds the file, then "
+        "start Kestrova again."));
+    for (QLabel *label : {file, details, advice}) {
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(48, 48, 48, 48);
+    layout->setSpacing(16);
+    layout->addWidget(heading);
+    layout->addWidget(file);
+    layout->addWidget(details);
+    layout->addWidget(advice);
+    layout->addStretch();
+}

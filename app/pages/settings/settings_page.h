@@ -1,0 +1,48 @@
+#pragma once
+
+#include "toolkit/form_validator.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class Button;
+class OutlinedTextField;
+class QStackedLayout;
+
+// The breeder's details printed on every pedigree: the one row of "BreederSettings". The page
+// shows the first row the table yields; its first save inserts a row when there is none, and
+// every later save updates that row.
+class SettingsPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SettingsPage)
+
+public:
+    explicit SettingsPage(QWidget *parent = nullptr);
+
+    bool isLoading() const { return _isLoading; }
+
+private:
+    QWidget *buildForm();
+    QCoro::Task<> _loadSettings();
+    QCoro::Task<> _saveSettings();
+    void showMessage(const QString &text);
+
+    bool _isLoading = true;
+    // A failed load leaves the page without knowing whether a row exists; the next save looks
+    // again before it inserts, so the table never gains a second row that no page would show.
+    bool _loadFailed = false;
+    bool _isSaving = false;
+    std::optional<qint64> _settingsId;
+
+    QStackedLayout *_layout;
+    OutlinedTextField *_nameController;
+    OutlinedTextField *_emailController;
+    OutlinedTextField *_phoneController;
+    OutlinedTextField *_addressController;
+    OutlinedTextField *_websiteController;
+    Button *_saveButton;
+    FormValidator _formKey;
+};

@@ -1,0 +1,333 @@
+#include "toolkit/outlined_text_field.h"
+
+#include "toolkit/icon_button.h"
+#include "toolkit/icons.h"
+#include "toolkit/theme.h"
+#include "toolkit/typography.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int floatingRoom = 8; // above the box, for the label that floats onto its border
+constexpr int boxPadding = 16;
+constexpr int singleLineBoxHeight = 56;
+constexpr int iconSide = 24;
+constexpr qreal cornerRadius = 4;
+constexpr int defaultVisibleLines = 5;
+
+Qt::InputMethodHints hintsFor(OutlinedTextField::InputKind kind)
+{
+    switch (kind) {
+    case OutlinedTextField::InputKind::Email:
+        return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
+    case OutlinedTextField::InputKind::Phone:
+        return Qt::ImhDialableCharactersOnly;
+    case OutlinedTextField::InputKind::WebAddress:
+        return Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase;
+    case OutlinedTextField::InputKind::Number:
+        return Qt::ImhFormattedNumbersOnly;
+    case OutlinedTextField::InputKind::Plain:
+    case OutlinedTextField::InputKind::MultiLine:
+        break;
+    }
+    return Qt::ImhNone;
+}
+
+QLabel *makeIconLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(iconSide, iconSide);
+    label->hide();
+    return label;
+}
+
+void setIconOn(QLabel *label, const QIcon &icon)
+{
+    label->setPixmap(icon.pixmap(QSize(iconSide, iconSide), label->devicePixelRatioF()));
+    label->setVisible(!icon.isNull());
+}
+
+} // namespace
+
+OutlinedTextField::OutlinedTextField(const QString &label, InputKind kind, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_label(label), m_box(new QWidget(this)),
+      m_leadingIcon(makeIconLabel(m_box)), m_trailingIcon(makeIconLabel(m_box)),
+      m_clearButton(new IconButton(
+          Icons::icon(Icons::Shape::Clear, Theme::scheme().onSurfaceVariant), QString(), m_box)),
+      m_message(new QLabel(this))
+{
+    const ColorScheme &scheme = Theme::scheme();
+    QPalette editorPalette = palette();
+    editorPalette.setColor(QPalette::Base, Qt::transparent);
+    editorPalette.setColor(QPalette::Text, scheme.onSurface);
+    editorPalette.setColor(QPalette::PlaceholderText, scheme.onSurfaceVariant);
+    const QFont textFont = Typography::font(Typography::Role::BodyLarge);
+
+    QWidget *editor = nullptr;
+    if (kind == InputKind::MultiLine) {
+        m_plainTextEdit = new QPlainTextEdit(m_box);
+        m_plainTextEdit->setFrameShape(QFrame::NoFrame);
+        m_plainTextEdit->setTabChangesFocus(true);
+        m_plainTextEdit->document()->setDocumentMargin(0);
+        m_plainTextEdit->viewport()->setAutoFillBackground(false);
+        m_plainTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(m_plainTextEdit, &QPlainTextEdit::textChanged, this, [this] {
+            refresh();
+            emit textChanged(text());
+        });
+        editor = m_plainTextEdit;
+    } else {
+        m_lineEdit = new QLineEdit(m_box);
+        m_lineEdit->setFrame(false);
+        m_lineEdit->setTextMargins(0, 0, 0, 0);
+        connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &newText) {
+            refresh();
+            emit textChanged(newText);
+        });
+        editor = m_lineEdit;
+    }
+    editor->setObjectName(QStringLiteral("editor"));
+    editor->setFont(textFont);
+    editor->setPalette(editorPalette);
+    editor->setInputMethodHints(hintsFor(kind));
+    editor->installEventFilter(this);
+    setFocusProxy(editor);
+
+    m_clearButton->setObjectName(QStringLiteral("clearButton"));
+    m_clearButton->setFocusPolicy(Qt::NoFocus);
+    m_clearButton->hide();
+    connect(m_clearButton, &QAbstractButton::clicked, this, [this] { setText(QString()); });
+
+    auto *boxLayout = new QHBoxLayout(m_box);
+    boxLayout->setContentsMargins(12, 0, 4, 0);
+    boxLayout->setSpacing(12);
+    boxLayout->addWidget(m_leadingIcon, 0, Qt::AlignVCenter);
+    auto *editorColumn = new QVBoxLayout;
+    editorColumn->setContentsMargins(4, boxPadding, 12, boxPadding);
+    editorColumn->addWidget(editor);
+    boxLayout->addLayout(editorColumn, 1);
+    boxLayout->addWidget(m_trailingIcon, 0, Qt::AlignVCenter);
+    boxLayout->addWidget(m_clearButton, 0, Qt::AlignVCenter);
+
+    m_message->setObjectName(QStringLiteral("errorText"));
+    m_message->setFont(Typography::font(Typography::Role::BodySmall));
+    m_message->setWordWrap(true);
+    m_message->setContentsMargins(boxPadding, 0, boxPadding, 0);
+    QPalette messagePalette = m_message->palette();
+    messagePalette.setColor(QPalette::WindowText, scheme.error);
+    m_message->setPalette(messagePalette);
+    m_message->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, floatingRoom, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_box);
+    layout->addWidget(m_message);
+
+    if (m_plainTextEdit) {
+        setVisibleLines(defaultVisibleLines);
+    } else {
+        m_box->setFixedHeight(singleLineBoxHeight);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refresh();
+}
+
+QString OutlinedTextField::text() const
+{
+    return m_lineEdit ? m_lineEdit->text() : m_plainTextEdit->toPlainText();
+}
+
+void OutlinedTextField::setText(const QString &text)
+{
+    if (m_lineEdit) {
+        m_lineEdit->setText(text);
+    } else {
+        m_plainTextEdit->setPlainText(text);
+    }
+}
+
+QString OutlinedTextField::label() const
+{
+    return m_label;
+}
+
+void OutlinedTextField::setLabel(const QString &label)
+{
+    m_label = label;
+    refresh();
+}
+
+void OutlinedTextField::setHint(const QString &hint)
+{
+    m_hint = hint;
+    refresh();
+}
+
+void OutlinedTextField::setVisibleLines(int lines)
+{
+    if (!m_plainTextEdit) {
+        return;
+    }
+    const int lineSpacing = QFontMetrics(m_plainTextEdit->font()).lineSpacing();
+    m_plainTextEdit->setFixedHeight(lines * lineSpacing + 2 * m_plainTextEdit->frameWidth() + 4);
+    m_box->setFixedHeight(m_plainTextEdit->height() + 2 * boxPadding);
+}
+
+void OutlinedTextField::setLeadingIcon(const QIcon &icon)
+{
+    setIconOn(m_leadingIcon, icon);
+}
+
+void OutlinedTextField::setTrailingIcon(const QIcon &icon)
+{
+    setIconOn(m_trailingIcon, icon);
+    refresh();
+}
+
+void OutlinedTextField::setClearButtonEnabled(bool enabled)
+{
+    m_clearButtonEnabled = enabled;
+    refresh();
+}
+
+void OutlinedTextField::setValidator(Validator validator)
+{
+    m_validator = std::move(validator);
+}
+
+bool OutlinedTextField::validate()
+{
+    setErrorText(m_validator ? m_validator(text()) : QString());
+    return errorText().isEmpty();
+}
+
+QString OutlinedTextField::errorText() const
+{
+    return m_message->text();
+}
+
+void OutlinedTextField::setErrorText(const QString &message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+    update();
+}
+
+QWidget *OutlinedTextField::editor() const
+{
+    return m_lineEdit ? static_cast<QWidget *>(m_lineEdit) : m_plainTextEdit;
+}
+
+bool OutlinedTextField::isLabelFloating() const
+{
+    return editorHasFocus() || !text().isEmpty();
+}
+
+bool OutlinedTextField::editorHasFocus() const
+{
+    return editor()->hasFocus();
+}
+
+void OutlinedTextField::refresh()
+{
+    const bool hasText = !text().isEmpty();
+    const QString placeholder = m_label.isEmpty() || isLabelFloating() ? m_hint : QString();
+    if (m_lineEdit) {
+        m_lineEdit->setPlaceholderText(placeholder);
+    } else {
+        m_plainTextEdit->setPlaceholderText(placeholder);
+    }
+    const bool clearShown = m_clearButtonEnabled && hasText && isEnabled();
+    m_clearButton->setVisible(clearShown);
+    m_trailingIcon->setVisible(!clearShown && !m_trailingIcon->pixmap().isNull());
+    update();
+}
+
+bool OutlinedTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editor() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        refresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OutlinedTextField::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        refresh();
+    }
+    QWidget::changeEvent(event);
+}
+
+void OutlinedTextField::paintEvent(QPaintEvent *)
+{
+    const ColorScheme &scheme = Theme::scheme();
+    const bool focused = editorHasFocus();
+    const bool failed = !errorText().isEmpty();
+    QColor accent = failed ? scheme.error : (focused ? scheme.primary : scheme.outline);
+    QColor labelColor =
+        failed ? scheme.error : (focused ? scheme.primary : scheme.onSurfaceVariant);
+    if (!isEnabled()) {
+        accent = labelColor = scheme.onSurface;
+        accent.setAlphaF(0.12F);
+        labelColor.setAlphaF(0.38F);
+    }
+    const qreal borderWidth = focused ? 2 : 1;
+    const QRectF box =
+        QRectF(m_box->geometry())
+            .adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont floatingFont = Typography::font(Typography::Role::BodySmall);
+    const QFont restingFont = Typography::font(Typography::Role::BodyLarge);
+    const bool floating = isLabelFloating();
+
+    QPainterPath outline;
+    outline.addRoundedRect(box, cornerRadius, cornerRadius);
+    if (floating && !m_label.isEmpty()) {
+        // The border leaves a gap for the label that sits on it.
+        const int labelWidth = QFontMetrics(floatingFont).horizontalAdvance(m_label);
+        QPainterPath gap;
+        gap.addRect(
+            QRectF(box.left() + 12, box.top() - borderWidth, labelWidth + 8, 2 * borderWidth + 1));
+        QPainterPath everything;
+        everything.addRect(QRectF(rect()));
+        painter.setClipPath(everything.subtracted(gap));
+    }
+    painter.setPen(QPen(accent, borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+    painter.setClipping(false);
+
+    if (m_label.isEmpty()) {
+        return;
+    }
+    painter.setPen(labelColor);
+    if (floating) {
+        painter.setFont(floatingFont);
+        const int labelHeight = QFontMetrics(floatingFont).height();
+        painter.drawText(
+            QRectF(box.left() + 16, box.top() - labelHeight / 2.0, box.width() - 32, labelHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    } else {
+        painter.setFont(restingFont);
+        const QRect editorRect = editor()->geometry().translated(m_box->pos());
+        const int lineHeight = QFontMetrics(restingFont).height();
+        const int top =
+            m_plainTextEdit ? editorRect.top() : editorRect.center().y() - lineHeight / 2;
+        painter.drawText(QRect(editorRect.left(), top, editorRect.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    }
+}

@@ -1,0 +1,293 @@
+#include "database/database_error.h"
+#include "database/database_helper.h"
+#include "database/models/animal.h"
+#include "database/models/breed.h"
+#include "database/models/breeder_settings.h"
+#include "database/models/custom_field.h"
+
+#include "async_call.h"
+#include "raw_sqlite.h"
+#include "row_printing.h"
+#include "test_folder.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include <sqlite3.h>
+
+using RecordPointer = std::shared_ptr<const BaseModel>;
+Q_DECLARE_METATYPE(RecordPointer)
+
+namespace {
+
+const QDateTime march4 = QDateTime(QDate(2021, 3, 4), QTime(0, 0));
+
+QStringList names(const QList<RowMap> &rows)
+{
+    QStringList result;
+    for (const RowMap &row : rows) {
+        result << std::get<QString>(row.value("name"));
+    }
+    return result;
+}
+
+} // namespace
+
+class TestDatabaseHelper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void queryAllRecordsYieldsEveryColumnInOrder();
+    void queryByIdReadsOneAnimal_data();
+    void queryByIdReadsOneAnimal();
+    void insertedRecordsReadBackFromTheirTable_data();
+    void insertedRecordsReadBackFromTheirTable();
+    void insertedAnimalTakesTheNextId();
+    void updateRewritesEveryColumn();
+    void updateWithoutIdChangesNothing();
+    void duplicateBreedNameIsRefused();
+    void deleteRemovesOneRowAndNothingElse();
+    void searchAnimals_data();
+    void searchAnimals();
+
+private:
+    RawSqlite file() const { return RawSqlite(_folder->databaseFile()); }
+
+    std::optional<TestFolder> _folder;
+    std::unique_ptr<DatabaseHelper> _helper;
+};
+
+void TestDatabaseHelper::init()
+{
+    _folder.emplace();
+    _helper = std::make_unique<DatabaseHelper>();
+    AsyncCall opened(_helper->initDb());
+    AWAIT_SUCCESS(opened);
+}
+
+void TestDatabaseHelper::cleanup()
+{
+    _helper.reset();
+    _folder.reset();
+}
+
+void TestDatabaseHelper::queryAllRecordsYieldsEveryColumnInOrder()
+{
+    file().exec("INSERT INTO Animals VALUES (2, 'Rex', 'm', '2020-01-01', 0, 0, NULL, NULL, 1),"
+                " (1, 'Bella', 'f', '2021-03-04T00:00:00.000', 2, 0, '/p/b.jpg', NULL, NULL)");
+
+    AsyncCall all(_helper->queryAllRecords("Animals"));
+    AsyncCall none(_helper->queryAllRecords("BreederSettings"));
+    AWAIT_SUCCESS(all);
+    AWAIT_SUCCESS(none);
+
+    QCOMPARE(all.value().size(), 2);
+    QCOMPARE(all.value()[0], (RowMap{{"id", qint64(1)},
+                                     {"name", QStringLiteral("Bella")},
+                                     {"sex", QStringLiteral("f")},
+                                     {"dateOfBirth", QStringLiteral("2021-03-04T00:00:00.000")},
+                                     {"sireId", qint64(2)},
+                                     {"damId", qint64(0)},
+                                     {"photoPath", QStringLiteral("/p/b.jpg")},
+                                     {"pedigreePath", SqlValue()},
+                                     {"breedId", SqlValue()}}));
+    QCOMPARE(std::get<QString>(all.value()[1].value("name")), "Rex");
+    QVERIFY(none.value().isEmpty());
+}
+
+void TestDatabaseHelper::queryByIdReadsOneAnimal_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QStringList>("found");
+
+    QTest::newRow("an animal") << qint64(2) << QStringList{"Rex"};
+    QTest::newRow("no such id") << qint64(99) << QStringList{};
+    QTest::newRow("a breed's id is not an animal's") << qint64(7) << QStringList{};
+}
+
+void TestDatabaseHelper::queryByIdReadsOneAnimal()
+{
+    QFETCH(qint64, id);
+    QFETCH(QStringList, found);
+    file().exec("INSERT INTO Animals VALUES (1, 'Bella', 'f', '2021-03-04', 0, 0, NULL, NULL, 7),"
+                " (2, 'Rex', 'm', '2020-01-01', 0, 0, NULL, NULL, 7);"
+                "INSERT INTO Breeds VALUES (7, 'Collie', NULL)");
+
+    AsyncCall animal(_helper->queryById(id));
+    AWAIT_SUCCESS(animal);
+
+    QCOMPARE(names(animal.value()), found);
+}
+
+void TestDatabaseHelper::insertedRecordsReadBackFromTheirTable_data()
+{
+    QTest::addColumn<RecordPointer>("record");
+
+    QTest::newRow("animal") << RecordPointer(std::make_shared<Animal>(
+        std::nullopt, "Bella", 0, 0, "f", march4, "/p/b.jpg", std::nullopt, 3));
+    QTest::newRow("breed") << RecordPointer(
+        std::make_shared<Breed>(std::nullopt, "Collie", "herding"));
+    QTest::newRow("breeder settings") << RecordPointer(std::make_shared<BreederSettings>(
+        std::nullopt, "Ann", std::nullopt, "555 0100", std::nullopt, "https://example.org"));
+    QTest::newRow("custom field") << RecordPointer(std::make_shared<CustomField>(
+        std::nullopt, 3, "Colour", CustomFieldType::dropdown, QStringList{"Red", "Blue"}, true, 1));
+}
+
+void TestDatabaseHelper::insertedRecordsReadBackFromTheirTable()
+{
+    QFETCH(RecordPointer, record);
+
+    AsyncCall inserted(_helper->insertRecord(*record));
+    AWAIT_SUCCESS(inserted);
+    AsyncCall rows(_helper->queryAllRecords(record->tableName()));
+    AWAIT_SUCCESS(rows);
+
+    QCOMPARE(inserted.value(), qint64(1));
+    RowMap expected = record->toMap();
+    expected.insert("id", qint64(1));
+    QCOMPARE(rows.value(), QList<RowMap>{expected});
+}
+
+void TestDatabaseHelper::insertedAnimalTakesTheNextId()
+{
+    file().exec(
+        "INSERT INTO Animals VALUES (41, 'Old', 'u', '2001-01-01', 0, 0, NULL, NULL, NULL)");
+
+    AsyncCall inserted(_helper->insertRecord(Animal(std::nullopt, "Bella", 0, 0, "f", march4,
+                                                    std::nullopt, std::nullopt, std::nullopt)));
+    AWAIT_SUCCESS(inserted);
+
+    QCOMPARE(inserted.value(), qint64(42));
+    QCOMPARE(file().rows("SELECT id, typeof(sireId), sireId, damId, dateOfBirth FROM Animals "
+                         "WHERE name = 'Bella'"),
+             QStringList{"42|integer|0|0|2021-03-04T00:00:00.000"});
+}
+
+void TestDatabaseHelper::updateRewritesEveryColumn()
+{
+    file().exec("INSERT INTO Breeds VALUES (1, 'Collie', 'herding'), (2, 'Boxer', 'guarding');"
+                "INSERT INTO Animals VALUES (5, 'Bella', 'f', '2021-03-04', 1, 2, '/p/b.jpg', "
+                "'/d/p.pdf', 1)");
+
+    AsyncCall breed(_helper->updateRecord(Breed(1, "Rough Collie", std::nullopt)));
+    AsyncCall animal(_helper->updateRecord(
+        Animal(5, "Bella", 0, 0, "u", march4, std::nullopt, "/d/new.pdf", std::nullopt)));
+    AWAIT_SUCCESS(breed);
+    AWAIT_SUCCESS(animal);
+
+    QCOMPARE(breed.value(), qint64(1));
+    QCOMPARE(animal.value(), qint64(1));
+    QCOMPARE(file().rows("SELECT * FROM Breeds ORDER BY id"),
+             (QStringList{"1|Rough Collie|NULL", "2|Boxer|guarding"}));
+    QCOMPARE(file().rows("SELECT * FROM Animals"),
+             QStringList{"5|Bella|u|2021-03-04T00:00:00.000|0|0|NULL|/d/new.pdf|NULL"});
+}
+
+void TestDatabaseHelper::updateWithoutIdChangesNothing()
+{
+    file().exec("INSERT INTO Breeds VALUES (1, 'Collie', 'herding')");
+
+    AsyncCall updated(_helper->updateRecord(Breed(std::nullopt, "Boxer", std::nullopt)));
+    AWAIT_SUCCESS(updated);
+
+    QCOMPARE(updated.value(), qint64(0));
+    QCOMPARE(file().rows("SELECT * FROM Breeds"), QStringList{"1|Collie|herding"});
+}
+
+void TestDatabaseHelper::duplicateBreedNameIsRefused()
+{
+    file().exec("INSERT INTO Breeds VALUES (1, 'Collie', 'herding')");
+
+    AsyncCall inserted(_helper->insertRecord(Breed(std::nullopt, "Collie", "again")));
+    AWAIT_FAILURE(inserted);
+
+    const std::optional<DatabaseError> error = inserted.error<DatabaseError>();
+    QVERIFY(error);
+    QVERIFY(error->isUniqueConstraintViolation());
+    QVERIFY2(error->text().contains("UNIQUE constraint failed: Breeds.name"),
+             qPrintable(error->text()));
+    QCOMPARE(file().rows("SELECT * FROM Breeds"), QStringList{"1|Collie|herding"});
+}
+
+void TestDatabaseHelper::deleteRemovesOneRowAndNothingElse()
+{
+    file().exec("INSERT INTO Breeds VALUES (1, 'Collie', NULL), (2, 'Boxer', NULL);"
+                "INSERT INTO CustomFields (id, breedId, fieldName, fieldType) "
+                "VALUES (1, 1, 'Colour', 'text');"
+                "INSERT INTO Animals VALUES (5, 'Bella', 'f', '2021-03-04', 0, 0, NULL, NULL, 1)");
+
+    AsyncCall deleted(_helper->deleteRecord("Breeds", 1));
+    AsyncCall missing(_helper->deleteRecord("Breeds", 99));
+    AWAIT_SUCCESS(deleted);
+    AWAIT_SUCCESS(missing);
+
+    QCOMPARE(deleted.value(), qint64(1));
+    QCOMPARE(missing.value(), qint64(0));
+    QCOMPARE(file().rows("SELECT id FROM Breeds"), QStringList{"2"});
+    // The declared cascade is not carried out, and nothing else is touched.
+    QCOMPARE(file().rows("SELECT id, breedId FROM CustomFields"), QStringList{"1|1"});
+    QCOMPARE(file().rows("SELECT breedId FROM Animals"), QStringList{"1"});
+}
+
+void TestDatabaseHelper::searchAnimals_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QStringList>("found");
+
+    QTest::newRow("part of a name, any case, capitals first")
+        << "be"
+        << "f" << QStringList{"Abbey", "Bella", "alberta"};
+    QTest::newRow("males only") << "be"
+                                << "m" << QStringList{"Ben"};
+    QTest::newRow("underscore matches any one character")
+        << "_"
+        << "f" << QStringList{"Abbey", "Bella", "Zoe", "alberta", "x%y"};
+    QTest::newRow("percent matches anything") << "%"
+                                              << "u" << QStringList{"Nameless"};
+    QTest::newRow("not trimmed") << " Bella"
+                                 << "f" << QStringList{};
+    QTest::newRow("no match") << "qq"
+                              << "f" << QStringList{};
+    QTest::newRow("ten of eleven matches")
+        << "Max"
+        << "m" << QStringList{"Max01", "Max02", "Max03", "Max04", "Max05",
+                              "Max06", "Max07", "Max08", "Max09", "Max10"};
+    QTest::newRow("sex must match exactly") << "be"
+                                            << "F" << QStringList{};
+}
+
+void TestDatabaseHelper::searchAnimals()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, sex);
+    QFETCH(QStringList, found);
+    RawSqlite seeded = file();
+    seeded.exec("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) VALUES "
+                "('Bella', 'f', '2021-03-04', 0, 0), ('Ben', 'm', '2021-03-04', 0, 0),"
+                "('alberta', 'f', '2021-03-04', 0, 0), ('Abbey', 'f', '2021-03-04', 0, 0),"
+                "('Zoe', 'f', '2021-03-04', 0, 0), ('x%y', 'f', '2021-03-04', 0, 0),"
+                "('', 'f', '2021-03-04', 0, 0), ('Nameless', 'u', '2021-03-04', 0, 0)");
+    for (int i = 11; i >= 1; --i) {
+        seeded.exec(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) "
+                                   "VALUES ('Max%1', 'm', '2021-03-04', 0, 0)")
+                        .arg(i, 2, 10, QLatin1Char('0')));
+    }
+
+    AsyncCall search(_helper->searchAnimals(query, sex));
+    AWAIT_SUCCESS(search);
+
+    QCOMPARE(names(search.value()), found);
+    for (const RowMap &row : search.value()) {
+        QCOMPARE(row.size(), 9);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseHelper)
+#include "tst_database_helper.moc"

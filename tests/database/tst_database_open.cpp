@@ -1,0 +1,370 @@
+#include "database/database_error.h"
+#include "database/database_factory.h"
+#include "database/database_helper.h"
+#include "database/prepare_database.h"
+
+#include "async_call.h"
+#include "raw_sqlite.h"
+#include "test_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include <sqlite3.h>
+
+namespace {
+
+enum class Fault
+{
+    NotADatabase,
+    FolderIsAFile,
+    FolderUnderAFile,
+    ExclusiveLock,
+    ReservedLockWhileCreating,
+    FailingCreateStatement,
+};
+
+const QStringList ourTables{"Animals", "BreederSettings", "Breeds", "CustomFieldValues",
+                            "CustomFields"};
+
+QStringList tablesIn(const QString &file)
+{
+    return RawSqlite(file).rows(
+        "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+}
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &file, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A file at version, with a table of its own holding one row.
+void makeDatabase(const QString &file, int version)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    RawSqlite(file).exec(QStringLiteral("CREATE TABLE Marker (note TEXT);"
+                                        "INSERT INTO Marker VALUES ('kept');"
+                                        "PRAGMA user_version = %1;")
+                             .arg(version));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestDatabaseOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartCreatesTheFileAndSchema_data();
+    void firstStartCreatesTheFileAndSchema();
+    void foreignKeysStayOff();
+    void fileAtVersionOneIsOpenedAsItIs();
+    void versionZeroKeepsTheTablesItHas();
+    void otherVersionsAreOnlyRenumbered_data();
+    void otherVersionsAreOnlyRenumbered();
+    void failedOpenLeavesTheFileAndIsRetried_data();
+    void failedOpenLeavesTheFileAndIsRetried();
+    void onePathHasOneConnection();
+    void startUpPreparesTheDatabaseThatPagesUse();
+
+private:
+    std::optional<TestFolder> _folder;
+    std::unique_ptr<DatabaseHelper> _helper;
+};
+
+void TestDatabaseOpen::init()
+{
+    _folder.emplace();
+    _helper = std::make_unique<DatabaseHelper>();
+}
+
+void TestDatabaseOpen::cleanup()
+{
+    _helper.reset();
+    _folder.reset();
+}
+
+void TestDatabaseOpen::firstStartCreatesTheFileAndSchema_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+
+    // PRAGMA table_info: cid|name|type|notnull|default|pk
+    QTest::newRow("Animals") << "PRAGMA table_info(Animals)"
+                             << QStringList{
+                                    "0|id|INTEGER|0|NULL|1",     "1|name|NVARCHAR(300)|1|NULL|0",
+                                    "2|sex|CHAR(1)|1|NULL|0",    "3|dateOfBirth|DATE|1|NULL|0",
+                                    "4|sireId|BIGINT|1|NULL|0",  "5|damId|BIGINT|1|NULL|0",
+                                    "6|photoPath|TEXT|0|NULL|0", "7|pedigreePath|TEXT|0|NULL|0",
+                                    "8|breedId|INTEGER|0|NULL|0"};
+    QTest::newRow("BreederSettings") << "PRAGMA table_info(BreederSettings)"
+                                     << QStringList{"0|id|INTEGER|0|NULL|1",
+                                                    "1|breederName|NVARCHAR(300)|1|NULL|0",
+                                                    "2|email|NVARCHAR(200)|0|NULL|0",
+                                                    "3|phone|NVARCHAR(50)|0|NULL|0",
+                                                    "4|address|NVARCHAR(500)|0|NULL|0",
+                                                    "5|website|NVARCHAR(300)|0|NULL|0"};
+    QTest::newRow("Breeds") << "PRAGMA table_info(Breeds)"
+                            << QStringList{"0|id|INTEGER|0|NULL|1", "1|name|NVARCHAR(300)|1|NULL|0",
+                                           "2|description|TEXT|0|NULL|0"};
+    QTest::newRow("CustomFields") << "PRAGMA table_info(CustomFields)"
+                                  << QStringList{"0|id|INTEGER|0|NULL|1",
+                                                 "1|breedId|INTEGER|1|NULL|0",
+                                                 "2|fieldName|NVARCHAR(200)|1|NULL|0",
+                                                 "3|fieldType|NVARCHAR(50)|1|NULL|0",
+                                                 "4|dropdownOptions|TEXT|0|NULL|0",
+                                                 "5|includeInPedigree|INTEGER|1|0|0",
+                                                 "6|displayOrder|INTEGER|1|0|0"};
+    QTest::newRow("CustomFieldValues")
+        << "PRAGMA table_info(CustomFieldValues)"
+        << QStringList{"0|id|INTEGER|0|NULL|1", "1|animalId|INTEGER|1|NULL|0",
+                       "2|customFieldId|INTEGER|1|NULL|0", "3|value|TEXT|0|NULL|0"};
+    // id|seq|table|from|to|on_update|on_delete|match
+    QTest::newRow("CustomFields references")
+        << "PRAGMA foreign_key_list(CustomFields)"
+        << QStringList{"0|0|Breeds|breedId|id|NO ACTION|CASCADE|NONE"};
+    QTest::newRow("CustomFieldValues references")
+        << "SELECT \"table\", \"from\", \"to\", on_delete FROM "
+           "pragma_foreign_key_list('CustomFieldValues') ORDER BY \"from\""
+        << QStringList{"Animals|animalId|id|CASCADE", "CustomFields|customFieldId|id|CASCADE"};
+    QTest::newRow("Breeds unique name")
+        << "SELECT i.name FROM pragma_index_list('Breeds') l, pragma_index_info(l.name) i "
+           "WHERE l.\"unique\" = 1"
+        << QStringList{"name"};
+    QTest::newRow("CustomFieldValues unique pair")
+        << "SELECT i.name FROM pragma_index_list('CustomFieldValues') l, "
+           "pragma_index_info(l.name) i WHERE l.\"unique\" = 1 ORDER BY i.seqno"
+        << QStringList{"animalId", "customFieldId"};
+    QTest::newRow("no other tables") << "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                        "ORDER BY name"
+                                     << ourTables;
+    QTest::newRow("ids are plain row ids") << "SELECT count(*) FROM sqlite_master WHERE sql LIKE "
+                                              "'%AUTOINCREMENT%'"
+                                           << QStringList{"0"};
+    QTest::newRow("schema version") << "PRAGMA user_version" << QStringList{"1"};
+}
+
+void TestDatabaseOpen::firstStartCreatesTheFileAndSchema()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    QVERIFY(!QFileInfo::exists(_folder->databasesPath()));
+
+    AsyncCall open(_helper->initDb());
+    AWAIT_SUCCESS(open);
+
+    QCOMPARE(open.value().path(), _folder->databaseFile());
+    QVERIFY(QFileInfo(_folder->databaseFile()).isFile());
+    QCOMPARE(RawSqlite(_folder->databaseFile()).rows(query), expected);
+}
+
+void TestDatabaseOpen::foreignKeysStayOff()
+{
+    AsyncCall open(_helper->initDb());
+    AWAIT_SUCCESS(open);
+
+    AsyncCall pragma(open.value().rawQuery("PRAGMA foreign_keys"));
+    AWAIT_SUCCESS(pragma);
+    QCOMPARE(pragma.value().value(0).value("foreign_keys"), SqlValue(qint64(0)));
+}
+
+void TestDatabaseOpen::fileAtVersionOneIsOpenedAsItIs()
+{
+    makeDatabase(_folder->databaseFile(), 1);
+
+    AsyncCall open(_helper->initDb());
+    AWAIT_SUCCESS(open);
+
+    // No create statement ran: the file still lacks the tables.
+    QCOMPARE(tablesIn(_folder->databaseFile()), QStringList{"Marker"});
+    QCOMPARE(RawSqlite(_folder->databaseFile()).rows("SELECT note FROM Marker"),
+             QStringList{"kept"});
+}
+
+void TestDatabaseOpen::versionZeroKeepsTheTablesItHas()
+{
+    QDir().mkpath(_folder->databasesPath());
+    // An older Breeds of its own shape, with rows.
+    RawSqlite(_folder->databaseFile())
+        .exec("CREATE TABLE Breeds (id INTEGER PRIMARY KEY, name TEXT, origin TEXT);"
+              "INSERT INTO Breeds VALUES (1, 'Collie', 'Scotland'), (2, 'Boxer', 'Germany');");
+
+    AsyncCall open(_helper->initDb());
+    AWAIT_SUCCESS(open);
+
+    RawSqlite file(_folder->databaseFile());
+    QCOMPARE(tablesIn(_folder->databaseFile()), ourTables);
+    QCOMPARE(file.rows("SELECT * FROM Breeds ORDER BY id"),
+             (QStringList{"1|Collie|Scotland", "2|Boxer|Germany"}));
+    QCOMPARE(file.integer("PRAGMA user_version"), 1);
+}
+
+void TestDatabaseOpen::otherVersionsAreOnlyRenumbered_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("newer file") << 5;
+    QTest::newRow("negative version") << -2;
+}
+
+void TestDatabaseOpen::otherVersionsAreOnlyRenumbered()
+{
+    QFETCH(int, version);
+    makeDatabase(_folder->databaseFile(), version);
+
+    AsyncCall open(_helper->initDb());
+    AWAIT_SUCCESS(open);
+
+    QCOMPARE(tablesIn(_folder->databaseFile()), QStringList{"Marker"});
+    QCOMPARE(RawSqlite(_folder->databaseFile()).integer("PRAGMA user_version"), 1);
+}
+
+void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("primaryCode");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("not a database")
+        << Fault::NotADatabase << SQLITE_NOTADB << "file is not a database";
+    QTest::newRow("a file where the folder should be")
+        << Fault::FolderIsAFile << SQLITE_CANTOPEN << "unable to open database file";
+    QTest::newRow("folder below a file")
+        << Fault::FolderUnderAFile << SQLITE_CANTOPEN << "unable to open database file";
+    QTest::newRow("held exclusively by another connection")
+        << Fault::ExclusiveLock << SQLITE_BUSY << "database is locked";
+    QTest::newRow("being written by another connection while the tables are due")
+        << Fault::ReservedLockWhileCreating << SQLITE_BUSY << "database is locked";
+    QTest::newRow("a create statement fails")
+        << Fault::FailingCreateStatement << SQLITE_ERROR
+        << "there is already an index named CustomFieldValues";
+}
+
+void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried()
+{
+    QFETCH(Fault, fault);
+    QFETCH(int, primaryCode);
+    QFETCH(QString, cause);
+
+    QString file = _folder->databaseFile();
+    QString blocker; // the file that is in the way, kept byte for byte
+    std::unique_ptr<RawSqlite> locker;
+    switch (fault) {
+    case Fault::NotADatabase:
+        blocker = file;
+        writeFile(file, QByteArray("Dear diary, today the collie learnt to sit.\n").repeated(200));
+        break;
+    case Fault::FolderIsAFile:
+        blocker = _folder->databasesPath();
+        writeFile(blocker, "not a folder");
+        break;
+    case Fault::FolderUnderAFile:
+        blocker = _folder->filePath("blocker");
+        writeFile(blocker, "not a folder");
+        DatabaseFactory::setDatabasesPathForTesting(blocker + "/local/databases");
+        file = blocker + "/local/databases/pedigree.db";
+        break;
+    case Fault::ExclusiveLock:
+        blocker = file;
+        makeDatabase(file, 1);
+        locker = std::make_unique<RawSqlite>(file);
+        locker->exec("BEGIN EXCLUSIVE");
+        break;
+    case Fault::ReservedLockWhileCreating:
+        blocker = file;
+        makeDatabase(file, 0);
+        locker = std::make_unique<RawSqlite>(file);
+        locker->exec("BEGIN IMMEDIATE; INSERT INTO Marker VALUES ('pending');");
+        break;
+    case Fault::FailingCreateStatement:
+        blocker = file;
+        makeDatabase(file, 0);
+        RawSqlite(file).exec("CREATE INDEX CustomFieldValues ON Marker(note)");
+        break;
+    }
+    const QByteArray before = bytesOf(blocker);
+    QVERIFY(!before.isEmpty());
+
+    AsyncCall failing(_helper->db());
+    AWAIT_FAILURE(failing);
+
+    const std::optional<DatabaseError> error = failing.error<DatabaseError>();
+    QVERIFY2(error, qPrintable(failing.errorText()));
+    QCOMPARE(error->primaryResultCode(), primaryCode);
+    QVERIFY2(error->text().contains(cause), qPrintable(error->text()));
+    locker.reset(); // an open transaction of the locker rolls back here
+    QCOMPARE(bytesOf(blocker), before);
+
+    // Take the cause away; the next use opens afresh.
+    switch (fault) {
+    case Fault::NotADatabase:
+    case Fault::FolderIsAFile:
+    case Fault::FolderUnderAFile:
+        QVERIFY(QFile::remove(blocker));
+        break;
+    case Fault::FailingCreateStatement:
+        // Needs the write lock: the failed open must have let go of the file.
+        RawSqlite(file).exec("DROP INDEX CustomFieldValues");
+        break;
+    case Fault::ExclusiveLock:
+    case Fault::ReservedLockWhileCreating:
+        break;
+    }
+    AsyncCall retry(_helper->db());
+    AWAIT_SUCCESS(retry);
+    QCOMPARE(retry.value().path(), file);
+    QCOMPARE(RawSqlite(file).integer("PRAGMA user_version"), 1);
+    if (fault != Fault::ExclusiveLock) {
+        QVERIFY(tablesIn(file).contains("CustomFieldValues"));
+    }
+}
+
+void TestDatabaseOpen::onePathHasOneConnection()
+{
+    // Two opens that overlap, then the lazy accessor: all share one connection.
+    AsyncCall first(_helper->initDb());
+    AsyncCall second(_helper->initDb());
+    AWAIT_SUCCESS(first);
+    AWAIT_SUCCESS(second);
+    AsyncCall lazy(_helper->db());
+    AWAIT_SUCCESS(lazy);
+
+    QVERIFY(first.value() == second.value());
+    QVERIFY(lazy.value() == first.value());
+}
+
+void TestDatabaseOpen::startUpPreparesTheDatabaseThatPagesUse()
+{
+    AsyncCall prepared(prepareDatabase());
+    AWAIT_SUCCESS(prepared);
+    QCOMPARE(prepared.completedOn(), QCoreApplication::instance()->thread());
+    QCOMPARE(tablesIn(_folder->databaseFile()), ourTables);
+
+    AsyncCall used(DatabaseHelper::instance().db());
+    AsyncCall again(_helper->initDb());
+    AWAIT_SUCCESS(used);
+    AWAIT_SUCCESS(again);
+    QVERIFY(used.value() == again.value());
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseOpen)
+#include "tst_database_open.moc"

@@ -1,0 +1,490 @@
+#include "database/models/animal.h"
+#include "database/models/breed.h"
+#include "database/models/breeder_settings.h"
+#include "database/models/custom_field.h"
+#include "database/models/date_time_text.h"
+#include "database/models/record_error.h"
+
+#include "row_printing.h"
+
+#include <QTest>
+
+#include <memory>
+
+using RecordPointer = std::shared_ptr<const BaseModel>;
+Q_DECLARE_METATYPE(RecordPointer)
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
+namespace {
+
+const QDateTime march4 = QDateTime(QDate(2021, 3, 4), QTime(0, 0), Qt::LocalTime);
+
+Animal bella()
+{
+    return Animal(std::nullopt, "Bella", 0, 0, "f", march4, std::nullopt, std::nullopt,
+                  std::nullopt);
+}
+
+RowMap storedAnimal()
+{
+    return {{"id", qint64(5)},
+            {"name", QStringLiteral("Bella")},
+            {"sex", QStringLiteral("f")},
+            {"dateOfBirth", QStringLiteral("2021-03-04T00:00:00.000")},
+            {"sireId", qint64(2)},
+            {"damId", qint64(0)},
+            {"photoPath", QStringLiteral("/photos/bella.jpg")},
+            {"pedigreePath", SqlValue()},
+            {"breedId", qint64(3)}};
+}
+
+RowMap storedCustomField()
+{
+    return {{"id", qint64(1)},
+            {"breedId", qint64(3)},
+            {"fieldName", QStringLiteral("Colour")},
+            {"fieldType", QStringLiteral("dropdown")},
+            {"dropdownOptions", QStringLiteral("Red|Blue")},
+            {"includeInPedigree", qint64(1)},
+            {"displayOrder", qint64(2)}};
+}
+
+RowMap with(RowMap row, const QString &column, const SqlValue &value)
+{
+    row.insert(column, value);
+    return row;
+}
+
+void decode(const QString &kind, const RowMap &row)
+{
+    if (kind == "Animal") {
+        Animal::fromMap(row);
+    } else if (kind == "Breed") {
+        Breed::fromMap(row);
+    } else if (kind == "BreederSettings") {
+        BreederSettings::fromMap(row);
+    } else {
+        CustomField::fromMap(row);
+    }
+}
+
+} // namespace
+
+class TestModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void toMapWritesEveryColumnInOrder_data();
+    void toMapWritesEveryColumnInOrder();
+    void animalReadsBackWhatItWrote();
+    void animalDateOfBirthConvertsToLocalTime();
+    void customFieldReadsItsLooseColumns_data();
+    void customFieldReadsItsLooseColumns();
+    void customFieldOptionsSurviveTheRoundTrip_data();
+    void customFieldOptionsSurviveTheRoundTrip();
+    void fromMapRefusesBadRows_data();
+    void fromMapRefusesBadRows();
+    void parsesDateTimeText_data();
+    void parsesDateTimeText();
+    void refusesBadDateTimeText_data();
+    void refusesBadDateTimeText();
+    void formatsDateTimeText_data();
+    void formatsDateTimeText();
+    void customFieldTypeNamesAndLabels();
+};
+
+void TestModels::initTestCase()
+{
+    // The zone is set for this test (see CMakeLists.txt), so local times below are Berlin's.
+    const QDateTime noonUtc(QDate(2021, 3, 4), QTime(12, 0), Qt::UTC);
+    QCOMPARE(noonUtc.toLocalTime().time(), QTime(13, 0));
+}
+
+void TestModels::toMapWritesEveryColumnInOrder_data()
+{
+    QTest::addColumn<RecordPointer>("record");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<RowMap>("expected");
+
+    QTest::newRow("new animal without parents")
+        << RecordPointer(std::make_shared<Animal>(bella())) << "Animals"
+        << RowMap{{"id", SqlValue()},
+                  {"name", QStringLiteral("Bella")},
+                  {"sex", QStringLiteral("f")},
+                  {"dateOfBirth", QStringLiteral("2021-03-04T00:00:00.000")},
+                  {"sireId", qint64(0)},
+                  {"damId", qint64(0)},
+                  {"photoPath", SqlValue()},
+                  {"pedigreePath", SqlValue()},
+                  {"breedId", SqlValue()}};
+    QTest::newRow("saved animal, every field set")
+        << RecordPointer(std::make_shared<Animal>(
+               9, "Rex", 2, 3, "m", QDateTime(QDate(2019, 12, 31), QTime(23, 5, 6, 7)),
+               "/p/rex.png", "/d/pedigree_Rex.pdf", 4))
+        << "Animals"
+        << RowMap{{"id", qint64(9)},
+                  {"name", QStringLiteral("Rex")},
+                  {"sex", QStringLiteral("m")},
+                  {"dateOfBirth", QStringLiteral("2019-12-31T23:05:06.007")},
+                  {"sireId", qint64(2)},
+                  {"damId", qint64(3)},
+                  {"photoPath", QStringLiteral("/p/rex.png")},
+                  {"pedigreePath", QStringLiteral("/d/pedigree_Rex.pdf")},
+                  {"breedId", qint64(4)}};
+    QTest::newRow("animal without a valid date writes NULL, which the column refuses")
+        << RecordPointer(std::make_shared<Animal>(std::nullopt, "Ghost", 0, 0, "u", QDateTime(),
+                                                  std::nullopt, std::nullopt, std::nullopt))
+        << "Animals" << RowMap{{"id", SqlValue()},           {"name", QStringLiteral("Ghost")},
+                               {"sex", QStringLiteral("u")}, {"dateOfBirth", SqlValue()},
+                               {"sireId", qint64(0)},        {"damId", qint64(0)},
+                               {"photoPath", SqlValue()},    {"pedigreePath", SqlValue()},
+                               {"breedId", SqlValue()}};
+    QTest::newRow("breed") << RecordPointer(
+                                  std::make_shared<Breed>(std::nullopt, "Collie", std::nullopt))
+                           << "Breeds"
+                           << RowMap{{"id", SqlValue()},
+                                     {"name", QStringLiteral("Collie")},
+                                     {"description", SqlValue()}};
+    QTest::newRow("breeder settings")
+        << RecordPointer(std::make_shared<BreederSettings>(1, "Ann", "ann@example.org",
+                                                           std::nullopt, "1 Road", std::nullopt))
+        << "BreederSettings"
+        << RowMap{{"id", qint64(1)},
+                  {"breederName", QStringLiteral("Ann")},
+                  {"email", QStringLiteral("ann@example.org")},
+                  {"phone", SqlValue()},
+                  {"address", QStringLiteral("1 Road")},
+                  {"website", SqlValue()}};
+    QTest::newRow("custom field with options")
+        << RecordPointer(std::make_shared<CustomField>(std::nullopt, 3, "Colour",
+                                                       CustomFieldType::dropdown,
+                                                       QStringList{"Red", "Blue"}, true, 2))
+        << "CustomFields"
+        << RowMap{{"id", SqlValue()},
+                  {"breedId", qint64(3)},
+                  {"fieldName", QStringLiteral("Colour")},
+                  {"fieldType", QStringLiteral("dropdown")},
+                  {"dropdownOptions", QStringLiteral("Red|Blue")},
+                  {"includeInPedigree", qint64(1)},
+                  {"displayOrder", qint64(2)}};
+    QTest::newRow("custom field without options, not on the pedigree")
+        << RecordPointer(std::make_shared<CustomField>(7, 3, "Weight", CustomFieldType::number,
+                                                       std::nullopt, false, 0))
+        << "CustomFields"
+        << RowMap{{"id", qint64(7)},
+                  {"breedId", qint64(3)},
+                  {"fieldName", QStringLiteral("Weight")},
+                  {"fieldType", QStringLiteral("number")},
+                  {"dropdownOptions", SqlValue()},
+                  {"includeInPedigree", qint64(0)},
+                  {"displayOrder", qint64(0)}};
+}
+
+void TestModels::toMapWritesEveryColumnInOrder()
+{
+    QFETCH(RecordPointer, record);
+    QFETCH(QString, table);
+    QFETCH(RowMap, expected);
+
+    QCOMPARE(record->tableName(), table);
+    QCOMPARE(record->toMap(), expected);
+}
+
+void TestModels::animalReadsBackWhatItWrote()
+{
+    RowMap row = storedAnimal();
+    row.insert("depth", qint64(1)); // further columns are ignored
+
+    const Animal animal = Animal::fromMap(row);
+
+    QCOMPARE(animal.id, std::optional<qint64>(5));
+    QCOMPARE(animal.name, QStringLiteral("Bella"));
+    QCOMPARE(animal.sireId, std::optional<qint64>(2));
+    QCOMPARE(animal.damId, std::optional<qint64>(0));
+    QCOMPARE(animal.dateOfBirth, march4);
+    QCOMPARE(animal.photoPath, std::optional<QString>("/photos/bella.jpg"));
+    QCOMPARE(animal.pedigreePath, std::nullopt);
+    QCOMPARE(animal.toMap(), storedAnimal());
+}
+
+void TestModels::animalDateOfBirthConvertsToLocalTime()
+{
+    Animal animal = bella();
+    animal.dateOfBirth = QDateTime(QDate(2021, 3, 4), QTime(23, 30), Qt::UTC);
+
+    QCOMPARE(animal.toMap().value("dateOfBirth"),
+             SqlValue(QStringLiteral("2021-03-05T00:30:00.000")));
+}
+
+void TestModels::customFieldReadsItsLooseColumns_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<SqlValue>("stored");
+    QTest::addColumn<CustomFieldType>("fieldType");
+    QTest::addColumn<bool>("includeInPedigree");
+    QTest::addColumn<qint64>("displayOrder");
+
+    // Each row changes one column of a dropdown field marked for the pedigree, at position 2.
+    const auto dropdown = CustomFieldType::dropdown;
+    QTest::newRow("type number") << "fieldType" << SqlValue("number") << CustomFieldType::number
+                                 << true << qint64(2);
+    QTest::newRow("type date") << "fieldType" << SqlValue("date") << CustomFieldType::date << true
+                               << qint64(2);
+    QTest::newRow("type in other case")
+        << "fieldType" << SqlValue("Number") << CustomFieldType::text << true << qint64(2);
+    QTest::newRow("type unknown") << "fieldType" << SqlValue("colour") << CustomFieldType::text
+                                  << true << qint64(2);
+    QTest::newRow("type NULL") << "fieldType" << SqlValue() << CustomFieldType::text << true
+                               << qint64(2);
+    QTest::newRow("type a number")
+        << "fieldType" << SqlValue(qint64(1)) << CustomFieldType::text << true << qint64(2);
+    QTest::newRow("include 0") << "includeInPedigree" << SqlValue(qint64(0)) << dropdown << false
+                               << qint64(2);
+    QTest::newRow("include NULL") << "includeInPedigree" << SqlValue() << dropdown << false
+                                  << qint64(2);
+    QTest::newRow("include 2") << "includeInPedigree" << SqlValue(qint64(2)) << dropdown << false
+                               << qint64(2);
+    QTest::newRow("include text 1")
+        << "includeInPedigree" << SqlValue("1") << dropdown << false << qint64(2);
+    QTest::newRow("order NULL") << "displayOrder" << SqlValue() << dropdown << true << qint64(0);
+    QTest::newRow("order negative")
+        << "displayOrder" << SqlValue(qint64(-4)) << dropdown << true << qint64(-4);
+}
+
+void TestModels::customFieldReadsItsLooseColumns()
+{
+    QFETCH(QString, column);
+    QFETCH(SqlValue, stored);
+    QFETCH(CustomFieldType, fieldType);
+    QFETCH(bool, includeInPedigree);
+    QFETCH(qint64, displayOrder);
+
+    const CustomField field = CustomField::fromMap(with(storedCustomField(), column, stored));
+
+    QCOMPARE(field.fieldType, fieldType);
+    QCOMPARE(field.includeInPedigree, includeInPedigree);
+    QCOMPARE(field.displayOrder, displayOrder);
+    QCOMPARE(field.breedId, qint64(3));
+    QCOMPARE(field.fieldName, QStringLiteral("Colour"));
+}
+
+void TestModels::customFieldOptionsSurviveTheRoundTrip_data()
+{
+    QTest::addColumn<std::optional<QStringList>>("written");
+    QTest::addColumn<SqlValue>("stored");
+    QTest::addColumn<std::optional<QStringList>>("readBack");
+
+    using Options = std::optional<QStringList>;
+    QTest::newRow("two options") << Options(QStringList{"Red", "Blue"}) << SqlValue("Red|Blue")
+                                 << Options(QStringList{"Red", "Blue"});
+    QTest::newRow("an option holding the separator splits")
+        << Options(QStringList{"Black|White", "Grey"}) << SqlValue("Black|White|Grey")
+        << Options(QStringList{"Black", "White", "Grey"});
+    QTest::newRow("empty pieces are kept") << Options(QStringList{"", "A", ""}) << SqlValue("|A|")
+                                           << Options(QStringList{"", "A", ""});
+    QTest::newRow("empty list reads back as one empty option")
+        << Options(QStringList{}) << SqlValue("") << Options(QStringList{""});
+    QTest::newRow("null stays null") << Options() << SqlValue() << Options();
+}
+
+void TestModels::customFieldOptionsSurviveTheRoundTrip()
+{
+    QFETCH(std::optional<QStringList>, written);
+    QFETCH(SqlValue, stored);
+    QFETCH(std::optional<QStringList>, readBack);
+
+    const CustomField field(1, 3, "Colour", CustomFieldType::dropdown, written, false, 0);
+    const RowMap row = field.toMap();
+
+    QCOMPARE(row.value("dropdownOptions"), stored);
+    QCOMPARE(CustomField::fromMap(row).dropdownOptions, readBack);
+}
+
+void TestModels::fromMapRefusesBadRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<RowMap>("row");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("problem");
+
+    const RowMap animal = storedAnimal();
+    const RowMap breed{{"id", qint64(1)}, {"name", QStringLiteral("Collie")}};
+    const RowMap settings{{"id", qint64(1)}, {"breederName", QStringLiteral("Ann")}};
+    const RowMap field = storedCustomField();
+    const RowMap withoutDate{
+        {"id", qint64(5)}, {"name", QStringLiteral("Bella")}, {"sex", QStringLiteral("f")}};
+
+    QTest::newRow("animal, null name") << "Animal" << with(animal, "name", {}) << "name"
+                                       << "expected text, found NULL";
+    QTest::newRow("animal, number as sex") << "Animal" << with(animal, "sex", qint64(1)) << "sex"
+                                           << "expected text, found 1";
+    QTest::newRow("animal, text in breedId")
+        << "Animal" << with(animal, "breedId", "3") << "breedId"
+        << "expected an integer or NULL";
+    QTest::newRow("animal, text in sireId")
+        << "Animal" << with(animal, "sireId", "none") << "sireId"
+        << "found 'none'";
+    QTest::newRow("animal, text id") << "Animal" << with(animal, "id", "5") << "id"
+                                     << "expected an integer or NULL";
+    QTest::newRow("animal, number as photo path")
+        << "Animal" << with(animal, "photoPath", qint64(0)) << "photoPath"
+        << "expected text or NULL";
+    QTest::newRow("animal, missing date of birth") << "Animal" << withoutDate << "dateOfBirth"
+                                                   << "found no such column";
+    QTest::newRow("animal, date of birth a number")
+        << "Animal" << with(animal, "dateOfBirth", qint64(20210304)) << "dateOfBirth"
+        << "expected text";
+    QTest::newRow("animal, month 13")
+        << "Animal" << with(animal, "dateOfBirth", "2021-13-04") << "dateOfBirth"
+        << "'2021-13-04' is not an ISO 8601 date or date-time";
+    QTest::newRow("animal, date in another pattern")
+        << "Animal" << with(animal, "dateOfBirth", "03/04/2021") << "dateOfBirth"
+        << "is not an ISO 8601 date";
+    QTest::newRow("breed, number as name") << "Breed" << with(breed, "name", qint64(4)) << "name"
+                                           << "expected text";
+    QTest::newRow("breed, number as description")
+        << "Breed" << with(breed, "description", qint64(4)) << "description"
+        << "expected text or NULL";
+    QTest::newRow("settings, null breeder name")
+        << "BreederSettings" << with(settings, "breederName", {}) << "breederName"
+        << "expected text";
+    QTest::newRow("settings, number as website")
+        << "BreederSettings" << with(settings, "website", qint64(1)) << "website"
+        << "expected text or NULL";
+    QTest::newRow("field, null breedId") << "CustomField" << with(field, "breedId", {}) << "breedId"
+                                         << "expected an integer, found NULL";
+    QTest::newRow("field, text breedId")
+        << "CustomField" << with(field, "breedId", "3") << "breedId"
+        << "expected an integer";
+    QTest::newRow("field, null name")
+        << "CustomField" << with(field, "fieldName", {}) << "fieldName"
+        << "expected text";
+    QTest::newRow("field, number as options")
+        << "CustomField" << with(field, "dropdownOptions", qint64(1)) << "dropdownOptions"
+        << "expected text or NULL";
+    QTest::newRow("field, text as display order")
+        << "CustomField" << with(field, "displayOrder", "first") << "displayOrder"
+        << "expected an integer";
+}
+
+void TestModels::fromMapRefusesBadRows()
+{
+    QFETCH(QString, kind);
+    QFETCH(RowMap, row);
+    QFETCH(QString, column);
+    QFETCH(QString, problem);
+
+    try {
+        decode(kind, row);
+        QFAIL("the row was accepted");
+    } catch (const RecordError &error) {
+        QCOMPARE(error.column(), column);
+        QVERIFY2(error.text().startsWith(error.table() + '.' + column + ": "),
+                 qPrintable(error.text()));
+        QVERIFY2(error.text().contains(problem), qPrintable(error.text()));
+    }
+}
+
+void TestModels::parsesDateTimeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QDate day(2021, 3, 4);
+    QTest::newRow("as written") << "2021-03-04T00:00:00.000" << march4;
+    QTest::newRow("date alone is local midnight") << "2021-03-04" << march4;
+    QTest::newRow("milliseconds") << "2021-03-04T10:11:12.123"
+                                  << QDateTime(day, QTime(10, 11, 12, 123));
+    QTest::newRow("microseconds are dropped")
+        << "2021-03-04T10:11:12.123999" << QDateTime(day, QTime(10, 11, 12, 123));
+    QTest::newRow("one fraction digit")
+        << "2021-03-04T10:11:12.5" << QDateTime(day, QTime(10, 11, 12, 500));
+    QTest::newRow("comma fraction")
+        << "2021-03-04T10:11:12,25" << QDateTime(day, QTime(10, 11, 12, 250));
+    QTest::newRow("no seconds") << "2021-03-04T10:11" << QDateTime(day, QTime(10, 11));
+    QTest::newRow("blank for T") << "2021-03-04 10:11:12" << QDateTime(day, QTime(10, 11, 12));
+    QTest::newRow("UTC") << "2021-03-04T10:11:12Z" << QDateTime(day, QTime(11, 11, 12));
+    QTest::newRow("offset") << "2021-03-04T10:11:12+02:00" << QDateTime(day, QTime(9, 11, 12));
+    QTest::newRow("offset without colon")
+        << "2021-03-04T10:11:12-0130" << QDateTime(day, QTime(12, 41, 12));
+    QTest::newRow("offset in hours")
+        << "2021-03-04T00:30:00+03" << QDateTime(QDate(2021, 3, 3), QTime(22, 30));
+    QTest::newRow("leap day") << "2024-02-29" << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+}
+
+void TestModels::parsesDateTimeText()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+
+    const std::optional<QDateTime> parsed = parseDateTimeText(text);
+
+    QVERIFY(parsed);
+    QCOMPARE(parsed->timeSpec(), Qt::LocalTime);
+    QCOMPARE(*parsed, expected);
+}
+
+void TestModels::refusesBadDateTimeText_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << "";
+    QTest::newRow("no leading zeros") << "2021-3-4";
+    QTest::newRow("no such day") << "2021-02-29";
+    QTest::newRow("hour 25") << "2021-03-04T25:00:00";
+    QTest::newRow("minute 60") << "2021-03-04T10:60";
+    QTest::newRow("hour alone") << "2021-03-04T10";
+    QTest::newRow("dot without digits") << "2021-03-04T10:11:12.";
+    QTest::newRow("offset of one digit") << "2021-03-04T10:11:12+2";
+    QTest::newRow("offset hour 24") << "2021-03-04T10:11:12+24:00";
+    QTest::newRow("trailing text") << "2021-03-04T10:11:12.000 local";
+    QTest::newRow("leading blank") << " 2021-03-04";
+    QTest::newRow("other pattern") << "04.03.2021";
+}
+
+void TestModels::refusesBadDateTimeText()
+{
+    QFETCH(QString, text);
+
+    QCOMPARE(parseDateTimeText(text), std::nullopt);
+}
+
+void TestModels::formatsDateTimeText_data()
+{
+    QTest::addColumn<QDateTime>("dateTime");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("local midnight") << march4 << "2021-03-04T00:00:00.000";
+    QTest::newRow("every part padded")
+        << QDateTime(QDate(987, 1, 2), QTime(3, 4, 5, 6)) << "0987-01-02T03:04:05.006";
+    QTest::newRow("UTC is written as local time")
+        << QDateTime(QDate(2021, 7, 1), QTime(12, 0), Qt::UTC) << "2021-07-01T14:00:00.000";
+    QTest::newRow("invalid is no text") << QDateTime() << QString();
+}
+
+void TestModels::formatsDateTimeText()
+{
+    QFETCH(QDateTime, dateTime);
+    QFETCH(QString, text);
+
+    QCOMPARE(formatDateTimeText(dateTime), text);
+    QCOMPARE(formatDateTimeText(dateTime).isNull(), text.isNull());
+}
+
+void TestModels::customFieldTypeNamesAndLabels()
+{
+    QStringList names;
+    QStringList labels;
+    for (const CustomFieldType type : customFieldTypes) {
+        names << customFieldTypeName(type);
+        labels << customFieldTypeLabel(type);
+        QCOMPARE(customFieldTypeFromStored(customFieldTypeName(type)), type);
+    }
+    QCOMPARE(names, (QStringList{"text", "number", "date", "dropdown"}));
+    QCOMPARE(labels, (QStringList{"Text", "Number", "Date", "Dropdown"}));
+}
+
+QTEST_APPLESS_MAIN(TestModels)
+#include "tst_models.moc"

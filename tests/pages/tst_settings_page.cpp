@@ -1,0 +1,255 @@
+#include "pages/settings/settings_page.h"
+
+#include "database/database_factory.h"
+#include "database/database_helper.h"
+#include "toolkit/outlined_text_field.h"
+#include "toolkit/transient_messages.h"
+
+#include <QCoroTask>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// Runs a database task to its end from the test's own event loop.
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            result = co_await std::move(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    auto runner = run();
+    QTest::qWaitFor([&] { return result.has_value() || error; }, 10000);
+    if (error)
+        std::rethrow_exception(error);
+    return *result;
+}
+
+void await(QCoro::Task<> task)
+{
+    bool done = false;
+    std::exception_ptr error;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto runner = run();
+    QTest::qWaitFor([&] { return done; }, 10000);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QList<RowMap> storedRows()
+{
+    return await(DatabaseHelper::instance().queryAllRecords(QStringLiteral("BreederSettings")));
+}
+
+void execute(const QString &sql)
+{
+    await(await(DatabaseHelper::instance().db()).execute(sql));
+}
+
+OutlinedTextField *field(QWidget *page, const char *name)
+{
+    return page->findChild<OutlinedTextField *>(QString::fromLatin1(name));
+}
+
+void save(QWidget *page)
+{
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveSettingsButton")),
+                      Qt::LeftButton);
+}
+
+QString value(const RowMap &row, const QString &column)
+{
+    const SqlValue stored = row.value(column);
+    if (const auto *text = std::get_if<QString>(&stored))
+        return *text;
+    return QStringLiteral("<null>");
+}
+
+} // namespace
+
+class TestSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void firstSaveInsertsAndLaterSavesUpdateThatRow();
+    void nameRule_data();
+    void nameRule();
+    void valuesSurviveLeavingThePage();
+    void showsAndUpdatesTheFirstOfSeveralRows();
+    void failedLoadIsSilentAndDoesNotAddASecondRow();
+    void pressesDuringASaveStartNoSecondInsert();
+
+private:
+    std::unique_ptr<SettingsPage> openPage();
+
+    QTemporaryDir m_databases;
+};
+
+void TestSettingsPage::initTestCase()
+{
+    QVERIFY(m_databases.isValid());
+    DatabaseFactory::setDatabasesPathForTesting(m_databases.path());
+    await(DatabaseHelper::instance().initDb());
+}
+
+void TestSettingsPage::init()
+{
+    execute(QStringLiteral("DELETE FROM BreederSettings"));
+}
+
+std::unique_ptr<SettingsPage> TestSettingsPage::openPage()
+{
+    auto page = std::make_unique<SettingsPage>();
+    page->resize(600, 800);
+    page->show();
+    TransientMessages::of(page.get())->setTimeScale(0.01);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 10000);
+    return page;
+}
+
+void TestSettingsPage::firstSaveInsertsAndLaterSavesUpdateThatRow()
+{
+    auto page = openPage();
+    QCOMPARE(field(page.get(), "breederNameField")->text(), QString());
+    auto *messages = TransientMessages::of(page.get());
+    QSignalSpy shown(messages, &TransientMessages::messageShown);
+
+    field(page.get(), "breederNameField")->setText(QStringLiteral("Hillside Kennels"));
+    save(page.get());
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Settings saved successfully"));
+
+    field(page.get(), "breederNameField")->setText(QStringLiteral("Hillside Farm"));
+    field(page.get(), "emailField")->setText(QStringLiteral("info@hillside.example"));
+    save(page.get());
+    QTRY_COMPARE(shown.count(), 2);
+
+    const QList<RowMap> rows = storedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(value(rows[0], "breederName"), QStringLiteral("Hillside Farm"));
+    QCOMPARE(value(rows[0], "email"), QStringLiteral("info@hillside.example"));
+    QCOMPARE(value(rows[0], "phone"), QStringLiteral("<null>"));
+}
+
+void TestSettingsPage::nameRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("storedRows");
+
+    QTest::newRow("empty is refused") << "" << "Breeder name is required" << 0;
+    QTest::newRow("spaces are a name") << "   " << "" << 1;
+}
+
+void TestSettingsPage::nameRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(int, storedRows);
+    auto page = openPage();
+    auto *nameField = field(page.get(), "breederNameField");
+
+    nameField->setText(name);
+    save(page.get());
+
+    QCOMPARE(nameField->errorText(), message);
+    QTRY_COMPARE(::storedRows().size(), storedRows);
+    if (storedRows > 0)
+        QCOMPARE(value(::storedRows().first(), "breederName"), name);
+}
+
+void TestSettingsPage::valuesSurviveLeavingThePage()
+{
+    const QString address = QStringLiteral("12 Mill Lane\nLittle Hadham\nSG11 2AB");
+    {
+        auto page = openPage();
+        field(page.get(), "breederNameField")->setText(QStringLiteral("Ølstykke Kennel"));
+        field(page.get(), "phoneField")->setText(QStringLiteral("+45 12 34 56 78"));
+        field(page.get(), "addressField")->setText(address);
+        field(page.get(), "websiteField")->setText(QStringLiteral("https://olstykke.example"));
+        save(page.get());
+        QTRY_COMPARE(storedRows().size(), 1);
+
+        field(page.get(), "phoneField")->setText(QString());
+        field(page.get(), "websiteField")->setText(QStringLiteral("typed but never saved"));
+        save(page.get());
+        QTRY_COMPARE(value(storedRows().first(), "phone"), QStringLiteral("<null>"));
+        field(page.get(), "websiteField")->setText(QStringLiteral("unsaved"));
+    }
+
+    auto page = openPage();
+    QCOMPARE(field(page.get(), "breederNameField")->text(), QStringLiteral("Ølstykke Kennel"));
+    QCOMPARE(field(page.get(), "phoneField")->text(), QString());
+    QCOMPARE(field(page.get(), "addressField")->text(), address);
+    QCOMPARE(field(page.get(), "websiteField")->text(), QStringLiteral("typed but never saved"));
+}
+
+void TestSettingsPage::showsAndUpdatesTheFirstOfSeveralRows()
+{
+    execute(QStringLiteral("INSERT INTO BreederSettings (id, breederName) VALUES (7, 'First')"));
+    execute(QStringLiteral("INSERT INTO BreederSettings (id, breederName) VALUES (9, 'Second')"));
+    auto page = openPage();
+    QCOMPARE(field(page.get(), "breederNameField")->text(), QStringLiteral("First"));
+
+    field(page.get(), "breederNameField")->setText(QStringLiteral("First, renamed"));
+    save(page.get());
+
+    QTRY_COMPARE(value(storedRows().first(), "breederName"), QStringLiteral("First, renamed"));
+    QCOMPARE(value(storedRows().last(), "breederName"), QStringLiteral("Second"));
+}
+
+void TestSettingsPage::failedLoadIsSilentAndDoesNotAddASecondRow()
+{
+    execute(QStringLiteral("INSERT INTO BreederSettings (breederName) VALUES ('Stored')"));
+    execute(QStringLiteral("ALTER TABLE BreederSettings RENAME TO HiddenSettings"));
+    auto page = openPage();
+    auto *messages = TransientMessages::of(page.get());
+    execute(QStringLiteral("ALTER TABLE HiddenSettings RENAME TO BreederSettings"));
+
+    QCOMPARE(field(page.get(), "breederNameField")->text(), QString());
+    QCOMPARE(messages->currentMessage(), QString());
+
+    field(page.get(), "breederNameField")->setText(QStringLiteral("Typed after the failure"));
+    save(page.get());
+
+    QTRY_COMPARE(value(storedRows().first(), "breederName"),
+                 QStringLiteral("Typed after the failure"));
+    QCOMPARE(storedRows().size(), 1);
+}
+
+void TestSettingsPage::pressesDuringASaveStartNoSecondInsert()
+{
+    auto page = openPage();
+    field(page.get(), "breederNameField")->setText(QStringLiteral("Quick Clicker"));
+    auto *messages = TransientMessages::of(page.get());
+    QSignalSpy shown(messages, &TransientMessages::messageShown);
+
+    save(page.get());
+    save(page.get());
+    save(page.get());
+
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(storedRows().size(), 1);
+}
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settings_page.moc"

@@ -1,0 +1,98 @@
+#include "main/my_home_page.h"
+
+#include "database/database_factory.h"
+#include "toolkit/navigation_bar.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMyHomePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsTheThreeDestinationsWithAnimalsFirst();
+    void createsAPageOnEverySelectionAndDropsThePrevious();
+    void selectingTheShownDestinationKeepsItsPage();
+
+private:
+    QTemporaryDir m_databases;
+};
+
+namespace {
+
+// Destinations whose pages count how often they were made.
+std::vector<MyHomePage::Destination> countingDestinations(QList<int> &created)
+{
+    created = {0, 0, 0};
+    std::vector<MyHomePage::Destination> destinations;
+    for (int index = 0; index < 3; ++index) {
+        destinations.push_back({QString::number(index), QIcon(), [&created, index] {
+                                    ++created[index];
+                                    auto *page = new QWidget;
+                                    page->setObjectName(QStringLiteral("page%1").arg(index));
+                                    return page;
+                                }});
+    }
+    return destinations;
+}
+
+} // namespace
+
+void TestMyHomePage::initTestCase()
+{
+    QVERIFY(m_databases.isValid());
+    DatabaseFactory::setDatabasesPathForTesting(m_databases.path());
+}
+
+void TestMyHomePage::showsTheThreeDestinationsWithAnimalsFirst()
+{
+    MyHomePage home;
+    auto *bar = home.findChild<NavigationBar *>(QStringLiteral("navigationBar"));
+    QVERIFY(bar);
+
+    QCOMPARE(bar->count(), 3);
+    QCOMPARE(bar->label(0), QStringLiteral("Animals"));
+    QCOMPARE(bar->label(1), QStringLiteral("Breeds"));
+    QCOMPARE(bar->label(2), QStringLiteral("Settings"));
+    QCOMPARE(home.selectedIndex(), 0);
+    QCOMPARE(bar->selectedIndex(), 0);
+    QCOMPARE(home.currentPage()->objectName(), QStringLiteral("animalsPage"));
+
+    emit bar->destinationSelected(2);
+    QCOMPARE(home.currentPage()->objectName(), QStringLiteral("settingsPage"));
+    QCOMPARE(bar->selectedIndex(), 2);
+}
+
+void TestMyHomePage::createsAPageOnEverySelectionAndDropsThePrevious()
+{
+    QList<int> created;
+    MyHomePage home(countingDestinations(created));
+    QPointer first = home.currentPage();
+    QCOMPARE(created, QList<int>({1, 0, 0}));
+
+    home.select(1);
+    QVERIFY(!first);
+    QCOMPARE(home.currentPage()->objectName(), QStringLiteral("page1"));
+
+    home.select(0);
+    QCOMPARE(created, QList<int>({2, 1, 0}));
+    QCOMPARE(home.currentPage()->objectName(), QStringLiteral("page0"));
+}
+
+void TestMyHomePage::selectingTheShownDestinationKeepsItsPage()
+{
+    QList<int> created;
+    MyHomePage home(countingDestinations(created));
+    QPointer shown = home.currentPage();
+
+    home.select(0);
+
+    QCOMPARE(home.currentPage(), shown.data());
+    QCOMPARE(created, QList<int>({1, 0, 0}));
+}
+
+QTEST_MAIN(TestMyHomePage)
+#include "tst_my_home_page.moc"

@@ -1,0 +1,171 @@
+#include "task_result.h"
+#include "toolkit/date_picker_dialog.h"
+
+#include <QCalendarWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate first(2000, 1, 1);
+const QDate last(2100, 1, 1);
+
+QPushButton *buttonWithText(QWidget *window, const QString &text)
+{
+    const auto buttons = window->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->text() == text && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestDatePickerDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void initialDateIsKeptWithinBounds_data();
+    void initialDateIsKeptWithinBounds();
+    void keyboardCannotLeaveTheBounds_data();
+    void keyboardCannotLeaveTheBounds();
+    void cancelAndEscapeYieldNothing_data();
+    void cancelAndEscapeYieldNothing();
+    void enterOnADayConfirmsIt();
+
+private:
+    QCalendarWidget *calendar() const;
+
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestDatePickerDialog::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestDatePickerDialog::cleanup()
+{
+    m_window.reset();
+}
+
+QCalendarWidget *TestDatePickerDialog::calendar() const
+{
+    return m_window->findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"));
+}
+
+void TestDatePickerDialog::initialDateIsKeptWithinBounds_data()
+{
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<QDate>("rangeStart");
+    QTest::addColumn<QDate>("rangeEnd");
+    QTest::addColumn<QDate>("shown");
+
+    QTest::newRow("inside") << QDate(2021, 3, 7) << first << last << QDate(2021, 3, 7);
+    QTest::newRow("before the first") << QDate(1999, 12, 31) << first << last << first;
+    QTest::newRow("after the last") << QDate(2100, 1, 2) << first << last << last;
+    QTest::newRow("on the first") << first << first << last << first;
+    QTest::newRow("no date, range in the past")
+        << QDate() << QDate(1900, 1, 1) << QDate(1950, 6, 30) << QDate(1950, 6, 30);
+}
+
+void TestDatePickerDialog::initialDateIsKeptWithinBounds()
+{
+    QFETCH(QDate, initial);
+    QFETCH(QDate, rangeStart);
+    QFETCH(QDate, rangeEnd);
+    QFETCH(QDate, shown);
+    TaskResult<std::optional<QDate>> picked(
+        DatePickerDialog::pick(m_window.get(), initial, rangeStart, rangeEnd));
+    QVERIFY(calendar());
+    QCOMPARE(calendar()->minimumDate(), rangeStart);
+    QCOMPARE(calendar()->maximumDate(), rangeEnd);
+    QCOMPARE(calendar()->selectedDate(), shown);
+
+    QTest::mouseClick(buttonWithText(m_window.get(), QStringLiteral("OK")), Qt::LeftButton);
+
+    QTRY_VERIFY(picked.isReady());
+    QCOMPARE(picked.value(), std::optional<QDate>(shown));
+}
+
+void TestDatePickerDialog::keyboardCannotLeaveTheBounds_data()
+{
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QDate>("expected");
+
+    QTest::newRow("left from the first day") << first << int(Qt::Key_Left) << first;
+    QTest::newRow("a month back from the first") << first << int(Qt::Key_PageUp) << first;
+    QTest::newRow("right from the last day") << last << int(Qt::Key_Right) << last;
+    QTest::newRow("a week on inside")
+        << QDate(2021, 3, 7) << int(Qt::Key_Down) << QDate(2021, 3, 14);
+}
+
+void TestDatePickerDialog::keyboardCannotLeaveTheBounds()
+{
+    QFETCH(QDate, initial);
+    QFETCH(int, key);
+    QFETCH(QDate, expected);
+    TaskResult<std::optional<QDate>> picked(
+        DatePickerDialog::pick(m_window.get(), initial, first, last));
+    QTRY_VERIFY(calendar()->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QTest::mouseClick(buttonWithText(m_window.get(), QStringLiteral("OK")), Qt::LeftButton);
+
+    QTRY_VERIFY(picked.isReady());
+    QCOMPARE(picked.value(), std::optional<QDate>(expected));
+}
+
+void TestDatePickerDialog::cancelAndEscapeYieldNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestDatePickerDialog::cancelAndEscapeYieldNothing()
+{
+    QFETCH(bool, escape);
+    TaskResult<std::optional<QDate>> picked(
+        DatePickerDialog::pick(m_window.get(), QDate(2021, 3, 7), first, last));
+    calendar()->setSelectedDate(QDate(2022, 5, 1));
+
+    if (escape) {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(buttonWithText(m_window.get(), QStringLiteral("Cancel")), Qt::LeftButton);
+    }
+
+    QTRY_VERIFY(picked.isReady());
+    QVERIFY(!picked.value().has_value());
+}
+
+void TestDatePickerDialog::enterOnADayConfirmsIt()
+{
+    TaskResult<std::optional<QDate>> picked(
+        DatePickerDialog::pick(m_window.get(), QDate(2021, 3, 7), first, last));
+
+    QTRY_VERIFY(calendar()->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QTRY_VERIFY(picked.isReady());
+    QCOMPARE(picked.value(), std::optional<QDate>(QDate(2021, 3, 8)));
+}
+
+QTEST_MAIN(TestDatePickerDialog)
+#include "tst_date_picker_dialog.moc"
