@@ -2,7 +2,7 @@
 
 #include "pedigree/pedigree_error.h"
 
-#include <QDateTime>
+#include "database/models/date_time_text.h"
 
 QString sexLabel(const std::optional<QString> &code)
 {
@@ -20,13 +20,13 @@ QString birthAndSexLine(const std::optional<QString> &dateOfBirth,
 {
     QString date = QStringLiteral("Unknown");
     if (dateOfBirth) {
-        // The calendar date as written, whatever time or zone follows it.
-        const QDateTime stored = QDateTime::fromString(*dateOfBirth, Qt::ISODateWithMs);
-        if (!stored.isValid()) {
+        // Read as everywhere else in the application: local time, of which only the day shows.
+        const std::optional<QDateTime> stored = parseDateTimeText(*dateOfBirth);
+        if (!stored) {
             throw PedigreeError(
                 QStringLiteral("The date of birth \"%1\" is not a valid date").arg(*dateOfBirth));
         }
-        date = stored.date().toString(QStringLiteral("MM/dd/yyyy"));
+        date = stored->date().toString(QStringLiteral("MM/dd/yyyy"));
     }
     return date + u' ' + sexLabel(sex);
 }

@@ -7,8 +7,9 @@
 #include "pedigree/pdf/sized.h"
 #include "pedigree/pdf/text.h"
 #include "pedigree/pedigree_card_text.h"
-#include "pedigree/pedigree_rows.h"
 #include "pedigree/pedigree_style.h"
+
+#include "database/models/row_reader.h"
 
 #include <QFileInfo>
 
@@ -39,23 +40,24 @@ ElementPtr card(const QColor &border, ElementPtr photo, std::vector<FlexItem> li
 
 ElementPtr PedigreeDocument::_buildAnimalCard(const RowMap &animal) const
 {
-    const std::optional<QString> photoPath = rowText(animal, QStringLiteral("photoPath"));
+    const RowReader reader(animal, QStringLiteral("pedigree"));
+    const std::optional<QString> photoPath = reader.textOrNull(QStringLiteral("photoPath"));
     // A photo whose file has gone since it was chosen is no error: the square stays empty.
     ElementPtr photo = photoPath && QFileInfo(*photoPath).isFile()
                            ? sized(photoSize, image(*photoPath))
                            : emptyPhoto();
 
     std::vector<FlexItem> lines{
-        text(rowText(animal, QStringLiteral("name")).value_or(QStringLiteral("Unknown")),
+        text(reader.textOrNull(QStringLiteral("name")).value_or(QStringLiteral("Unknown")),
              PedigreeStyle::cardName),
-        text(birthAndSexLine(rowText(animal, QStringLiteral("dateOfBirth")),
-                             rowText(animal, QStringLiteral("sex"))),
+        text(birthAndSexLine(reader.textOrNull(QStringLiteral("dateOfBirth")),
+                             reader.textOrNull(QStringLiteral("sex"))),
              PedigreeStyle::cardBirthAndSex),
     };
     for (const RowMap &field : pedigreeFieldRows(_data, animal)) {
-        lines.push_back(text(rowText(field, QStringLiteral("fieldName")).value_or(QString()) +
-                                 QStringLiteral(": ") +
-                                 rowText(field, QStringLiteral("value")).value_or(QString()),
+        const RowReader value(field, QStringLiteral("CustomFieldValues"));
+        lines.push_back(text(value.text(QStringLiteral("fieldName")) + QStringLiteral(": ") +
+                                 value.textOrNull(QStringLiteral("value")).value_or(QString()),
                              PedigreeStyle::cardField));
     }
     return card(PedigreeStyle::midGrey, std::move(photo), std::move(lines));

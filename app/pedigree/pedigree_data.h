@@ -1,6 +1,7 @@
 #pragma once
 
-#include "pedigree/provisional_storage.h"
+#include "database/models/breeder_settings.h"
+#include "database/row_map.h"
 
 #include <QList>
 

@@ -4,7 +4,6 @@
 #include "pedigree/pdf/flex.h"
 #include "pedigree/pdf/layers.h"
 #include "pedigree/pdf/text.h"
-#include "pedigree/pedigree_rows.h"
 #include "pedigree/pedigree_style.h"
 
 #include <QtConcurrent>

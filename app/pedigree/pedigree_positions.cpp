@@ -1,12 +1,21 @@
 #include "pedigree_positions.h"
 
 #include "pedigree/pedigree_error.h"
-#include "pedigree/pedigree_rows.h"
+
+#include "database/models/row_reader.h"
 
 namespace {
 
-const QString depthColumn = QStringLiteral("depth");
-const QString idColumn = QStringLiteral("id");
+// The rows come from the ancestry query, named after its table expression.
+std::optional<qint64> pedigreeInteger(const RowMap &row, const QString &column)
+{
+    return RowReader(row, QStringLiteral("pedigree")).integerOrNull(column);
+}
+
+std::optional<qint64> fieldInteger(const RowMap &row, const QString &column)
+{
+    return RowReader(row, QStringLiteral("CustomFieldValues")).integerOrNull(column);
+}
 
 } // namespace
 
@@ -18,7 +27,7 @@ QLatin1StringView parentColumn(ParentSide side)
 const RowMap &pedigreeSubject(const PedigreeData &data)
 {
     for (const RowMap &row : data.rows) {
-        if (rowInteger(row, depthColumn) == 1) {
+        if (pedigreeInteger(row, QStringLiteral("depth")) == 1) {
             return row;
         }
     }
@@ -27,12 +36,12 @@ const RowMap &pedigreeSubject(const PedigreeData &data)
 
 const RowMap *pedigreeParent(const PedigreeData &data, const RowMap &animal, ParentSide side)
 {
-    const std::optional<qint64> parentId = rowInteger(animal, QString(parentColumn(side)));
+    const std::optional<qint64> parentId = pedigreeInteger(animal, QString(parentColumn(side)));
     if (!parentId || *parentId == 0) {
         return nullptr;
     }
     for (const RowMap &row : data.rows) {
-        if (rowInteger(row, idColumn) == parentId) {
+        if (pedigreeInteger(row, QStringLiteral("id")) == parentId) {
             return &row;
         }
     }
@@ -56,11 +65,11 @@ const RowMap *resolvePedigreePosition(const PedigreeData &data, QStringView posi
 
 QList<RowMap> pedigreeFieldRows(const PedigreeData &data, const RowMap &animal)
 {
-    const std::optional<qint64> animalId = rowInteger(animal, idColumn);
+    const std::optional<qint64> animalId = pedigreeInteger(animal, QStringLiteral("id"));
     QList<RowMap> printed;
     for (const RowMap &field : data.fieldRows) {
-        if (rowInteger(field, QStringLiteral("animalId")) == animalId &&
-            rowInteger(field, QStringLiteral("includeInPedigree")) == 1) {
+        if (fieldInteger(field, QStringLiteral("animalId")) == animalId &&
+            fieldInteger(field, QStringLiteral("includeInPedigree")) == 1) {
             printed.append(field);
         }
     }
