@@ -131,7 +131,10 @@ ElementPtr PedigreeDocument::_buildGreatGrandparentsSection(const RowMap &animal
 
 QCoro::Task<QByteArray> renderPedigreeDocument(PedigreeData data, QString heading)
 {
-    co_return co_await QtConcurrent::run([data = std::move(data), heading = std::move(heading)] {
-        return PedigreeDocument::render(data, heading);
-    });
+    // The worker owns its copies, so it may finish even after the awaiting task is gone.
+    QFuture<QByteArray> rendering =
+        QtConcurrent::run([data = std::move(data), heading = std::move(heading)] {
+            return PedigreeDocument::render(data, heading);
+        });
+    co_return co_await rendering;
 }
