@@ -13,6 +13,9 @@ packages=(
     libsqlite3-dev libhpdf-dev libbenchmark-dev libfontconfig-dev
     # tests: PDF inspection, a virtual display, screenshots, the fallback font for non-Latin text
     poppler-utils xvfb xauth imagemagick fonts-dejavu-core sqlite3
+    # the Windows host: cross-compiler, and wine to run it in the tests
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    wine wine64 fonts-wine
 )
 
 missing=()

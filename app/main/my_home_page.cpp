@@ -15,7 +15,7 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
         return Icons::icon(shape, scheme.onSurfaceVariant, scheme.onSecondaryContainer);
     };
     return {
-        {QStringLiteral("Animals"), icon(Icons::Shape::Star), [] { return new AnimalsPage; }},
+        {QStringLiteral("Animals"), icon(Icons::Shape::Star), [] { return new Animals; }},
         {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), [] { return new BreedsPage; }},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear), [] { return new SettingsPage; }},
     };

@@ -5,61 +5,36 @@
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/transient_messages.h"
 
+#include "async_call.h"
+
 #include <QCoroTask>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
+#include <stdexcept>
 
 namespace {
 
-// Runs a database task to its end from the test's own event loop.
+// Runs a database task to its end on the test's event loop; rethrows what it threw.
 template<typename T>
-T await(QCoro::Task<T> task)
+T resultOf(QCoro::Task<T> task)
 {
-    std::optional<T> result;
-    std::exception_ptr error;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            result = co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    auto runner = run();
-    QTest::qWaitFor([&] { return result.has_value() || error; }, 10000);
-    if (error)
-        std::rethrow_exception(error);
-    return *result;
-}
-
-void await(QCoro::Task<> task)
-{
-    bool done = false;
-    std::exception_ptr error;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    auto runner = run();
-    QTest::qWaitFor([&] { return done; }, 10000);
-    if (error)
-        std::rethrow_exception(error);
+    AsyncCall<T> call(std::move(task));
+    if (!QTest::qWaitFor([&] { return call.isFinished(); }, 10000))
+        throw std::runtime_error("the database did not answer within 10 seconds");
+    return call.value();
 }
 
 QList<RowMap> storedRows()
 {
-    return await(DatabaseHelper::instance().queryAllRecords(QStringLiteral("BreederSettings")));
+    return resultOf(DatabaseHelper::instance().queryAllRecords(QStringLiteral("BreederSettings")));
 }
 
 void execute(const QString &sql)
 {
-    await(await(DatabaseHelper::instance().db()).execute(sql));
+    resultOf(resultOf(DatabaseHelper::instance().db()).execute(sql));
 }
 
 OutlinedTextField *field(QWidget *page, const char *name)
@@ -108,7 +83,7 @@ void TestSettingsPage::initTestCase()
 {
     QVERIFY(m_databases.isValid());
     DatabaseFactory::setDatabasesPathForTesting(m_databases.path());
-    await(DatabaseHelper::instance().initDb());
+    resultOf(DatabaseHelper::instance().initDb());
 }
 
 void TestSettingsPage::init()
@@ -122,13 +97,14 @@ std::unique_ptr<SettingsPage> TestSettingsPage::openPage()
     page->resize(600, 800);
     page->show();
     TransientMessages::of(page.get())->setTimeScale(0.01);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 10000);
+    (void)QTest::qWaitFor([&] { return !page->isLoading(); }, 10000);
     return page;
 }
 
 void TestSettingsPage::firstSaveInsertsAndLaterSavesUpdateThatRow()
 {
     auto page = openPage();
+    QVERIFY(!page->isLoading());
     QCOMPARE(field(page.get(), "breederNameField")->text(), QString());
     auto *messages = TransientMessages::of(page.get());
     QSignalSpy shown(messages, &TransientMessages::messageShown);
@@ -166,6 +142,7 @@ void TestSettingsPage::nameRule()
     QFETCH(QString, message);
     QFETCH(int, storedRows);
     auto page = openPage();
+    QVERIFY(!page->isLoading());
     auto *nameField = field(page.get(), "breederNameField");
 
     nameField->setText(name);
@@ -182,6 +159,7 @@ void TestSettingsPage::valuesSurviveLeavingThePage()
     const QString address = QStringLiteral("12 Mill Lane\nLittle Hadham\nSG11 2AB");
     {
         auto page = openPage();
+    QVERIFY(!page->isLoading());
         field(page.get(), "breederNameField")->setText(QStringLiteral("Ølstykke Kennel"));
         field(page.get(), "phoneField")->setText(QStringLiteral("+45 12 34 56 78"));
         field(page.get(), "addressField")->setText(address);
@@ -197,6 +175,7 @@ void TestSettingsPage::valuesSurviveLeavingThePage()
     }
 
     auto page = openPage();
+    QVERIFY(!page->isLoading());
     QCOMPARE(field(page.get(), "breederNameField")->text(), QStringLiteral("Ølstykke Kennel"));
     QCOMPARE(field(page.get(), "phoneField")->text(), QString());
     QCOMPARE(field(page.get(), "addressField")->text(), address);
@@ -208,6 +187,7 @@ void TestSettingsPage::showsAndUpdatesTheFirstOfSeveralRows()
     execute(QStringLiteral("INSERT INTO BreederSettings (id, breederName) VALUES (7, 'First')"));
     execute(QStringLiteral("INSERT INTO BreederSettings (id, breederName) VALUES (9, 'Second')"));
     auto page = openPage();
+    QVERIFY(!page->isLoading());
     QCOMPARE(field(page.get(), "breederNameField")->text(), QStringLiteral("First"));
 
     field(page.get(), "breederNameField")->setText(QStringLiteral("First, renamed"));
@@ -222,6 +202,7 @@ void TestSettingsPage::failedLoadIsSilentAndDoesNotAddASecondRow()
     execute(QStringLiteral("INSERT INTO BreederSettings (breederName) VALUES ('Stored')"));
     execute(QStringLiteral("ALTER TABLE BreederSettings RENAME TO HiddenSettings"));
     auto page = openPage();
+    QVERIFY(!page->isLoading());
     auto *messages = TransientMessages::of(page.get());
     execute(QStringLiteral("ALTER TABLE HiddenSettings RENAME TO BreederSettings"));
 
@@ -239,6 +220,7 @@ void TestSettingsPage::failedLoadIsSilentAndDoesNotAddASecondRow()
 void TestSettingsPage::pressesDuringASaveStartNoSecondInsert()
 {
     auto page = openPage();
+    QVERIFY(!page->isLoading());
     field(page.get(), "breederNameField")->setText(QStringLiteral("Quick Clicker"));
     auto *messages = TransientMessages::of(page.get());
     QSignalSpy shown(messages, &TransientMessages::messageShown);

@@ -1,0 +1,64 @@
+#include "main/my_app.h"
+
+#include "database/database_factory.h"
+#include "l10n/app_localizations.h"
+#include "toolkit/navigation_bar.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMyApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish_data();
+    void toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish();
+
+private:
+    QTemporaryDir m_databases;
+};
+
+void TestMyApp::initTestCase()
+{
+    QVERIFY(m_databases.isValid());
+    DatabaseFactory::setDatabasesPathForTesting(m_databases.path());
+}
+
+void TestMyApp::toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish_data()
+{
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("januaryName");
+    QTest::addColumn<bool>("pickerTranslated");
+
+    QTest::newRow("German") << QStringList{"de-DE"} << "de" << "Januar" << true;
+    QTest::newRow("French after an unsupported one")
+        << QStringList{"ja-JP", "fr-FR"} << "fr" << "janvier" << true;
+    QTest::newRow("Japanese only") << QStringList{"ja-JP"} << "en" << "January" << false;
+}
+
+void TestMyApp::toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish()
+{
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, language);
+    QFETCH(QString, januaryName);
+    QFETCH(bool, pickerTranslated);
+
+    MyApp app(preferred);
+
+    QCOMPARE(app.localizations().localeName(), language);
+    QCOMPARE(QLocale().monthName(1), januaryName);
+    const QString pickerTitle = QCoreApplication::translate("DatePickerDialog", "Select date");
+    QCOMPARE(pickerTitle != QLatin1String("Select date"), pickerTranslated);
+    auto *bar = app.findChild<NavigationBar *>(QStringLiteral("navigationBar"));
+    QVERIFY(bar);
+    QCOMPARE(bar->label(0), QStringLiteral("Animals"));
+    QCOMPARE(bar->label(1), QStringLiteral("Breeds"));
+    QCOMPARE(app.windowTitle(), QStringLiteral("Kestrova"));
+}
+
+QTEST_MAIN(TestMyApp)
+#include "tst_my_app.moc"
