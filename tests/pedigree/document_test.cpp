@@ -347,7 +347,9 @@ void PedigreeDocumentTest::nonLatinNamesAreExtractedBack()
 void PedigreeDocumentTest::ancestorInTwoPlacesShowsTwiceWithItsPhotoEmbeddedOnce()
 {
     const QString photo = _folder.filePath("ranger.png");
-    QVERIFY(QImage(QSize(300, 200), QImage::Format_RGB32).save(photo));
+    QImage picture(QSize(300, 200), QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(photo));
     PedigreeData data{{pedigreeRow({.id = 1, .name = "Bella", .sireId = 2, .damId = 3}),
                        pedigreeRow({.id = 2, .name = "Oakley", .sireId = 4, .depth = 2}),
                        pedigreeRow({.id = 3, .name = "Willow", .sireId = 4, .depth = 2}),
