@@ -4,6 +4,8 @@
 
 #include "database/models/date_time_text.h"
 
+namespace {
+
 QString sexLabel(const std::optional<QString> &code)
 {
     if (code == QLatin1String("m")) {
@@ -14,6 +16,8 @@ QString sexLabel(const std::optional<QString> &code)
     }
     return QStringLiteral("Unknown");
 }
+
+} // namespace
 
 QString birthAndSexLine(const std::optional<QString> &dateOfBirth,
                         const std::optional<QString> &sex)

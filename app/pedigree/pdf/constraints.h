@@ -23,7 +23,6 @@ struct Constraints
     }
     static Constraints loose(QSizeF size) { return {0, size.width(), 0, size.height()}; }
 
-    Constraints loosened() const { return {0, maxWidth, 0, maxHeight}; }
     QSizeF constrain(QSizeF size) const
     {
         return {std::clamp(size.width(), minWidth, std::max(minWidth, maxWidth)),
