@@ -29,9 +29,17 @@ CalendarView::CalendarView(QWidget *parent) : QCalendarWidget(parent)
     setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     setGridVisible(false);
     setFont(Typography::font(Typography::Role::BodyMedium));
+    // The grid and its navigation lie flat on the dialog's colour.
+    QPalette flat = palette();
+    for (const auto role :
+         {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button}) {
+        flat.setColor(role, scheme.surfaceContainerHigh);
+    }
+    setPalette(flat);
 
     QTextCharFormat header;
     header.setForeground(scheme.onSurface);
+    header.setBackground(scheme.surfaceContainerHigh);
     header.setFont(Typography::font(Typography::Role::BodyMedium));
     setHeaderTextFormat(header);
     // Weekends look like the other days.
@@ -42,14 +50,15 @@ CalendarView::CalendarView(QWidget *parent) : QCalendarWidget(parent)
 
     setStyleSheet(
         QStringLiteral(
-            "QWidget#qt_calendar_navigationbar { background: transparent; }\n"
+            "QWidget#qt_calendar_navigationbar { background: %3; }\n"
             "QToolButton { color: %1; background: transparent; border: none;"
             " border-radius: 20px; min-height: 40px; padding: 0 8px; font-weight: 500; }\n"
             "QToolButton:hover { background: %2; }\n"
             "QToolButton::menu-indicator { image: none; width: 0; }\n"
-            "QAbstractItemView { background: transparent; outline: none;"
+            "QAbstractItemView { background: %3; outline: none;"
             " selection-background-color: transparent; }\n")
-            .arg(css(scheme.onSurfaceVariant), css(scheme.surfaceContainerHighest)));
+            .arg(css(scheme.onSurfaceVariant), css(scheme.surfaceContainerHighest),
+                 css(scheme.surfaceContainerHigh)));
 
     const QColor iconColor = scheme.onSurfaceVariant;
     if (auto *previous = findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"))) {

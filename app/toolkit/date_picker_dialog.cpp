@@ -17,6 +17,7 @@ namespace {
 QLabel *makeLabel(Typography::Role role, const QColor &color)
 {
     auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Typography::font(role));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

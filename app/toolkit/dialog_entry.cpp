@@ -30,7 +30,7 @@ DialogEntry::DialogEntry(const QIcon &icon, const QString &title, const QString 
 QSize DialogEntry::sizeHint() const
 {
     const QFontMetrics titleMetrics(Typography::font(Typography::Role::BodyLarge));
-    const int width = 2 * padding + iconSide + iconGap +
+    const int width = 3 * padding + iconSide + iconGap +
                       std::max(titleMetrics.horizontalAdvance(text()),
                                QFontMetrics(Typography::font(Typography::Role::BodyMedium))
                                    .horizontalAdvance(m_subtitle));

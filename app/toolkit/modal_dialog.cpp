@@ -6,10 +6,12 @@
 #include "toolkit/typography.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -31,12 +33,30 @@ public:
     }
     QSize minimumSizeHint() const override { return {0, 0}; }
     bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
-    int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+    int heightForWidth(int width) const override
+    {
+        // Measured as if the scroll bar were there: the content then never needs it when the
+        // window is tall enough, while measuring without it could make it appear and rewrap the
+        // text taller than measured.
+        return widget()->heightForWidth(width - verticalScrollBar()->sizeHint().width());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The content's layout changed: the size asked for changes with it.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 QLabel *makeLabel(Typography::Role role, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    // Titles and texts carry names the user typed: they are shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Typography::font(role));
     label->setWordWrap(true);
     QPalette palette = label->palette();
@@ -67,6 +87,7 @@ ModalDialog::ModalDialog(QWidget *anchor)
     m_body->addWidget(m_text);
     m_scrollArea->setWidget(body);
     m_scrollArea->setWidgetResizable(true);
+    body->setAutoFillBackground(false);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->viewport()->setAutoFillBackground(false);

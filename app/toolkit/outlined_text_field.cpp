@@ -1,5 +1,6 @@
 #include "toolkit/outlined_text_field.h"
 
+#include "toolkit/field_outline.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
 #include "toolkit/theme.h"
@@ -10,18 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int floatingRoom = 8; // above the box, for the label that floats onto its border
 constexpr int boxPadding = 16;
 constexpr int singleLineBoxHeight = 56;
 constexpr int iconSide = 24;
-constexpr qreal cornerRadius = 4;
 constexpr int defaultVisibleLines = 5;
 
 Qt::InputMethodHints hintsFor(OutlinedTextField::InputKind kind)
@@ -98,6 +96,9 @@ OutlinedTextField::OutlinedTextField(const QString &label, InputKind kind, QWidg
     editor->setObjectName(QStringLiteral("editor"));
     editor->setFont(textFont);
     editor->setPalette(editorPalette);
+    // The field draws its own box and label under the editor, so the editor must not paint over
+    // them, whatever the application's style sheet says.
+    editor->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0;"));
     editor->setInputMethodHints(hintsFor(kind));
     editor->installEventFilter(this);
     setFocusProxy(editor);
@@ -119,6 +120,7 @@ OutlinedTextField::OutlinedTextField(const QString &label, InputKind kind, QWidg
     boxLayout->addWidget(m_clearButton, 0, Qt::AlignVCenter);
 
     m_message->setObjectName(QStringLiteral("errorText"));
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setFont(Typography::font(Typography::Role::BodySmall));
     m_message->setWordWrap(true);
     m_message->setContentsMargins(boxPadding, 0, boxPadding, 0);
@@ -128,7 +130,7 @@ OutlinedTextField::OutlinedTextField(const QString &label, InputKind kind, QWidg
     m_message->hide();
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, floatingRoom, 0, 0);
+    layout->setContentsMargins(0, FieldOutline::labelRoom, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(m_box);
     layout->addWidget(m_message);
@@ -272,62 +274,19 @@ void OutlinedTextField::changeEvent(QEvent *event)
 
 void OutlinedTextField::paintEvent(QPaintEvent *)
 {
-    const ColorScheme &scheme = Theme::scheme();
-    const bool focused = editorHasFocus();
-    const bool failed = !errorText().isEmpty();
-    QColor accent = failed ? scheme.error : (focused ? scheme.primary : scheme.outline);
-    QColor labelColor =
-        failed ? scheme.error : (focused ? scheme.primary : scheme.onSurfaceVariant);
-    if (!isEnabled()) {
-        accent = labelColor = scheme.onSurface;
-        accent.setAlphaF(0.12F);
-        labelColor.setAlphaF(0.38F);
-    }
-    const qreal borderWidth = focused ? 2 : 1;
-    const QRectF box =
-        QRectF(m_box->geometry())
-            .adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
-
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QFont floatingFont = Typography::font(Typography::Role::BodySmall);
-    const QFont restingFont = Typography::font(Typography::Role::BodyLarge);
+    const FieldOutline::State state{editorHasFocus(), !errorText().isEmpty(), isEnabled()};
     const bool floating = isLabelFloating();
-
-    QPainterPath outline;
-    outline.addRoundedRect(box, cornerRadius, cornerRadius);
-    if (floating && !m_label.isEmpty()) {
-        // The border leaves a gap for the label that sits on it.
-        const int labelWidth = QFontMetrics(floatingFont).horizontalAdvance(m_label);
-        QPainterPath gap;
-        gap.addRect(
-            QRectF(box.left() + 12, box.top() - borderWidth, labelWidth + 8, 2 * borderWidth + 1));
-        QPainterPath everything;
-        everything.addRect(QRectF(rect()));
-        painter.setClipPath(everything.subtracted(gap));
-    }
-    painter.setPen(QPen(accent, borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
-    painter.setClipping(false);
-
-    if (m_label.isEmpty()) {
+    QPainter painter(this);
+    FieldOutline::paint(&painter, QRectF(m_box->geometry()), floating ? m_label : QString(), state);
+    if (floating || m_label.isEmpty()) {
         return;
     }
-    painter.setPen(labelColor);
-    if (floating) {
-        painter.setFont(floatingFont);
-        const int labelHeight = QFontMetrics(floatingFont).height();
-        painter.drawText(
-            QRectF(box.left() + 16, box.top() - labelHeight / 2.0, box.width() - 32, labelHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, m_label);
-    } else {
-        painter.setFont(restingFont);
-        const QRect editorRect = editor()->geometry().translated(m_box->pos());
-        const int lineHeight = QFontMetrics(restingFont).height();
-        const int top =
-            m_plainTextEdit ? editorRect.top() : editorRect.center().y() - lineHeight / 2;
-        painter.drawText(QRect(editorRect.left(), top, editorRect.width(), lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, m_label);
-    }
+    const QFont restingFont = Typography::font(Typography::Role::BodyLarge);
+    const QRect editorRect = editor()->geometry().translated(m_box->pos());
+    const int lineHeight = QFontMetrics(restingFont).height();
+    const int top = m_plainTextEdit ? editorRect.top() : editorRect.center().y() - lineHeight / 2;
+    painter.setPen(FieldOutline::labelColor(state));
+    painter.setFont(restingFont);
+    painter.drawText(QRect(editorRect.left(), top, editorRect.width(), lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }

@@ -1,10 +1,10 @@
 #include "toolkit/theme.h"
 
+#include "toolkit/toolkit_style.h"
 #include "toolkit/typography.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 
 namespace {
 
@@ -49,7 +49,7 @@ const ColorScheme &Theme::scheme()
 void Theme::apply(const ColorScheme &scheme)
 {
     appliedScheme() = scheme;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ToolkitStyle);
     QApplication::setFont(Typography::font(Typography::Role::BodyMedium));
     QApplication::setPalette(paletteFor(scheme));
     qApp->setStyleSheet(styleSheetFor(scheme));
@@ -128,7 +128,6 @@ QString Theme::styleSheetFor(const ColorScheme &s)
     sheet += QStringLiteral("QComboBox { min-height: 40px; padding: 4px 12px; border: 1px solid %1;"
                             " border-radius: 4px; background: transparent; color: %2; }\n"
                             "QComboBox:focus { border: 2px solid %3; padding: 3px 11px; }\n"
-                            "QComboBox::drop-down { border: none; width: 32px; }\n"
                             "QComboBox QAbstractItemView { background: %4; border: none;"
                             " outline: none; selection-background-color: %5;"
                             " selection-color: %2; padding: 4px 0; }\n")

@@ -33,6 +33,7 @@ TitleBar::TitleBar(const QString &title, QWidget *parent)
     });
 
     m_title->setObjectName(QStringLiteral("titleText"));
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Typography::font(Typography::Role::TitleLarge));
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, Theme::scheme().onSurface);

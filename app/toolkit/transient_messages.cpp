@@ -38,6 +38,8 @@ TransientMessages::TransientMessages(QWidget *window) : QWidget(window), m_label
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setObjectName(QStringLiteral("transientMessageText"));
     m_label->setWordWrap(true);
+    // Messages end in error texts and file paths from outside: shown as they are, never as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setFont(Typography::font(Typography::Role::BodyMedium));
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, Theme::scheme().onInverseSurface);

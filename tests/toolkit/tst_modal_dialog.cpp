@@ -2,6 +2,7 @@
 #include "toolkit/confirm_deletion.h"
 #include "toolkit/modal_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -77,6 +78,8 @@ private slots:
     void focusReturnsAfterClosing();
     void confirmDeletion_data();
     void confirmDeletion();
+    void textIsShownAsTyped();
+    void windowGoingAwayReleasesTheOpener();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -245,6 +248,31 @@ void TestModalDialog::confirmDeletion()
 
     QTRY_VERIFY(answer.isReady());
     QCOMPARE(answer.value(), confirmed);
+}
+
+void TestModalDialog::textIsShownAsTyped()
+{
+    const QString name = QStringLiteral("<b>Shel</b>tie &amp; co");
+    TaskResult<bool> answer(::confirmDeletion(m_pageField, QStringLiteral("Delete Breed"),
+                                              QStringLiteral("Are you sure you want to delete \"") +
+                                                  name + QStringLiteral("\"?")));
+    auto *text = m_window->findChild<QLabel *>(QStringLiteral("dialogText"));
+    QVERIFY(text);
+    QCOMPARE(text->textFormat(), Qt::PlainText);
+    QVERIFY(text->text().contains(name));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(answer.isReady());
+}
+
+void TestModalDialog::windowGoingAwayReleasesTheOpener()
+{
+    auto *dialog = new ModalDialog(m_pageField);
+    TaskResult<std::optional<QVariant>> answer(dialog->exec());
+
+    m_window.reset();
+
+    QTRY_VERIFY(answer.isReady());
+    QVERIFY(!answer.value().has_value());
 }
 
 QTEST_MAIN(TestModalDialog)
