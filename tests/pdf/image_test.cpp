@@ -6,6 +6,7 @@
 
 #include "pdf_probe.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSet>
@@ -56,6 +57,7 @@ private slots:
     void largePhotoIsEmbeddedAtPrintResolution_data();
     void largePhotoIsEmbeddedAtPrintResolution();
     void coverKeepsTheCentreAndFillsTheBox();
+    void sidewaysCameraPhotoIsTurnedUpright();
     void imageDrawnInSeveralPlacesIsEmbeddedOnce();
     void unreadableImageFailsNamingTheFile_data();
     void unreadableImageFailsNamingTheFile();
@@ -133,6 +135,35 @@ void PdfImageTest::coverKeepsTheCentreAndFillsTheBox()
     }
     QCOMPARE(page.pixelColor(30, 50), QColor(Qt::white));
     QCOMPARE(page.pixelColor(74, 50), QColor(Qt::white));
+}
+
+void PdfImageTest::sidewaysCameraPhotoIsTurnedUpright()
+{
+    // A camera stores a portrait photo as landscape pixels with an EXIF orientation of 6 (turn
+    // 90 degrees clockwise). Stored: left half red, right half blue; upright: red above blue.
+    QImage stored(200, 100, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 100, 100, Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "jpeg"));
+    const QByteArray exif = QByteArray::fromHex("FFE10022") + QByteArray("Exif\0\0", 6) +
+                            QByteArray::fromHex("4D4D002A00000008"         // big-endian TIFF header
+                                                "0001"                     // one entry
+                                                "011200030000000100060000" // orientation 6
+                                                "00000000");               // no next directory
+    jpeg.insert(2, exif); // right after the start-of-image marker
+    const QString path = _folder.filePath(QStringLiteral("sideways.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size());
+    file.close();
+
+    const QImage page = PdfProbe::renderFirstPage(render(square(path)), 72);
+    QVERIFY(!page.isNull());
+    const QColor topRight = page.pixelColor(62, 36);
+    const QColor bottomLeft = page.pixelColor(42, 68);
+    QVERIFY2(topRight.red() > 200 && topRight.blue() < 60, qPrintable(topRight.name()));
+    QVERIFY2(bottomLeft.blue() > 200 && bottomLeft.red() < 60, qPrintable(bottomLeft.name()));
 }
 
 void PdfImageTest::imageDrawnInSeveralPlacesIsEmbeddedOnce()
