@@ -83,6 +83,9 @@ DatabaseHelper &DatabaseHelper::instance()
     return helper;
 }
 
+DatabaseHelper::DatabaseHelper(QString databaseFile) : _databaseFile(std::move(databaseFile))
+{}
+
 QCoro::Task<Database> DatabaseHelper::db()
 {
     if (!_database) {
@@ -97,7 +100,10 @@ QCoro::Task<Database> DatabaseHelper::initDb()
     loadSqlite();
     DatabaseFactory::setDefault(DatabaseFactory::localFiles());
     DatabaseFactory &factory = DatabaseFactory::defaultFactory();
-    const QString path = QDir(factory.databasesPath()).filePath(QStringLiteral("pedigree.db"));
+    const QString path =
+        !_databaseFile.isEmpty()
+            ? _databaseFile
+            : QDir(factory.databasesPath()).filePath(QStringLiteral("pedigree.db"));
     OpenOptions options;
     options.version = schemaVersion;
     options.onCreate = &_onCreate;

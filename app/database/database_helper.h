@@ -24,13 +24,17 @@ public:
     static DatabaseHelper &instance();
     // Pages use instance(); tests build their own to start without a held connection.
     DatabaseHelper() = default;
+    // A helper over the database file at databaseFile instead of "pedigree.db" in the database
+    // folder, for the command-line tools.
+    explicit DatabaseHelper(QString databaseFile);
     Q_DISABLE_COPY_MOVE(DatabaseHelper)
 
     // The open connection: opened through initDb() on first use and then held. After a
     // failed open nothing is held, so the next use tries again.
     QCoro::Task<Database> db();
     // Loads SQLite, sets the local-file factory as the default, and opens (creating it and
-    // its tables when needed) "pedigree.db" in the factory's database folder.
+    // its tables when needed) "pedigree.db" in the factory's database folder, or the helper's
+    // own database file.
     QCoro::Task<Database> initDb();
 
     // Every column of every row of table, in SQLite's order.
@@ -61,5 +65,6 @@ private:
     QCoro::Task<qint64> insertRow(QString table, RowMap row);
     QCoro::Task<qint64> updateRow(QString table, RowMap row);
 
+    QString _databaseFile;
     std::optional<Database> _database;
 };

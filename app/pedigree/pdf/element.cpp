@@ -1,0 +1,7 @@
+#include "element.h"
+
+namespace pdf {
+
+Element::~Element() = default;
+
+} // namespace pdf

@@ -1,0 +1,36 @@
+#include "pedigree_card_text.h"
+
+#include "pedigree/pedigree_error.h"
+
+#include "database/models/date_time_text.h"
+
+namespace {
+
+QString sexLabel(const std::optional<QString> &code)
+{
+    if (code == QLatin1String("m")) {
+        return QStringLiteral("Male");
+    }
+    if (code == QLatin1String("f")) {
+        return QStringLiteral("Female");
+    }
+    return QStringLiteral("Unknown");
+}
+
+} // namespace
+
+QString birthAndSexLine(const std::optional<QString> &dateOfBirth,
+                        const std::optional<QString> &sex)
+{
+    QString date = QStringLiteral("Unknown");
+    if (dateOfBirth) {
+        // Read as everywhere else in the application: local time, of which only the day shows.
+        const std::optional<QDateTime> stored = parseDateTimeText(*dateOfBirth);
+        if (!stored) {
+            throw PedigreeError(
+                QStringLiteral("The date of birth \"%1\" is not a valid date").arg(*dateOfBirth));
+        }
+        date = stored->date().toString(QStringLiteral("MM/dd/yyyy"));
+    }
+    return date + u' ' + sexLabel(sex);
+}

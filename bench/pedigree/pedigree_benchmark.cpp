@@ -1,0 +1,194 @@
+// A full fifteen-card pedigree from the database to the document's bytes, with and without
+// fifteen camera-sized photos, beside the cost of the three database reads alone.
+#include "pedigree/pedigree_assembly.h"
+#include "pedigree/pedigree_document.h"
+
+#include "database/database_helper.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int animalCount = 15;
+const QSize photoSize(4000, 3000);
+
+// Runs a task on this thread's event loop until it ends; a benchmark has no other loop.
+template <typename T> T finish(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    QEventLoop loop;
+    auto run = [&](QCoro::Task<T> running) -> QCoro::Task<> {
+        try {
+            result = co_await std::move(running);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        loop.quit();
+    };
+    auto runner = run(std::move(task));
+    if (!result && !error) {
+        loop.exec();
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    return std::move(*result);
+}
+
+// A photo unlike the others: shapes at every scale in its own colours, under grain, so that
+// JPEG has detail to encode and decode both at full size and at the size printed.
+QImage photo(int index)
+{
+    QImage image(photoSize, QImage::Format_RGB32);
+    QRandomGenerator random(index);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, photoSize.width(), photoSize.height());
+    gradient.setColorAt(0, QColor::fromHsv(index * 24 % 360, 160, 220));
+    gradient.setColorAt(1, QColor::fromHsv((index * 24 + 120) % 360, 200, 90));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::NoPen);
+    for (int shape = 0; shape < 400; ++shape) {
+        const int size = 20 + int(random.bounded(800));
+        painter.setBrush(QColor::fromHsv(int(random.bounded(360)), 120 + int(random.bounded(136)),
+                                         60 + int(random.bounded(196)), 140));
+        painter.drawEllipse(int(random.bounded(photoSize.width())),
+                            int(random.bounded(photoSize.height())), size, size * 2 / 3);
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(24)) - 12;
+            line[x] =
+                qRgb(qBound(0, qRed(line[x]) + grain, 255), qBound(0, qGreen(line[x]) + grain, 255),
+                     qBound(0, qBlue(line[x]) + grain, 255));
+        }
+    }
+    return image;
+}
+
+// A database holding one animal with all fourteen ancestors, two custom field values each, a
+// breeder record, and, for withPhotos, a distinct 4000 × 3000 JPEG photo per animal.
+class Kennel
+{
+public:
+    explicit Kennel(bool withPhotos)
+    {
+        _helper = std::make_unique<DatabaseHelper>(_folder.filePath("kennel.db"));
+        const Database database = finish(_helper->db());
+        QStringList statements{
+            "INSERT INTO BreederSettings VALUES (1, 'Kestrel Valley Kennels', "
+            "'anna@kestrelvalley.example', '+1 555 0100 200', '12 Orchard Lane, Millbrook', "
+            "'https://kestrelvalley.example')",
+            "INSERT INTO Breeds VALUES (1, 'Border Collie', NULL)",
+            "INSERT INTO CustomFields VALUES (1, 1, 'Colour', 'text', NULL, 1, 1), "
+            "(2, 1, 'Registration', 'text', NULL, 1, 2), (3, 1, 'Notes', 'text', NULL, 0, 3)"};
+        for (int id = 1; id <= animalCount; ++id) {
+            const bool hasParents = id < 8;
+            QString photoPath = QStringLiteral("NULL");
+            if (withPhotos) {
+                const QString path = _folder.filePath(QStringLiteral("photo%1.jpg").arg(id));
+                photo(id).save(path, "jpeg", 90);
+                _photoBytes += QFileInfo(path).size();
+                photoPath = u'\'' + path + u'\'';
+            }
+            statements.append(
+                QStringLiteral("INSERT INTO Animals VALUES (%1, 'Kestrel Valley Animal %1', '%2', "
+                               "'2015-04-%3T00:00:00.000', %4, %5, %6, NULL, 1)")
+                    .arg(id)
+                    .arg(id % 2 ? "f" : "m")
+                    .arg(id + 10)
+                    .arg(hasParents ? 2 * id : 0)
+                    .arg(hasParents ? 2 * id + 1 : 0)
+                    .arg(photoPath));
+            statements.append(QStringLiteral("INSERT INTO CustomFieldValues (animalId, "
+                                             "customFieldId, value) VALUES (%1, 1, 'Black and "
+                                             "white'), (%1, 2, 'KC-2015-%1'), (%1, 3, 'private')")
+                                  .arg(id));
+        }
+        for (const QString &statement : statements) {
+            finish([&]() -> QCoro::Task<bool> {
+                co_await database.execute(statement);
+                co_return true;
+            }());
+        }
+    }
+
+    DatabaseHelper &helper() { return *_helper; }
+    qint64 photoBytes() const { return _photoBytes; }
+
+private:
+    QTemporaryDir _folder;
+    std::unique_ptr<DatabaseHelper> _helper;
+    qint64 _photoBytes = 0;
+};
+
+void reads(benchmark::State &state)
+{
+    Kennel kennel(false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(finish(assemblePedigree(kennel.helper(), 1)));
+    }
+}
+
+void document(benchmark::State &state, bool withPhotos)
+{
+    Kennel kennel(withPhotos);
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const PedigreeData data = finish(assemblePedigree(kennel.helper(), 1));
+        const QByteArray bytes = finish(renderPedigreeDocument(data, "Kestrel Valley Animal 1"));
+        size = bytes.size();
+    }
+    state.counters["pdf_bytes"] = double(size);
+    if (withPhotos) {
+        state.counters["photo_file_bytes"] = double(kennel.photoBytes() / animalCount);
+    }
+}
+
+void renderingAlone(benchmark::State &state)
+{
+    Kennel kennel(false);
+    const PedigreeData data = finish(assemblePedigree(kennel.helper(), 1));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PedigreeDocument::render(data, "Kestrel Valley Animal 1"));
+    }
+}
+
+} // namespace
+
+BENCHMARK(reads)->Name("pedigree/three_reads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(document, without_photos, false)
+    ->Name("pedigree/database_to_bytes/without_photos")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(document, with_photos, true)
+    ->Name("pedigree/database_to_bytes/with_15_photos_4000x3000")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(renderingAlone)
+    ->Name("pedigree/rendering_alone/without_photos")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

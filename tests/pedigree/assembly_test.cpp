@@ -1,0 +1,274 @@
+#include "pedigree/pdf/pdf_error.h"
+#include "pedigree/pedigree_assembly.h"
+#include "pedigree/pedigree_document.h"
+#include "pedigree/pedigree_error.h"
+#include "pedigree/pedigree_positions.h"
+
+#include "database/database_error.h"
+#include "database/database_helper.h"
+#include "database/models/row_reader.h"
+
+#include "async_call.h"
+#include "pedigree_fixture.h"
+#include "raw_sqlite.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// Positions in document order: the subject, then each generation from the sire's side down.
+const QStringList positions{"",    "S",   "D",   "SS",  "SD",  "DS",  "DD", "SSS",
+                            "SSD", "SDS", "SDD", "DSS", "DSD", "DDS", "DDD"};
+
+qint64 idOf(const RowMap &row)
+{
+    return RowReader(row, "test").integer("id");
+}
+
+// The animal at each position, as its id or "-" when missing.
+QString resolution(const PedigreeData &data)
+{
+    QStringList ids;
+    for (const QString &position : positions) {
+        const RowMap *row = resolvePedigreePosition(data, position);
+        ids.append(row ? QString::number(idOf(*row)) : QStringLiteral("-"));
+    }
+    return ids.join(u' ');
+}
+
+QStringList fieldTexts(const QList<RowMap> &rows)
+{
+    QStringList texts;
+    for (const RowMap &row : rows) {
+        const RowReader reader(row, "test");
+        texts.append(QStringLiteral("%1 %2=%3 (%4)")
+                         .arg(reader.integer("animalId"))
+                         .arg(reader.text("fieldName"), reader.text("value"))
+                         .arg(reader.integer("includeInPedigree")));
+    }
+    return texts;
+}
+
+} // namespace
+
+class PedigreeAssemblyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void resolvesEveryPositionById_data();
+    void resolvesEveryPositionById();
+    void fetchesEveryValueOnceAndPrintsOnlyMarkedFields();
+    void readsTheFirstBreederRecord_data();
+    void readsTheFirstBreederRecord();
+    void unknownAnimalHasNoRowsAndCannotBeRendered();
+    void failedReadEndsAssembly();
+    void rendersOffTheCallingThreadAndResumesOnIt();
+    void renderingErrorReachesTheCaller();
+
+private:
+    void seed(const QStringList &animals);
+
+    std::unique_ptr<QTemporaryDir> _folder;
+    std::unique_ptr<DatabaseHelper> _helper;
+    std::unique_ptr<RawSqlite> _raw;
+};
+
+void PedigreeAssemblyTest::init()
+{
+    _folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(_folder->isValid());
+    const QString file = _folder->filePath("kestrova.db");
+    _helper = std::make_unique<DatabaseHelper>(file);
+    AsyncCall opened(_helper->initDb());
+    AWAIT_SUCCESS(opened);
+    _raw = std::make_unique<RawSqlite>(file);
+}
+
+void PedigreeAssemblyTest::cleanup()
+{
+    _raw.reset();
+    _helper.reset();
+    _folder.reset();
+}
+
+// Each animal as "id:sireId:damId".
+void PedigreeAssemblyTest::seed(const QStringList &animals)
+{
+    for (const QString &animal : animals) {
+        const QStringList ids = animal.split(u':');
+        _raw->exec(QStringLiteral("INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId) "
+                                  "VALUES (%1, 'A%1', 'u', '2020-01-01T00:00:00.000', %2, %3)")
+                       .arg(ids[0], ids[1], ids[2]));
+    }
+}
+
+void PedigreeAssemblyTest::resolvesEveryPositionById_data()
+{
+    QTest::addColumn<QStringList>("animals");
+    QTest::addColumn<qsizetype>("rowCount");
+    QTest::addColumn<QString>("expected");
+
+    QStringList full;
+    for (int id = 1; id <= 15; ++id) {
+        full.append(id < 8 ? QStringLiteral("%1:%2:%3").arg(id).arg(2 * id).arg(2 * id + 1)
+                           : QStringLiteral("%1:0:0").arg(id));
+    }
+    QTest::newRow("three full generations")
+        << full << qsizetype(15) << "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
+    QTest::newRow("no recorded parents")
+        << QStringList{"1:0:0"} << qsizetype(1) << "1 - - - - - - - - - - - - - -";
+    QTest::newRow("sire deleted, dam side intact")
+        << QStringList{"1:9:3", "3:4:5", "4:0:0", "5:0:0"} << qsizetype(4)
+        << "1 - 3 - - 4 5 - - - - - - - -";
+    QTest::newRow("sire equal to dam") << QStringList{"1:2:2", "2:3:0", "3:0:0"} << qsizetype(3)
+                                       << "1 2 2 3 - 3 - - - - - - - - -";
+    QTest::newRow("one animal at SS and DS")
+        << QStringList{"1:2:3", "2:4:0", "3:4:0", "4:5:0", "5:0:0"} << qsizetype(7)
+        << "1 2 3 4 - 4 - 5 - - - 5 - - -";
+    QTest::newRow("parent that is also a grandparent")
+        << QStringList{"1:2:3", "2:3:0", "3:0:0"} << qsizetype(4)
+        << "1 2 3 3 - - - - - - - - - - -";
+    QTest::newRow("animal recorded as its own sire")
+        << QStringList{"1:1:0"} << qsizetype(4) << "1 1 - 1 - - - 1 - - - - - - -";
+}
+
+void PedigreeAssemblyTest::resolvesEveryPositionById()
+{
+    QFETCH(QStringList, animals);
+    QFETCH(qsizetype, rowCount);
+    QFETCH(QString, expected);
+    seed(animals);
+    AsyncCall assembled(assemblePedigree(*_helper, 1));
+    AWAIT_SUCCESS(assembled);
+    const PedigreeData data = assembled.value();
+    QCOMPARE(data.rows.size(), rowCount);
+    QCOMPARE(resolution(data), expected);
+}
+
+void PedigreeAssemblyTest::fetchesEveryValueOnceAndPrintsOnlyMarkedFields()
+{
+    // Animal 4 is SS and DS; animal 9 is outside the pedigree.
+    seed({"1:2:3", "2:4:0", "3:4:0", "4:0:0", "9:0:0"});
+    _raw->exec("INSERT INTO Breeds (id, name) VALUES (1, 'Collie');"
+               "INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree, "
+               "displayOrder) VALUES (1, 1, 'Hips', 'text', 1, 3), (2, 1, 'Secret', 'text', 0, 1),"
+               " (3, 1, 'Colour', 'text', 1, 2);"
+               "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES"
+               " (1, 1, 'A/A'), (1, 2, 'hidden'), (1, 3, 'Red'), (4, 3, 'Sable'),"
+               " (9, 3, 'Black');");
+    AsyncCall assembled(assemblePedigree(*_helper, 1));
+    AWAIT_SUCCESS(assembled);
+    const PedigreeData data = assembled.value();
+
+    QCOMPARE(data.fieldRows.first().keys(),
+             QList<QString>({"animalId", "fieldName", "includeInPedigree", "value"}));
+    QStringList fetched = fieldTexts(data.fieldRows);
+    QCOMPARE(fetched.first(), "1 Secret=hidden (0)");
+    QCOMPARE(fetched.last(), "1 Hips=A/A (1)");
+    fetched.sort();
+    QCOMPARE(fetched, QStringList({"1 Colour=Red (1)", "1 Hips=A/A (1)", "1 Secret=hidden (0)",
+                                   "4 Colour=Sable (1)"}));
+
+    QCOMPARE(fieldTexts(pedigreeFieldRows(data, pedigreeSubject(data))),
+             QStringList({"1 Colour=Red (1)", "1 Hips=A/A (1)"}));
+    for (const QString &position : QStringList{"SS", "DS"}) {
+        QCOMPARE(fieldTexts(pedigreeFieldRows(data, *resolvePedigreePosition(data, position))),
+                 QStringList({"4 Colour=Sable (1)"}));
+    }
+    QVERIFY(pedigreeFieldRows(data, *resolvePedigreePosition(data, u"S")).isEmpty());
+}
+
+void PedigreeAssemblyTest::readsTheFirstBreederRecord_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("expectedBreeder");
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("one") << "(1, 'Kestrel Kennels', NULL, '555', NULL, NULL)"
+                         << "Kestrel Kennels";
+    QTest::newRow("two") << "(1, 'First', NULL, NULL, NULL, NULL), (2, 'Second', NULL, NULL, NULL, "
+                            "NULL)"
+                         << "First";
+}
+
+void PedigreeAssemblyTest::readsTheFirstBreederRecord()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, expectedBreeder);
+    seed({"1:0:0"});
+    if (!rows.isEmpty()) {
+        _raw->exec("INSERT INTO BreederSettings VALUES " + rows);
+    }
+    AsyncCall assembled(assemblePedigree(*_helper, 1));
+    AWAIT_SUCCESS(assembled);
+    const PedigreeData data = assembled.value();
+    QCOMPARE(data.settings.has_value(), !expectedBreeder.isEmpty());
+    if (data.settings) {
+        QCOMPARE(data.settings->breederName, expectedBreeder);
+    }
+}
+
+void PedigreeAssemblyTest::unknownAnimalHasNoRowsAndCannotBeRendered()
+{
+    seed({"1:0:0"});
+    _raw->exec("INSERT INTO Breeds (id, name) VALUES (1, 'Collie');"
+               "INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree) "
+               "VALUES (1, 1, 'Hips', 'text', 1);"
+               "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (7, 1, 'x')");
+    AsyncCall assembled(assemblePedigree(*_helper, 7));
+    AWAIT_SUCCESS(assembled);
+    const PedigreeData data = assembled.value();
+    QVERIFY(data.rows.isEmpty());
+    QVERIFY(data.fieldRows.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(PedigreeError, PedigreeDocument::render(data, "Ghost"));
+}
+
+void PedigreeAssemblyTest::failedReadEndsAssembly()
+{
+    seed({"1:0:0"});
+    _raw->exec("DROP TABLE CustomFieldValues");
+    AsyncCall call(assemblePedigree(*_helper, 1));
+    AWAIT_FAILURE(call);
+    const std::optional<DatabaseError> error = call.error<DatabaseError>();
+    QVERIFY(error);
+    QVERIFY2(error->text().contains("no such table"), qPrintable(error->text()));
+}
+
+void PedigreeAssemblyTest::rendersOffTheCallingThreadAndResumesOnIt()
+{
+    seed({"1:2:3", "2:0:0", "3:0:0"});
+    AsyncCall assembled(assemblePedigree(*_helper, 1));
+    AWAIT_SUCCESS(assembled);
+    AsyncCall call(renderPedigreeDocument(assembled.value(), "A1"));
+    AWAIT_SUCCESS(call);
+    QCOMPARE(call.completedOn(), QThread::currentThread());
+    QVERIFY(call.value().startsWith("%PDF-"));
+}
+
+void PedigreeAssemblyTest::renderingErrorReachesTheCaller()
+{
+    const QString photo = _folder->filePath("broken.png");
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    seed({"1:0:0"});
+    _raw->exec(QStringLiteral("UPDATE Animals SET photoPath = '%1'").arg(photo));
+    AsyncCall assembled(assemblePedigree(*_helper, 1));
+    AWAIT_SUCCESS(assembled);
+    AsyncCall call(renderPedigreeDocument(assembled.value(), "A1"));
+    AWAIT_FAILURE(call);
+    const std::optional<pdf::PdfError> error = call.error<pdf::PdfError>();
+    QVERIFY(error);
+    QVERIFY2(error->message().contains(photo), qPrintable(error->message()));
+}
+
+QTEST_GUILESS_MAIN(PedigreeAssemblyTest)
+#include "assembly_test.moc"

@@ -1,0 +1,430 @@
+#include "pedigree/pdf/pdf_error.h"
+#include "pedigree/pdf/text.h"
+#include "pedigree/pedigree_document.h"
+#include "pedigree/pedigree_error.h"
+
+#include "pdf_probe.h"
+#include "pedigree_fixture.h"
+
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double tolerance = 0.05;
+constexpr double margin = 32;
+constexpr double contentHeight = 548;
+// Left edge of each chart column, and of the text inside its cards (padding 8, photo 40, gap 8).
+constexpr double columnLefts[] = {32, 215, 398, 581};
+constexpr double cardTextInset = 8 + 40 + 8;
+constexpr double cardTextWidth = 179 - 2 * 8 - 40 - 8;
+// A card whose text is shorter than its photo: padding, photo, padding.
+constexpr double plainCardHeight = 8 + 40 + 8;
+
+// How far below the top of its line poppler puts the top of a Helvetica word: the glyphs, 0.925
+// of the size high, are centred in the line.
+double helveticaTop(double lineTop, double size)
+{
+    return lineTop + (pdf::Text::lineHeight(size) - 0.925 * size) / 2;
+}
+
+PdfProbe inspect(const PedigreeData &data, const QString &heading)
+{
+    return PdfProbe::inspect(PedigreeDocument::render(data, heading));
+}
+
+// The words with this text whose left edge is at left, top to bottom.
+QList<PdfProbe::Word> wordsAt(const PdfProbe &probe, const QString &text, double left)
+{
+    QList<PdfProbe::Word> found;
+    for (const PdfProbe::Word &word : probe.words(text)) {
+        if (std::abs(word.box.left() - left) < tolerance) {
+            found.append(word);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto &upper, const auto &lower) {
+        return upper.box.top() < lower.box.top();
+    });
+    return found;
+}
+
+QList<double> distances(const QList<PdfProbe::Word> &words)
+{
+    QList<double> steps;
+    for (qsizetype index = 1; index < words.size(); ++index) {
+        steps.append(words[index].box.top() - words[index - 1].box.top());
+    }
+    return steps;
+}
+
+bool near(const QList<double> &actual, const QList<double> &expected)
+{
+    return actual.size() == expected.size() &&
+           std::equal(actual.begin(), actual.end(), expected.begin(),
+                      [](double a, double b) { return std::abs(a - b) < tolerance; });
+}
+
+QString describe(const QList<double> &values)
+{
+    QStringList texts;
+    for (double value : values) {
+        texts.append(QString::number(value, 'f', 2));
+    }
+    return texts.join(u", ");
+}
+
+PedigreeData lonelyAnimal()
+{
+    return {{pedigreeRow({.id = 1, .name = "Bella", .sex = "f"})}, {}, std::nullopt};
+}
+
+// The subject, its sire with both parents recorded, and no dam.
+PedigreeData sireSideOnly()
+{
+    return {{pedigreeRow({.id = 1, .name = "Bella", .sex = "f", .sireId = 2}),
+             pedigreeRow({.id = 2, .name = "Ranger", .sireId = 3, .damId = 4, .depth = 2}),
+             pedigreeRow({.id = 3, .name = "Oakley", .depth = 3}),
+             pedigreeRow({.id = 4, .name = "Willow", .sex = "f", .depth = 3})},
+            {},
+            std::nullopt};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<BreederSettings>)
+
+class PedigreeDocumentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void documentIsOneLetterLandscapePage_data();
+    void documentIsOneLetterLandscapePage();
+    void headingStacksItsLinesWithTheirGaps_data();
+    void headingStacksItsLinesWithTheirGaps();
+    void subjectCardIsCentredInTheFirstColumn();
+    void animalWithoutParentsHasFourteenEmptyCards();
+    void missingSideBecomesFourEvenlySpacedEmptyCards();
+    void longFieldValueWrapsInsideTheCard();
+    void onlyFieldsMarkedForThePedigreeArePrinted();
+    void nonLatinNamesAreExtractedBack();
+    void ancestorInTwoPlacesShowsTwiceWithItsPhotoEmbeddedOnce();
+    void missingPhotoFileLeavesTheSquareEmpty();
+    void corruptPhotoFailsNamingTheFile();
+    void unreadableStoredValuesFailRendering_data();
+    void unreadableStoredValuesFailRendering();
+
+private:
+    QTemporaryDir _folder;
+};
+
+void PedigreeDocumentTest::initTestCase()
+{
+    QVERIFY(_folder.isValid());
+}
+
+void PedigreeDocumentTest::documentIsOneLetterLandscapePage_data()
+{
+    QTest::addColumn<PedigreeData>("data");
+    QTest::newRow("no parents") << lonelyAnimal();
+    PedigreeData crowded = sireSideOnly();
+    for (qint64 id = 1; id <= 4; ++id) {
+        for (int field = 0; field < 30; ++field) {
+            crowded.fieldRows.append(fieldRow(id, QStringLiteral("Field %1").arg(field), "value"));
+        }
+    }
+    QTest::newRow("far more field lines than fit") << crowded;
+}
+
+void PedigreeDocumentTest::documentIsOneLetterLandscapePage()
+{
+    QFETCH(PedigreeData, data);
+    const PdfProbe probe = inspect(data, "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.pages().size(), 1);
+    QCOMPARE(probe.pages().first().size, QSizeF(792, 612));
+}
+
+void PedigreeDocumentTest::headingStacksItsLinesWithTheirGaps_data()
+{
+    // Each expected line: its first word, its size and the gap above it.
+    QTest::addColumn<std::optional<BreederSettings>>("settings");
+    QTest::addColumn<QStringList>("firstWords");
+    QTest::addColumn<QList<double>>("sizes");
+    QTest::addColumn<QList<double>>("gaps");
+
+    QTest::newRow("no breeder record") << std::optional<BreederSettings>() << QStringList{"Heading"}
+                                       << QList<double>{14} << QList<double>{0};
+    QTest::newRow("breeder name only")
+        << std::optional(
+               breederSettings("Kennels", std::nullopt, std::nullopt, std::nullopt, std::nullopt))
+        << QStringList{"Heading", "Kennels"} << QList<double>{14, 9} << QList<double>{0, 4};
+    QTest::newRow("every detail") << std::optional(breederSettings("Kennels", "anna@example.com",
+                                                                   "555-0100", "Orchard Lane",
+                                                                   "kennels.example"))
+                                  << QStringList{"Heading",  "Kennels",          "Orchard",
+                                                 "555-0100", "anna@example.com", "kennels.example"}
+                                  << QList<double>{14, 9, 8, 8, 8, 8}
+                                  << QList<double>{0, 4, 2, 2, 0, 0};
+    QTest::newRow("empty address, empty phone")
+        << std::optional(breederSettings("Kennels", "anna@example.com", "", "", std::nullopt))
+        << QStringList{"Heading", "Kennels", "", "anna@example.com"} << QList<double>{14, 9, 8, 8}
+        << QList<double>{0, 4, 2, 0};
+    QTest::newRow("website only") << std::optional(breederSettings("Kennels", std::nullopt,
+                                                                   std::nullopt, std::nullopt,
+                                                                   "kennels.example"))
+                                  << QStringList{"Heading", "Kennels", "kennels.example"}
+                                  << QList<double>{14, 9, 8} << QList<double>{0, 4, 2};
+}
+
+void PedigreeDocumentTest::headingStacksItsLinesWithTheirGaps()
+{
+    QFETCH(std::optional<BreederSettings>, settings);
+    QFETCH(QStringList, firstWords);
+    QFETCH(QList<double>, sizes);
+    QFETCH(QList<double>, gaps);
+    PedigreeData data = lonelyAnimal();
+    data.settings = settings;
+    // The heading is the editor's name, which may differ from the stored one on the card.
+    const PdfProbe probe = inspect(data, "Heading Text");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+
+    QList<PdfProbe::Word> heading;
+    for (const PdfProbe::Word &word : probe.pages().first().words) {
+        if (std::abs(word.box.left() - margin) < tolerance) {
+            heading.append(word);
+        }
+    }
+    QStringList expectedWords = firstWords;
+    expectedWords.removeAll(QString()); // an empty line shows no word, but takes its height
+    QCOMPARE(heading.size(), expectedWords.size());
+    double lineTop = margin;
+    for (qsizetype line = 0, word = 0; line < firstWords.size(); ++line) {
+        lineTop += gaps[line];
+        if (!firstWords[line].isEmpty()) {
+            QCOMPARE(heading[word].text, firstWords[line]);
+            QVERIFY2(std::abs(heading[word].box.top() - helveticaTop(lineTop, sizes[line])) <
+                         tolerance,
+                     qPrintable(heading[word].text));
+            ++word;
+        }
+        lineTop += pdf::Text::lineHeight(sizes[line]);
+    }
+    QCOMPARE(wordsAt(probe, "Bella", columnLefts[0] + cardTextInset).size(), 1);
+}
+
+void PedigreeDocumentTest::subjectCardIsCentredInTheFirstColumn()
+{
+    const PdfProbe probe = inspect(lonelyAnimal(), "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    const QList<PdfProbe::Word> name = wordsAt(probe, "Bella", columnLefts[0] + cardTextInset);
+    QCOMPARE(name.size(), 1);
+    // Name (9) and birth line (8) centred beside the photo in a card centred in the column.
+    const double cardTop = margin + (contentHeight - plainCardHeight) / 2;
+    const double textHeight = pdf::Text::lineHeight(9) + pdf::Text::lineHeight(8);
+    const double textTop = cardTop + 8 + (40 - textHeight) / 2;
+    QVERIFY2(std::abs(name.first().box.top() - helveticaTop(textTop, 9)) < tolerance,
+             qPrintable(QString::number(name.first().box.top())));
+    QCOMPARE(wordsAt(probe, "03/07/2021", columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(probe.words("Female").size(), 1);
+}
+
+void PedigreeDocumentTest::animalWithoutParentsHasFourteenEmptyCards()
+{
+    const PdfProbe probe = inspect(lonelyAnimal(), "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.words("Unknown").size(), 14);
+    QCOMPARE(wordsAt(probe, "Unknown", columnLefts[1] + cardTextInset).size(), 2);
+    QCOMPARE(wordsAt(probe, "Unknown", columnLefts[2] + cardTextInset).size(), 4);
+    const QList<PdfProbe::Word> greatGrandparents =
+        wordsAt(probe, "Unknown", columnLefts[3] + cardTextInset);
+    QCOMPARE(greatGrandparents.size(), 8);
+    // Each side is four cards 4 apart; the free height is split into four equal spaces.
+    const double space = (contentHeight - 2 * (4 * plainCardHeight + 3 * 4) - 8) / 4;
+    const double next = plainCardHeight + 4;
+    const QList<double> expected{next, next, next, plainCardHeight + space + 8 + space,
+                                 next, next, next};
+    QVERIFY2(near(distances(greatGrandparents), expected),
+             qPrintable(describe(distances(greatGrandparents))));
+    const double emptyTextTop =
+        8 + (40 - pdf::Text::lineHeight(10) - 2 * pdf::Text::lineHeight(8)) / 2;
+    QVERIFY(std::abs(greatGrandparents.first().box.top() -
+                     helveticaTop(margin + space + emptyTextTop, 10)) < tolerance);
+}
+
+void PedigreeDocumentTest::missingSideBecomesFourEvenlySpacedEmptyCards()
+{
+    const PdfProbe probe = inspect(sireSideOnly(), "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+
+    // Grandparents: SS and SD are cards, DS and DD empty.
+    QCOMPARE(wordsAt(probe, "Oakley", columnLefts[2] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, "Willow", columnLefts[2] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, "Unknown", columnLefts[2] + cardTextInset).size(), 2);
+
+    // Great-grandparents: the sire side as two empty pairs (8 inside a pair, 4 between pairs),
+    // the dam side as four empty cards 4 apart.
+    const QList<PdfProbe::Word> cards = wordsAt(probe, "Unknown", columnLefts[3] + cardTextInset);
+    QCOMPARE(cards.size(), 8);
+    const double sireGroup = 4 * plainCardHeight + 8 + 4 + 8;
+    const double damGroup = 4 * plainCardHeight + 3 * 4;
+    const double space = (contentHeight - sireGroup - 8 - damGroup) / 4;
+    const double inPair = plainCardHeight + 8;
+    const double betweenPairs = plainCardHeight + 4;
+    const QList<double> expected{
+        inPair,       betweenPairs, inPair,      plainCardHeight + 2 * space + 8,
+        betweenPairs, betweenPairs, betweenPairs};
+    QVERIFY2(near(distances(cards), expected), qPrintable(describe(distances(cards))));
+    const double emptyTextTop =
+        8 + (40 - pdf::Text::lineHeight(10) - 2 * pdf::Text::lineHeight(8)) / 2;
+    QVERIFY2(std::abs(cards.first().box.top() - helveticaTop(margin + space + emptyTextTop, 10)) <
+                 tolerance,
+             qPrintable(QString::number(cards.first().box.top())));
+}
+
+void PedigreeDocumentTest::longFieldValueWrapsInsideTheCard()
+{
+    PedigreeData data = lonelyAnimal();
+    const QString value = "Dark brindle with white markings on the chest and on all four paws";
+    data.fieldRows = {fieldRow(1, "Colour", value)};
+    const PdfProbe probe = inspect(data, "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+
+    const double left = columnLefts[0] + cardTextInset;
+    // The field's words are the subject card's only ones at size 7 (0.925 × 7 high).
+    QList<PdfProbe::Word> fieldWords;
+    for (const PdfProbe::Word &word : probe.pages().first().words) {
+        if (word.box.left() >= left - tolerance && word.box.right() < columnLefts[1] &&
+            std::abs(word.box.height() - 0.925 * 7) < tolerance) {
+            fieldWords.append(word);
+        }
+    }
+    QStringList texts;
+    QSet<int> lineTops;
+    for (const PdfProbe::Word &word : fieldWords) {
+        texts.append(word.text);
+        lineTops.insert(qRound(word.box.top()));
+        QVERIFY2(word.box.right() <= left + cardTextWidth + tolerance, qPrintable(word.text));
+    }
+    QCOMPARE(texts.join(u' '), "Colour: " + value);
+    QVERIFY2(lineTops.size() >= 3, qPrintable(QString::number(lineTops.size())));
+}
+
+void PedigreeDocumentTest::onlyFieldsMarkedForThePedigreeArePrinted()
+{
+    PedigreeData data = sireSideOnly();
+    data.fieldRows = {fieldRow(2, "Hips", "A/A"), fieldRow(1, "Secret", "hidden", false),
+                      fieldRow(1, "Colour", "Red"), fieldRow(4, "Eyes", "Clear")};
+    const PdfProbe probe = inspect(data, "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(wordsAt(probe, "Colour:", columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, "Hips:", columnLefts[1] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, "Eyes:", columnLefts[2] + cardTextInset).size(), 1);
+    QVERIFY(probe.words("Secret:").isEmpty());
+    QVERIFY(probe.words("hidden").isEmpty());
+}
+
+void PedigreeDocumentTest::nonLatinNamesAreExtractedBack()
+{
+    PedigreeData data{{pedigreeRow({.id = 1, .name = "Łucja", .sex = "f", .damId = 2}),
+                       pedigreeRow({.id = 2, .name = "Жучка", .sex = "f", .depth = 2})},
+                      {fieldRow(1, "Züchter", "Dvořák")},
+                      std::nullopt};
+    const PdfProbe probe = inspect(data, "Łucja z Ølstykke");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(wordsAt(probe, "Łucja", margin).size(), 1);
+    QCOMPARE(wordsAt(probe, "Łucja", columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, "Жучка", columnLefts[1] + cardTextInset).size(), 1);
+    QCOMPARE(probe.words("Dvořák").size(), 1);
+    QCOMPARE(probe.words("Ølstykke").size(), 1);
+}
+
+void PedigreeDocumentTest::ancestorInTwoPlacesShowsTwiceWithItsPhotoEmbeddedOnce()
+{
+    const QString photo = _folder.filePath("ranger.png");
+    QImage picture(QSize(300, 200), QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(photo));
+    PedigreeData data{{pedigreeRow({.id = 1, .name = "Bella", .sireId = 2, .damId = 3}),
+                       pedigreeRow({.id = 2, .name = "Oakley", .sireId = 4, .depth = 2}),
+                       pedigreeRow({.id = 3, .name = "Willow", .sireId = 4, .depth = 2}),
+                       pedigreeRow({.id = 4, .name = "Ranger", .photoPath = photo, .depth = 3}),
+                       pedigreeRow({.id = 4, .name = "Ranger", .photoPath = photo, .depth = 3})},
+                      {fieldRow(4, "Hips", "A/A")},
+                      std::nullopt};
+    const PdfProbe probe = inspect(data, "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(wordsAt(probe, "Ranger", columnLefts[2] + cardTextInset).size(), 2);
+    QCOMPARE(wordsAt(probe, "Hips:", columnLefts[2] + cardTextInset).size(), 2);
+    QCOMPARE(probe.images().size(), 2);
+    QCOMPARE(probe.images().first().object, probe.images().last().object);
+}
+
+void PedigreeDocumentTest::missingPhotoFileLeavesTheSquareEmpty()
+{
+    PedigreeData data = lonelyAnimal();
+    data.rows = {
+        pedigreeRow({.id = 1, .name = "Bella", .photoPath = _folder.filePath("gone.jpg")})};
+    const PdfProbe probe = inspect(data, "Bella");
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QVERIFY(probe.images().isEmpty());
+    QCOMPARE(probe.words("Bella").size(), 2);
+}
+
+void PedigreeDocumentTest::corruptPhotoFailsNamingTheFile()
+{
+    const QString photo = _folder.filePath("corrupt.jpg");
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8\xFF\xE0 not really a JPEG");
+    file.close();
+    PedigreeData data = sireSideOnly();
+    data.rows[3] = pedigreeRow({.id = 4, .name = "Willow", .photoPath = photo, .depth = 3});
+    try {
+        PedigreeDocument::render(data, "Bella");
+        QFAIL("a corrupt photo was rendered");
+    } catch (const pdf::PdfError &error) {
+        QVERIFY2(error.message().contains(photo), qPrintable(error.message()));
+    }
+}
+
+void PedigreeDocumentTest::unreadableStoredValuesFailRendering_data()
+{
+    QTest::addColumn<PedigreeData>("data");
+    QTest::addColumn<QString>("expectedError");
+    QTest::newRow("no subject row")
+        << PedigreeData{{pedigreeRow({.id = 2, .name = "Ranger", .depth = 2})}, {}, std::nullopt}
+        << "The animal is not in the database";
+    QTest::newRow("date of birth that is no date")
+        << PedigreeData{{pedigreeRow({.id = 1, .name = "Bella", .dateOfBirth = "last spring"})},
+                        {},
+                        std::nullopt}
+        << "The date of birth \"last spring\" is not a valid date";
+    QTest::newRow("ancestor's impossible date")
+        << PedigreeData{{pedigreeRow({.id = 1, .name = "Bella", .damId = 2}),
+                         pedigreeRow(
+                             {.id = 2, .name = "Willow", .dateOfBirth = "2021-02-30", .depth = 2})},
+                        {},
+                        std::nullopt}
+        << "The date of birth \"2021-02-30\" is not a valid date";
+}
+
+void PedigreeDocumentTest::unreadableStoredValuesFailRendering()
+{
+    QFETCH(PedigreeData, data);
+    QFETCH(QString, expectedError);
+    try {
+        PedigreeDocument::render(data, "Bella");
+        QFAIL("the document was rendered");
+    } catch (const PedigreeError &error) {
+        QCOMPARE(error.message(), expectedError);
+    }
+}
+
+QTEST_GUILESS_MAIN(PedigreeDocumentTest)
+#include "document_test.moc"
