@@ -143,6 +143,23 @@ void BM_QueryAllAnimalsRowMapsHere(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * animalCount);
 }
 
+// What a reader pays afterwards: every value of every row taken out once (texts become
+// QStrings only here).
+void BM_ReadEveryValueOfAllAnimals(benchmark::State &state)
+{
+    const QList<RowMap> rows = QCoro::waitFor(theRegister->helper.queryAllRecords("Animals"));
+    for (auto _ : state) {
+        qsizetype texts = 0;
+        for (const RowMap &row : rows) {
+            for (const auto &[column, value] : row) {
+                texts += std::holds_alternative<QString>(value) ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(texts);
+    }
+    state.SetItemsProcessed(state.iterations() * animalCount);
+}
+
 void BM_SearchAnimalsOneLetter(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -186,6 +203,7 @@ BENCHMARK(BM_QueryAllAnimalsRowMapsHere)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3)
     ->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadEveryValueOfAllAnimals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAnimalsOneLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertThousandAnimals)->Unit(benchmark::kMillisecond)->Iterations(3);
 
