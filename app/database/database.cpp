@@ -38,7 +38,9 @@ QCoro::Task<qint64> Database::insert(QString table, RowMap row,
 QCoro::Task<qint64> Database::update(QString table, RowMap row, QString where,
                                      QList<SqlValue> whereArguments) const
 {
-    co_return co_await changeRows(buildUpdate(table, row, where, whereArguments));
+    // Built here, in the coroutine, so that a refused row fails the awaited task.
+    const SqlStatement statement = buildUpdate(table, row, where, whereArguments);
+    co_return co_await changeRows(statement);
 }
 
 QCoro::Task<qint64> Database::remove(QString table, QString where,

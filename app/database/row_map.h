@@ -6,24 +6,33 @@
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
+
+// The values of one or more rows with the same columns; defined where rows are built.
+struct RowStorage;
 
 // A row as records and statements see it: column names mapped to values, kept in insertion
 // order ("map order"), which is the column order of the statements built from it.
+//
+// Copies are cheap: they share their storage until one of them is changed. Texts are kept as
+// UTF-8 and become a QString when they are read, so the rows of a large result cost a few
+// allocations per block of rows rather than several per row; read each value once where that
+// matters (a record's fromMap does).
 class RowMap
 {
 public:
     struct Entry
     {
         const QString &column;
-        const SqlValue &value;
+        SqlValue value;
     };
 
     class const_iterator
     {
     public:
         const_iterator(const RowMap *row, qsizetype index) : _row(row), _index(index) {}
-        Entry operator*() const { return {_row->_columns[_index], _row->_values[_index]}; }
+        Entry operator*() const { return {_row->keys()[_index], _row->valueAt(_index)}; }
         const_iterator &operator++()
         {
             ++_index;
@@ -38,30 +47,57 @@ public:
 
     RowMap() = default;
     RowMap(std::initializer_list<std::pair<QString, SqlValue>> entries);
-    // A row read from a statement; columns and values have the same length. Every row of one
-    // result shares the same column list, so building a row copies no names.
-    RowMap(QList<QString> columns, QList<SqlValue> values);
 
     // The value of column, or NULL when the row has no such column.
     SqlValue value(const QString &column) const;
     bool contains(const QString &column) const;
     // Replaces the value of an existing column in place, or appends the column at the end.
-    void insert(const QString &column, SqlValue value);
+    void insert(const QString &column, const SqlValue &value);
 
-    const QList<QString> &keys() const { return _columns; }
-    const QList<SqlValue> &values() const { return _values; }
-    qsizetype size() const { return _columns.size(); }
-    bool isEmpty() const { return _columns.isEmpty(); }
+    // The value at index, 0 <= index < size(), in map order.
+    SqlValue valueAt(qsizetype index) const;
+    const QList<QString> &keys() const;
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
     // Equal rows hold the same columns with the same values in the same order.
-    friend bool operator==(const RowMap &, const RowMap &) = default;
+    friend bool operator==(const RowMap &left, const RowMap &right);
 
 private:
-    QList<QString> _columns;
-    QList<SqlValue> _values;
+    friend class RowMapBuilder;
+
+    RowMap(std::shared_ptr<RowStorage> storage, qsizetype first)
+        : _storage(std::move(storage)), _first(first)
+    {}
+    // Gives this row storage of its own, holding only its values, before it is changed.
+    void detach();
+
+    std::shared_ptr<RowStorage> _storage;
+    // Where this row's values begin in the storage.
+    qsizetype _first = 0;
 };
 
 Q_DECLARE_TYPEINFO(RowMap, Q_RELOCATABLE_TYPE);
+
+// Builds the rows of one result so that they share their storage: one block of values for
+// many rows rather than allocations for every row.
+class RowMapBuilder
+{
+public:
+    explicit RowMapBuilder(QList<QString> columns);
+
+    // Add the next value of the row being built; one per column, in column order.
+    void appendNull();
+    void appendInteger(qint64 value);
+    void appendText(const char *utf8, qsizetype size);
+    // The row whose values were appended since the last call.
+    RowMap takeRow();
+
+private:
+    QList<QString> _columns;
+    std::shared_ptr<RowStorage> _block;
+    qsizetype _rowStart = 0;
+};

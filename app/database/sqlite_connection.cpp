@@ -85,11 +85,8 @@ qint64 SqliteConnection::changes() const
 
 int SqliteConnection::userVersion()
 {
-    SqliteStatement statement = prepare(QStringLiteral("PRAGMA user_version"));
-    if (!statement.step()) {
-        return 0;
-    }
-    const SqlValue version = statement.columnValue(0);
+    const QList<RowMap> rows = select(QStringLiteral("PRAGMA user_version"));
+    const SqlValue version = rows.isEmpty() ? SqlValue() : rows.first().valueAt(0);
     const auto *number = std::get_if<qint64>(&version);
     return number ? int(*number) : 0;
 }

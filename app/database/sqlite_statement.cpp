@@ -77,18 +77,23 @@ QString SqliteStatement::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(_statement.get(), column));
 }
 
-SqlValue SqliteStatement::columnValue(int column) const
+void SqliteStatement::appendColumn(RowMapBuilder &builder, int column) const
 {
     sqlite3_stmt *statement = _statement.get();
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
-        return {};
+        builder.appendNull();
+        break;
     case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(statement, column));
-    default: {
+        builder.appendInteger(sqlite3_column_int64(statement, column));
+        break;
+    default:
+        // Text, and REAL and BLOB values as SQLite converts them to text.
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
-    }
+        if (!text) {
+            fail(SQLITE_NOMEM); // the only way a value that is not NULL yields no text
+        }
+        builder.appendText(text, sqlite3_column_bytes(statement, column));
     }
 }
 
@@ -100,14 +105,13 @@ QList<RowMap> SqliteStatement::readAll()
     for (int column = 0; column < count; ++column) {
         columns.append(columnName(column));
     }
+    RowMapBuilder builder(columns);
     QList<RowMap> rows;
     while (step()) {
-        QList<SqlValue> values;
-        values.reserve(count);
         for (int column = 0; column < count; ++column) {
-            values.append(columnValue(column));
+            appendColumn(builder, column);
         }
-        rows.emplaceBack(columns, std::move(values));
+        rows.append(builder.takeRow());
     }
     return rows;
 }

@@ -31,14 +31,9 @@ public:
     // Makes the statement ready to run again; bindings stay until they are replaced.
     void reset();
 
-    int columnCount() const;
-    QString columnName(int column) const;
-    // The column's value in the current row. REAL and BLOB values, which this application
-    // never writes, come back as text: SQLite's text form of the number, the blob's bytes as
-    // UTF-8.
-    SqlValue columnValue(int column) const;
-
     // Steps through every row and returns them, one entry per column, in SQLite's order.
+    // REAL and BLOB values, which this application never writes, come back as text: SQLite's
+    // text form of the number, the blob's bytes as UTF-8.
     QList<RowMap> readAll();
     // Steps until the statement is done, discarding any rows.
     void run();
@@ -51,6 +46,10 @@ private:
         void operator()(sqlite3_stmt *statement) const;
     };
 
+    int columnCount() const;
+    QString columnName(int column) const;
+    // Reads the column's value in the current row into the row being built.
+    void appendColumn(RowMapBuilder &builder, int column) const;
     [[noreturn]] void fail(int resultCode) const;
 
     sqlite3 *_connection;

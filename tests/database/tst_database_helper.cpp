@@ -15,8 +15,6 @@
 #include <memory>
 #include <optional>
 
-#include <sqlite3.h>
-
 using RecordPointer = std::shared_ptr<const BaseModel>;
 Q_DECLARE_METATYPE(RecordPointer)
 

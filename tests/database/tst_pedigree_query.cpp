@@ -14,9 +14,9 @@
 namespace {
 
 // One animal of a fixture: "id:sireId:damId".
-QString animalRow(const QString &spec)
+QString animalRow(const QString &description)
 {
-    const QStringList parts = spec.split(u':');
+    const QStringList parts = description.split(u':');
     return QStringLiteral("(%1, 'A%1', 'u', '2020-01-01T00:00:00.000', %2, %3, NULL, NULL, NULL)")
         .arg(parts[0], parts[1], parts[2]);
 }
