@@ -1,5 +1,6 @@
 #include "my_home_page.h"
 
+#include "pages/animals/animals_page.h"
 #include "pages/settings/settings_page.h"
 #include "toolkit/icons.h"
 #include "toolkit/navigation_bar.h"
