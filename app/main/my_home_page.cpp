@@ -1,5 +1,7 @@
 #include "my_home_page.h"
 
+#include "pages/animals/animals_page.h"
+#include "pages/breeds/breeds_page.h"
 #include "pages/settings/settings_page.h"
 #include "toolkit/icons.h"
 #include "toolkit/navigation_bar.h"

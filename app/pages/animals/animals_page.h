@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class Animal;
+class AnimalListModel;
+class AnimalRowDelegate;
+class FloatingActionButton;
+class PhotoThumbnails;
+class QLabel;
+class QListView;
+class QStackedWidget;
+class SortMenu;
+
+// The register of animals: every animal with its photo, name, sex and date of birth, filtered by
+// name as the user types and sorted by name or date of birth in either direction. All of it is
+// loaded when the page is created and again whenever an editor it opened is closed; filtering
+// and sorting run in memory.
+class Animals final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Animals)
+
+public:
+    // Builds the animal editor page: for `animal`, or for a new animal when it is null.
+    using EditorFactory = std::function<QWidget *(const Animal *animal)>;
+
+    explicit Animals(QWidget *parent = nullptr);
+    ~Animals() override;
+
+    // The editor that a row and the add button open on the navigation stack. Until one is set
+    // the page offers no way to open an editor: the add button is hidden and rows do not open.
+    void setEditorFactory(EditorFactory factory);
+
+    // Whether a load has not finished yet; true from creation until the first one ends.
+    bool isLoading() const { return _loadsRunning > 0; }
+
+signals:
+    // A load has ended, whether it read the animals or failed (silently).
+    void loadFinished();
+
+private:
+    QWidget *buildSearchField();
+    void showRows();
+    QCoro::Task<> _fetchAnimals();
+    QCoro::Task<> openEditor(std::optional<Animal> animal);
+
+    EditorFactory _editorFactory;
+    bool _isEditorOpen = false;
+    int _loadsRunning = 0;
+
+    AnimalListModel *_model;
+    PhotoThumbnails *_thumbnails;
+    AnimalRowDelegate *_rowDelegate;
+    SortMenu *_sortMenu;
+    QStackedWidget *_body;
+    QListView *_list;
+    QLabel *_emptyText;
+    FloatingActionButton *_addButton;
+};

@@ -1,0 +1,218 @@
+#include "breeds_page.h"
+
+#include "database/database_helper.h"
+#include "database/models/breed.h"
+#include "pages/breeds/breed_deletion.h"
+#include "pages/breeds/breed_row.h"
+#include "toolkit/confirm_deletion.h"
+#include "toolkit/floating_action_button.h"
+#include "toolkit/icons.h"
+#include "toolkit/navigation_stack.h"
+#include "toolkit/progress_indicator.h"
+#include "toolkit/theme.h"
+#include "toolkit/title_bar.h"
+#include "toolkit/transient_messages.h"
+#include "toolkit/typography.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+QLabel *makeHintLine(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(Typography::font(Typography::Role::BodyLarge));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::scheme().outline);
+    label->setPalette(palette);
+    return label;
+}
+
+QString deletionQuestion(const QString &breedName)
+{
+    return QStringLiteral("Are you sure you want to delete \"") + breedName +
+           QStringLiteral("\"? This will:\n"
+                          "\u2022 Reset all animals of this breed to \"No Breed\"\n"
+                          "\u2022 Delete all custom field values for these animals\n"
+                          "\u2022 Delete all custom field definitions for this breed");
+}
+
+} // namespace
+
+BreedsPage::BreedsPage(QWidget *parent)
+    : QWidget(parent), _body(new QStackedWidget), _loadingView(new QWidget),
+      _emptyView(new QWidget), _listView(new QScrollArea)
+{
+    setObjectName(QStringLiteral("breedsPage"));
+    setAutoFillBackground(true);
+
+    auto *loadingLayout = new QVBoxLayout(_loadingView);
+    auto *progress = new ProgressIndicator;
+    progress->setObjectName(QStringLiteral("loadingIndicator"));
+    loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
+
+    _emptyView->setObjectName(QStringLiteral("emptyView"));
+    auto *emptyLayout = new QVBoxLayout(_emptyView);
+    emptyLayout->setContentsMargins(16, 16, 16, 16);
+    emptyLayout->setSpacing(4);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(makeHintLine(QStringLiteral("No breeds found.")));
+    emptyLayout->addWidget(makeHintLine(QStringLiteral("Tap + to add a breed.")));
+    emptyLayout->addStretch();
+
+    _listView->setObjectName(QStringLiteral("breedList"));
+    _listView->setFrameShape(QFrame::NoFrame);
+    _listView->setWidgetResizable(true);
+    _listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    _body->addWidget(_loadingView);
+    _body->addWidget(_emptyView);
+    _body->addWidget(_listView);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TitleBar(QStringLiteral("Breeds")));
+    layout->addWidget(_body, 1);
+
+    _addButton =
+        new FloatingActionButton(Icons::icon(Icons::Shape::Add, Theme::scheme().onPrimaryContainer),
+                                 QStringLiteral("Add New Breed"), this);
+    _addButton->setObjectName(QStringLiteral("addBreedButton"));
+    _addButton->setShape(FloatingActionButton::Shape::Circular);
+    _addButton->hide();
+    connect(_addButton, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
+
+    showBreeds({});
+    setLoading(true);
+    _fetchBreeds();
+}
+
+BreedsPage::~BreedsPage() = default;
+
+void BreedsPage::setEditorFactory(EditorFactory factory)
+{
+    _editorFactory = std::move(factory);
+    _addButton->setVisible(static_cast<bool>(_editorFactory));
+    const auto rows = findChildren<BreedRow *>();
+    for (BreedRow *row : rows)
+        row->setOpenable(static_cast<bool>(_editorFactory));
+}
+
+void BreedsPage::setLoading(bool loading)
+{
+    _isLoading = loading;
+    if (loading) {
+        _body->setCurrentWidget(_loadingView);
+        return;
+    }
+    const bool empty = findChildren<BreedRow *>().isEmpty();
+    _body->setCurrentWidget(empty ? _emptyView : static_cast<QWidget *>(_listView));
+}
+
+// Replaces the rows; the scroll area deletes those shown before.
+void BreedsPage::showBreeds(const QList<Breed> &breeds)
+{
+    auto *rows = new QWidget;
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 8, 0, 88); // the last row can scroll clear of the button
+    rowsLayout->setSpacing(0);
+    for (const Breed &breed : breeds) {
+        auto *row = new BreedRow(breed.name, breed.description.value_or(QString()));
+        row->setOpenable(static_cast<bool>(_editorFactory));
+        connect(row, &BreedRow::openRequested, this, [this, breed] { openEditor(breed); });
+        connect(row, &BreedRow::deleteRequested, this, [this, breed] { _deleteBreed(breed); });
+        rowsLayout->addWidget(row);
+    }
+    rowsLayout->addStretch();
+    _listView->setWidget(rows);
+}
+
+QCoro::Task<> BreedsPage::_fetchBreeds()
+{
+    QPointer self(this);
+    setLoading(true);
+    std::optional<QList<Breed>> breeds;
+    QString error;
+    try {
+        const QList<RowMap> rows =
+            co_await DatabaseHelper::instance().queryAllRecords(QString::fromLatin1(Breed::table));
+        QList<Breed> decoded;
+        decoded.reserve(rows.size());
+        for (const RowMap &row : rows)
+            decoded.append(Breed::fromMap(row));
+        // By UTF-16 code units, so every upper-case letter comes before every lower-case one.
+        std::stable_sort(
+            decoded.begin(), decoded.end(),
+            [](const Breed &first, const Breed &second) { return first.name < second.name; });
+        breeds = std::move(decoded);
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (!self)
+        co_return;
+
+    if (breeds)
+        showBreeds(*breeds);
+    setLoading(false);
+    if (!breeds)
+        showMessage(QStringLiteral("Error loading breeds: ") + error);
+}
+
+QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
+{
+    QPointer self(this);
+    const bool confirmed = co_await confirmDeletion(this, QStringLiteral("Delete Breed"),
+                                                    deletionQuestion(breed.name));
+    if (!confirmed || !self)
+        co_return;
+
+    QString error;
+    try {
+        co_await deleteBreedAndDependents(breed.id.value());
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (!self)
+        co_return;
+
+    if (!error.isEmpty()) {
+        showMessage(QStringLiteral("Error deleting breed: ") + error);
+        co_return;
+    }
+    _fetchBreeds();
+    showMessage(QStringLiteral("Breed deleted successfully"));
+}
+
+QCoro::Task<> BreedsPage::openEditor(std::optional<Breed> breed)
+{
+    NavigationStack *stack = NavigationStack::of(this);
+    if (!_editorFactory || !stack || _isEditorOpen)
+        co_return;
+
+    QPointer self(this);
+    _isEditorOpen = true;
+    co_await stack->push(_editorFactory(breed ? &*breed : nullptr));
+    if (!self)
+        co_return;
+    _isEditorOpen = false;
+    co_await _fetchBreeds();
+}
+
+void BreedsPage::showMessage(const QString &text)
+{
+    TransientMessages::of(this)->showMessage(text);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class Breed;
+class FloatingActionButton;
+class QScrollArea;
+class QStackedWidget;
+
+// The list of breeds by name. A breed is deleted together with what depends on it (the custom
+// field values of its animals, the animals' link to it, its custom field definitions); the
+// animals stay, without a breed. The list loads when the page is created, after a deletion and
+// whenever an editor it opened is closed.
+class BreedsPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BreedsPage)
+
+public:
+    // Builds the breed editor page: for `breed`, or for a new breed when it is null.
+    using EditorFactory = std::function<QWidget *(const Breed *breed)>;
+
+    explicit BreedsPage(QWidget *parent = nullptr);
+    ~BreedsPage() override;
+
+    // The editor that a row and the add button open on the navigation stack. Until one is set
+    // the page offers no way to open an editor: the add button is hidden and rows do not open.
+    void setEditorFactory(EditorFactory factory);
+
+    bool isLoading() const { return _isLoading; }
+
+private:
+    void setLoading(bool loading);
+    void showBreeds(const QList<Breed> &breeds);
+    QCoro::Task<> _fetchBreeds();
+    QCoro::Task<> _deleteBreed(Breed breed);
+    QCoro::Task<> openEditor(std::optional<Breed> breed);
+    void showMessage(const QString &text);
+
+    EditorFactory _editorFactory;
+    bool _isEditorOpen = false;
+    bool _isLoading = true;
+
+    QStackedWidget *_body;
+    QWidget *_loadingView;
+    QWidget *_emptyView;
+    QScrollArea *_listView;
+    FloatingActionButton *_addButton;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "database/row_map.h"
+#include "database/sql_value.h"
+
+#include "async_call.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QTest>
+
+#include <stdexcept>
+
+// Statements that seed and inspect the application's database around the pages under test.
+
+// Runs a database task to its end on the test's event loop; rethrows what it threw.
+template <typename T> T resultOf(QCoro::Task<T> task)
+{
+    AsyncCall<T> call(std::move(task));
+    if (!QTest::qWaitFor([&] { return call.isFinished(); }, 10000))
+        throw std::runtime_error("the database did not answer within 10 seconds");
+    return call.value();
+}
+
+// Opens the application's database in `folder`, creating its tables.
+void openDatabaseIn(const QString &folder);
+// A statement without result rows, on the application's connection.
+void execute(const QString &sql, const QList<SqlValue> &arguments = {});
+QList<RowMap> select(const QString &sql, const QList<SqlValue> &arguments = {});
+// The text of a column: "<null>" for NULL, the digits of an integer.
+QString valueText(const RowMap &row, const QString &column);

@@ -1,0 +1,476 @@
+#include "pages/breeds/breeds_page.h"
+
+#include "database/models/breed.h"
+#include "database_fixture.h"
+#include "toolkit/floating_action_button.h"
+#include "toolkit/navigation_stack.h"
+#include "toolkit/transient_messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The page as the window holds it: the home page of a navigation stack.
+struct OpenPage
+{
+    std::unique_ptr<NavigationStack> stack;
+    BreedsPage *page;
+
+    QList<QWidget *> rows() const
+    {
+        return page->findChildren<QWidget *>(QStringLiteral("breedRow"));
+    }
+    QStringList names() const
+    {
+        QStringList shown;
+        const QList<QWidget *> all = rows();
+        for (QWidget *row : all)
+            shown.append(row->findChild<QLabel *>(QStringLiteral("breedName"))->text());
+        return shown;
+    }
+    QWidget *row(const QString &name) const
+    {
+        const QList<QWidget *> all = rows();
+        for (QWidget *row : all) {
+            if (row->findChild<QLabel *>(QStringLiteral("breedName"))->text() == name)
+                return row;
+        }
+        return nullptr;
+    }
+    void pressDelete(const QString &name) const
+    {
+        QTest::mouseClick(
+            row(name)->findChild<QAbstractButton *>(QStringLiteral("deleteBreedButton")),
+            Qt::LeftButton);
+    }
+    QAbstractButton *addButton() const
+    {
+        return page->findChild<FloatingActionButton *>(QStringLiteral("addBreedButton"));
+    }
+    TransientMessages *messages() const { return TransientMessages::of(page); }
+    QWidget *dialog() const
+    {
+        const auto dialogs = stack->findChildren<QWidget *>(QStringLiteral("modalDialog"));
+        for (QWidget *dialog : dialogs) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+    void answer(const QString &button) const
+    {
+        const auto buttons = dialog()->findChildren<QPushButton *>();
+        for (QPushButton *candidate : buttons) {
+            if (candidate->text() == button)
+                QTest::mouseClick(candidate, Qt::LeftButton);
+        }
+    }
+};
+
+OpenPage openPage(const BreedsPage::EditorFactory &editor = {})
+{
+    auto *page = new BreedsPage;
+    if (editor)
+        page->setEditorFactory(editor);
+    OpenPage open{std::make_unique<NavigationStack>(page), page};
+    open.stack->resize(480, 720);
+    open.stack->show();
+    open.messages()->setTimeScale(0.01);
+    if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
+        qWarning("the breed list did not finish loading");
+    return open;
+}
+
+qint64 insertBreed(const QString &name, const SqlValue &description = {})
+{
+    execute(QStringLiteral("INSERT INTO Breeds (name, description) VALUES (?, ?)"),
+            {name, description});
+    return std::get<qint64>(select(QStringLiteral("SELECT max(id) AS id FROM Breeds"))
+                                .first()
+                                .value(QStringLiteral("id")));
+}
+
+// Two breeds, each with custom fields, animals of its own with values for them, and an animal
+// without a breed.
+struct Register
+{
+    qint64 target;
+    qint64 other;
+};
+
+Register seedRegister(int animalsOfTarget)
+{
+    const qint64 target = insertBreed(QStringLiteral("Angus"), QStringLiteral("Beef cattle"));
+    const qint64 other = insertBreed(QStringLiteral("Zebu"));
+    const auto addField = [](qint64 breed, const QString &name) {
+        execute(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType)"
+                               " VALUES (?, ?, 'text')"),
+                {breed, name});
+    };
+    addField(target, QStringLiteral("Colour"));
+    addField(target, QStringLiteral("Horns"));
+    addField(other, QStringLiteral("Hump"));
+    const auto addAnimal = [](const QString &name, const SqlValue &breed) {
+        execute(
+            QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, breedId)"
+                           " VALUES (?, 'f', '2020-01-01T00:00:00.000', 0, 0, ?)"),
+            {name, breed});
+    };
+    for (int index = 1; index <= animalsOfTarget; ++index)
+        addAnimal(QStringLiteral("Angus %1").arg(index), target);
+    addAnimal(QStringLiteral("Zebu 1"), other);
+    addAnimal(QStringLiteral("Stray"), SqlValue());
+    execute(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value)"
+                           " SELECT Animals.id, CustomFields.id, 'x' FROM Animals"
+                           " JOIN CustomFields ON CustomFields.breedId = Animals.breedId"));
+    return {target, other};
+}
+
+QStringList column(const QString &sql, const QString &name = QStringLiteral("v"))
+{
+    QStringList values;
+    const QList<RowMap> rows = select(sql);
+    for (const RowMap &row : rows)
+        values.append(valueText(row, name));
+    return values;
+}
+
+// Every change to the tables a deletion touches, in the order made.
+void startChangeLog()
+{
+    execute(QStringLiteral("CREATE TEMP TABLE ChangeLog (id INTEGER PRIMARY KEY, tableName TEXT)"));
+    const QStringList triggers{
+        "CREATE TEMP TRIGGER LogValues AFTER DELETE ON CustomFieldValues"
+        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('CustomFieldValues'); END",
+        "CREATE TEMP TRIGGER LogAnimals AFTER UPDATE ON Animals"
+        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('Animals'); END",
+        "CREATE TEMP TRIGGER LogFields AFTER DELETE ON CustomFields"
+        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('CustomFields'); END",
+        "CREATE TEMP TRIGGER LogBreeds AFTER DELETE ON Breeds"
+        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('Breeds'); END",
+    };
+    for (const QString &trigger : triggers)
+        execute(trigger);
+}
+
+// The tables in the order in which they were first changed after each other.
+QStringList changedTables()
+{
+    QStringList order;
+    const QStringList changes =
+        column(QStringLiteral("SELECT tableName AS v FROM ChangeLog ORDER BY id"));
+    for (const QString &table : changes) {
+        if (order.isEmpty() || order.last() != table)
+            order.append(table);
+    }
+    return order;
+}
+
+void stopChangeLog()
+{
+    for (const char *trigger : {"LogValues", "LogAnimals", "LogFields", "LogBreeds"})
+        execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(trigger)));
+    execute(QStringLiteral("DROP TABLE IF EXISTS temp.ChangeLog"));
+}
+
+// An editor that tells which breed it was opened for.
+struct EditorDouble
+{
+    QStringList openedFor;
+
+    BreedsPage::EditorFactory factory()
+    {
+        return [this](const Breed *breed) {
+            openedFor.append(breed ? breed->name : QStringLiteral("<new>"));
+            return new QWidget;
+        };
+    }
+};
+
+} // namespace
+
+class TestBreedsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listsByCodeUnitsWithDescriptions();
+    void emptyTableShowsTheHint();
+    void failedLoadSaysSoAndKeepsTheList();
+    void deletionRemovesDependentsInOrder_data();
+    void deletionRemovesDependentsInOrder();
+    void declinedDeletionChangesNothing_data();
+    void declinedDeletionChangesNothing();
+    void failedDeletionKeepsWhatRanAndCanBeRepeated_data();
+    void failedDeletionKeepsWhatRanAndCanBeRepeated();
+    void closedEditorReloads();
+    void withoutAnEditorNothingOpens();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void TestBreedsPage::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    openDatabaseIn(m_folder.path());
+}
+
+void TestBreedsPage::init()
+{
+    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
+        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
+void TestBreedsPage::cleanup()
+{
+    stopChangeLog();
+}
+
+void TestBreedsPage::listsByCodeUnitsWithDescriptions()
+{
+    insertBreed(QStringLiteral("alpaca"));
+    insertBreed(QStringLiteral("Zebu"), QStringLiteral(""));
+    insertBreed(QStringLiteral("Ñandú"), QStringLiteral("Not a cow"));
+    insertBreed(QStringLiteral("Angus"), QStringLiteral("Beef cattle"));
+
+    const OpenPage open = openPage();
+
+    QCOMPARE(open.names(), (QStringList{"Angus", "Zebu", "alpaca", "Ñandú"}));
+    const auto description = [&](const QString &name) {
+        auto *label = open.row(name)->findChild<QLabel *>(QStringLiteral("breedDescription"));
+        return label ? label->text() : QStringLiteral("<none>");
+    };
+    QCOMPARE(description(QStringLiteral("Angus")), QStringLiteral("Beef cattle"));
+    QCOMPARE(description(QStringLiteral("Zebu")), QStringLiteral("<none>"));
+    QCOMPARE(description(QStringLiteral("alpaca")), QStringLiteral("<none>"));
+    QCOMPARE(open.page->findChild<QWidget *>(QStringLiteral("emptyView"))->isVisible(), false);
+}
+
+void TestBreedsPage::emptyTableShowsTheHint()
+{
+    const OpenPage open = openPage();
+
+    auto *hint = open.page->findChild<QWidget *>(QStringLiteral("emptyView"));
+    QVERIFY(hint->isVisible());
+    QStringList lines;
+    const auto labels = hint->findChildren<QLabel *>();
+    for (QLabel *label : labels)
+        lines.append(label->text());
+    QCOMPARE(lines, (QStringList{"No breeds found.", "Tap + to add a breed."}));
+    QVERIFY(open.rows().isEmpty());
+}
+
+void TestBreedsPage::failedLoadSaysSoAndKeepsTheList()
+{
+    insertBreed(QStringLiteral("Angus"));
+    const OpenPage open = openPage();
+    QCOMPARE(open.names(), QStringList{"Angus"});
+    QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
+    execute(QStringLiteral("ALTER TABLE Breeds RENAME TO HiddenBreeds"));
+
+    // Closing an editor reloads the list.
+    EditorDouble editor;
+    open.page->setEditorFactory(editor.factory());
+    QTest::mouseClick(open.addButton(), Qt::LeftButton);
+    open.stack->pop();
+
+    QTRY_COMPARE(shown.count(), 1);
+    execute(QStringLiteral("ALTER TABLE HiddenBreeds RENAME TO Breeds"));
+    QVERIFY(shown.at(0).at(0).toString().startsWith(QStringLiteral("Error loading breeds: ")));
+    QVERIFY(shown.at(0).at(0).toString().contains(QStringLiteral("no such table: Breeds")));
+    QVERIFY(!open.page->isLoading());
+    QCOMPARE(open.names(), QStringList{"Angus"});
+}
+
+void TestBreedsPage::deletionRemovesDependentsInOrder_data()
+{
+    QTest::addColumn<int>("animalsOfBreed");
+    QTest::addColumn<QStringList>("changes");
+
+    QTest::newRow("three animals")
+        << 3 << QStringList{"CustomFieldValues", "Animals", "CustomFields", "Breeds"};
+    QTest::newRow("no animal") << 0 << QStringList{"CustomFields", "Breeds"};
+}
+
+void TestBreedsPage::deletionRemovesDependentsInOrder()
+{
+    QFETCH(int, animalsOfBreed);
+    QFETCH(QStringList, changes);
+    const Register seeded = seedRegister(animalsOfBreed);
+    const QString animalsBefore =
+        column(QStringLiteral(
+                   "SELECT group_concat(name || sex || dateOfBirth || sireId || damId, ';') AS v"
+                   " FROM (SELECT * FROM Animals ORDER BY id)"))
+            .join(QString());
+    const OpenPage open = openPage();
+    QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
+    startChangeLog();
+
+    open.pressDelete(QStringLiteral("Angus"));
+    QTRY_VERIFY(open.dialog());
+    QCOMPARE(open.dialog()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
+             QStringLiteral("Delete Breed"));
+    QCOMPARE(open.dialog()->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
+             QStringLiteral("Are you sure you want to delete \"Angus\"? This will:\n"
+                            "\u2022 Reset all animals of this breed to \"No Breed\"\n"
+                            "\u2022 Delete all custom field values for these animals\n"
+                            "\u2022 Delete all custom field definitions for this breed"));
+    open.answer(QStringLiteral("Delete"));
+
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Breed deleted successfully"));
+    QCOMPARE(changedTables(), changes);
+    QCOMPARE(column(QStringLiteral("SELECT id AS v FROM Breeds")),
+             QStringList{QString::number(seeded.other)});
+    QCOMPARE(column(QStringLiteral("SELECT DISTINCT breedId AS v FROM CustomFields")),
+             QStringList{QString::number(seeded.other)});
+    QCOMPARE(column(QStringLiteral("SELECT name AS v FROM Animals"
+                                   " JOIN CustomFieldValues ON animalId = Animals.id")),
+             QStringList{"Zebu 1"});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId IS NULL")),
+             QStringList{QString::number(animalsOfBreed + 1)});
+    QCOMPARE(column(QStringLiteral(
+                        "SELECT group_concat(name || sex || dateOfBirth || sireId || damId, ';')"
+                        " AS v FROM (SELECT * FROM Animals ORDER BY id)"))
+                 .join(QString()),
+             animalsBefore);
+    QTRY_COMPARE(open.names(), QStringList{"Zebu"});
+}
+
+void TestBreedsPage::declinedDeletionChangesNothing_data()
+{
+    QTest::addColumn<bool>("clickOutside");
+
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("click outside the dialog") << true;
+}
+
+void TestBreedsPage::declinedDeletionChangesNothing()
+{
+    QFETCH(bool, clickOutside);
+    seedRegister(2);
+    const OpenPage open = openPage();
+    QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
+
+    open.pressDelete(QStringLiteral("Angus"));
+    QTRY_VERIFY(open.dialog());
+    if (clickOutside) {
+        QWidget *scrim = open.dialog()->parentWidget();
+        QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(4, 4));
+    } else {
+        open.answer(QStringLiteral("Cancel"));
+    }
+
+    QTRY_VERIFY(!open.dialog());
+    // Statements run in the order started, so anything the declined deletion did would show
+    // before this one's message.
+    open.pressDelete(QStringLiteral("Zebu"));
+    QTRY_VERIFY(open.dialog());
+    open.answer(QStringLiteral("Delete"));
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Breed deleted successfully"));
+    QCOMPARE(column(QStringLiteral("SELECT name AS v FROM Breeds")), QStringList{"Angus"});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId IS NOT NULL")),
+             QStringList{"2"});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
+             QStringList{"4"});
+}
+
+void TestBreedsPage::failedDeletionKeepsWhatRanAndCanBeRepeated_data()
+{
+    QTest::addColumn<QString>("missingTable");
+    QTest::addColumn<int>("valuesLeft");
+    QTest::addColumn<int>("animalsOfBreedLeft");
+
+    // The breed's two animals have two values each; the other breed's animal has one.
+    QTest::newRow("values") << "CustomFieldValues" << 5 << 2;
+    QTest::newRow("definitions") << "CustomFields" << 1 << 0;
+}
+
+void TestBreedsPage::failedDeletionKeepsWhatRanAndCanBeRepeated()
+{
+    QFETCH(QString, missingTable);
+    QFETCH(int, valuesLeft);
+    QFETCH(int, animalsOfBreedLeft);
+    const Register seeded = seedRegister(2);
+    const OpenPage open = openPage();
+    QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
+    execute(QStringLiteral("ALTER TABLE %1 RENAME TO Hidden").arg(missingTable));
+
+    open.pressDelete(QStringLiteral("Angus"));
+    QTRY_VERIFY(open.dialog());
+    open.answer(QStringLiteral("Delete"));
+    QTRY_COMPARE(shown.count(), 1);
+    execute(QStringLiteral("ALTER TABLE Hidden RENAME TO %1").arg(missingTable));
+
+    const QString message = shown.at(0).at(0).toString();
+    QVERIFY2(message.startsWith(QStringLiteral("Error deleting breed: ")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("no such table: ") + missingTable));
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
+             QStringList{QString::number(valuesLeft)});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId = %1")
+                        .arg(seeded.target)),
+             QStringList{QString::number(animalsOfBreedLeft)});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Breeds")), QStringList{"2"});
+    QCOMPARE(open.names(), (QStringList{"Angus", "Zebu"}));
+
+    open.pressDelete(QStringLiteral("Angus"));
+    QTRY_VERIFY(open.dialog());
+    open.answer(QStringLiteral("Delete"));
+
+    QTRY_COMPARE(shown.count(), 2);
+    QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Breed deleted successfully"));
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
+             QStringList{"1"});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFields")), QStringList{"1"});
+    QTRY_COMPARE(open.names(), QStringList{"Zebu"});
+}
+
+void TestBreedsPage::closedEditorReloads()
+{
+    insertBreed(QStringLiteral("Zebu"));
+    EditorDouble editor;
+    const OpenPage open = openPage(editor.factory());
+    QVERIFY(open.addButton()->isVisible());
+
+    QTest::mouseClick(open.row(QStringLiteral("Zebu")), Qt::LeftButton);
+    QCOMPARE(editor.openedFor, QStringList{"Zebu"});
+    QCOMPARE(open.stack->depth(), 1);
+    insertBreed(QStringLiteral("Angus"));
+    open.stack->pop();
+    QTRY_COMPARE(open.names(), (QStringList{"Angus", "Zebu"}));
+
+    // Closed without a change, the list loads all the same.
+    QTest::mouseClick(open.addButton(), Qt::LeftButton);
+    QCOMPARE(editor.openedFor, (QStringList{"Zebu", "<new>"}));
+    execute(QStringLiteral("UPDATE Breeds SET name = 'Brahman' WHERE name = 'Zebu'"));
+    open.stack->pop();
+    QTRY_COMPARE(open.names(), (QStringList{"Angus", "Brahman"}));
+}
+
+void TestBreedsPage::withoutAnEditorNothingOpens()
+{
+    insertBreed(QStringLiteral("Zebu"));
+    const OpenPage open = openPage();
+
+    QVERIFY(!open.addButton()->isVisible());
+    QTest::mouseClick(open.row(QStringLiteral("Zebu")), Qt::LeftButton);
+
+    QCOMPARE(open.stack->depth(), 0);
+}
+
+QTEST_MAIN(TestBreedsPage)
+#include "tst_breeds_page.moc"
