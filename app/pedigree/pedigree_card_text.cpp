@@ -3,21 +3,7 @@
 #include "pedigree/pedigree_error.h"
 
 #include "database/models/date_time_text.h"
-
-namespace {
-
-QString sexLabel(const std::optional<QString> &code)
-{
-    if (code == QLatin1String("m")) {
-        return QStringLiteral("Male");
-    }
-    if (code == QLatin1String("f")) {
-        return QStringLiteral("Female");
-    }
-    return QStringLiteral("Unknown");
-}
-
-} // namespace
+#include "database/models/sex_label.h"
 
 QString birthAndSexLine(const std::optional<QString> &dateOfBirth,
                         const std::optional<QString> &sex)
@@ -32,5 +18,5 @@ QString birthAndSexLine(const std::optional<QString> &dateOfBirth,
         }
         date = stored->date().toString(QStringLiteral("MM/dd/yyyy"));
     }
-    return date + u' ' + sexLabel(sex);
+    return date + u' ' + sexLabel(sex.value_or(QString()));
 }

@@ -1,6 +1,6 @@
 #include "animal_list_model.h"
 
-#include "pages/animals/sex_label.h"
+#include "database/models/sex_label.h"
 
 #include <algorithm>
 
