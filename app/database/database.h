@@ -1,8 +1,10 @@
 #pragma once
 
+#include "database/database_worker.h"
 #include "database/row_map.h"
 #include "database/sql_builder.h"
 #include "database/sql_value.h"
+#include "database/sqlite_transaction.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -10,8 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
-class DatabaseWorker;
 class SqliteConnection;
 
 // A handle on one open database connection; copies share the connection. Every operation
@@ -39,6 +41,36 @@ public:
     QCoro::Task<qint64> remove(QString table, QString where, QList<SqlValue> whereArguments) const;
     // Runs a statement that yields no rows.
     QCoro::Task<> execute(QString sql, QList<SqlValue> arguments = {}) const;
+
+    // Runs job(SqliteConnection &) on the database worker, after every statement submitted
+    // before it and before any submitted after it, and yields its result. For work that
+    // needs the connection for several steps at once: a check of the file, a snapshot, rows
+    // decoded off the UI thread. job must be copyable; it must not keep the connection.
+    template <typename Job> auto run(Job job) const
+    {
+        using Result = std::invoke_result_t<Job &, SqliteConnection &>;
+        return awaitResult<Result>(_worker->submit(
+            [connection = _connection, job = std::move(job)]() mutable -> Result {
+                return job(*connection);
+            }));
+    }
+
+    // Like run(), inside one transaction: job's statements take effect together when it
+    // returns, and none of them when it throws.
+    template <typename Job> auto transaction(Job job) const
+    {
+        return run([job = std::move(job)](SqliteConnection &connection) mutable {
+            SqliteTransaction transaction(connection);
+            if constexpr (std::is_void_v<std::invoke_result_t<Job &, SqliteConnection &>>) {
+                job(connection);
+                transaction.commit();
+            } else {
+                auto result = job(connection);
+                transaction.commit();
+                return result;
+            }
+        });
+    }
 
     // Handles are equal when they share one connection.
     friend bool operator==(const Database &, const Database &) = default;

@@ -2,6 +2,7 @@
 #include "database/database_error.h"
 #include "database/database_helper.h"
 #include "database/database_worker.h"
+#include "database/sqlite_connection.h"
 
 #include "async_call.h"
 #include "raw_sqlite.h"
@@ -43,6 +44,8 @@ private slots:
     void unsafeStatementTextsAreRefused();
     void statementsRunInSubmissionOrderAndCompleteOnTheUiThread();
     void workerRunsOneJobAtATimeInOrder();
+    void transactionTakesEffectWhole();
+    void transactionThatThrowsChangesNothing();
 
 private:
     Database open();
@@ -350,6 +353,50 @@ void TestDatabaseOperations::workerRunsOneJobAtATimeInOrder()
     QCOMPARE(mostAtOnce.load(), 1);
     QVERIFY(oneThread);
     QVERIFY(workerThread != std::this_thread::get_id());
+}
+
+namespace {
+
+QList<SqlValue> ids(const QList<RowMap> &rows)
+{
+    QList<SqlValue> values;
+    for (const RowMap &row : rows)
+        values.append(row.value("id"));
+    return values;
+}
+
+} // namespace
+
+void TestDatabaseOperations::transactionTakesEffectWhole()
+{
+    AsyncCall deleted(_database->transaction([](SqliteConnection &connection) {
+        connection.execute("DELETE FROM Breeds WHERE id = ?", {qint64(1)});
+        connection.execute("DELETE FROM Breeds WHERE id = ?", {qint64(2)});
+        return connection.changes();
+    }));
+    AsyncCall after(_database->rawQuery("SELECT id FROM Breeds ORDER BY id"));
+    AWAIT_SUCCESS(deleted);
+    AWAIT_SUCCESS(after);
+    QCOMPARE(deleted.value(), qint64(1));
+    QCOMPARE(deleted.completedOn(), QThread::currentThread());
+    QCOMPARE(ids(after.value()), (QList<SqlValue>{qint64(3), qint64(4)}));
+}
+
+// The second statement breaks the uniqueness of the breed's name: the first one's deletion
+// is undone with it, and the connection is usable afterwards.
+void TestDatabaseOperations::transactionThatThrowsChangesNothing()
+{
+    AsyncCall failed(_database->transaction([](SqliteConnection &connection) {
+        connection.execute("DELETE FROM Breeds WHERE id = 1");
+        connection.execute("UPDATE Breeds SET name = 'Boxer' WHERE id = 3");
+    }));
+    AWAIT_FAILURE(failed);
+    QVERIFY(failed.error<DatabaseError>().has_value());
+
+    AsyncCall after(_database->rawQuery("SELECT id FROM Breeds ORDER BY id"));
+    AWAIT_SUCCESS(after);
+    QCOMPARE(ids(after.value()),
+             (QList<SqlValue>{qint64(1), qint64(2), qint64(3), qint64(4)}));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseOperations)

@@ -6,6 +6,7 @@
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
+#include "toolkit/editor_launcher.h"
 #include "toolkit/field_outline.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/icon_button.h"
@@ -27,6 +28,7 @@ Animals::Animals(QWidget *parent)
       _thumbnails(new PhotoThumbnails(AnimalRowDelegate::photoSide,
                                       AnimalRowDelegate::photoCornerRadius, this)),
       _rowDelegate(new AnimalRowDelegate(_thumbnails, this)), _sortMenu(new SortMenu(this)),
+      _editorLauncher(new EditorLauncher(this)),
       _body(new QStackedWidget), _list(new QListView), _emptyText(new QLabel)
 {
     setObjectName(QStringLiteral("animalsPage"));
@@ -86,6 +88,8 @@ Animals::Animals(QWidget *parent)
     _addButton->setObjectName(QStringLiteral("addAnimalButton"));
     _addButton->hide();
     connect(_addButton, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
+
+    connect(_editorLauncher, &EditorLauncher::editorClosed, this, [this] { _fetchAnimals(); });
 
     showRows();
     _fetchAnimals();
@@ -161,17 +165,9 @@ QCoro::Task<> Animals::_fetchAnimals()
     emit loadFinished();
 }
 
-QCoro::Task<> Animals::openEditor(std::optional<Animal> animal)
+void Animals::openEditor(std::optional<Animal> animal)
 {
-    NavigationStack *stack = NavigationStack::of(this);
-    if (!_editorFactory || !stack || _isEditorOpen)
-        co_return;
-
-    QPointer self(this);
-    _isEditorOpen = true;
-    co_await stack->push(_editorFactory(animal ? &*animal : nullptr));
-    if (!self)
-        co_return;
-    _isEditorOpen = false;
-    co_await _fetchAnimals();
+    if (!_editorFactory)
+        return;
+    _editorLauncher->open([this, animal] { return _editorFactory(animal ? &*animal : nullptr); });
 }

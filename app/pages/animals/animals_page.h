@@ -9,6 +9,7 @@
 class Animal;
 class AnimalListModel;
 class AnimalRowDelegate;
+class EditorLauncher;
 class FloatingActionButton;
 class PhotoThumbnails;
 class QLabel;
@@ -47,16 +48,16 @@ private:
     QWidget *buildSearchField();
     void showRows();
     QCoro::Task<> _fetchAnimals();
-    QCoro::Task<> openEditor(std::optional<Animal> animal);
+    void openEditor(std::optional<Animal> animal);
 
     EditorFactory _editorFactory;
-    bool _isEditorOpen = false;
     int _loadsRunning = 0;
 
     AnimalListModel *_model;
     PhotoThumbnails *_thumbnails;
     AnimalRowDelegate *_rowDelegate;
     SortMenu *_sortMenu;
+    EditorLauncher *_editorLauncher;
     QStackedWidget *_body;
     QListView *_list;
     QLabel *_emptyText;

@@ -5,6 +5,7 @@
 #include "pages/breeds/breed_deletion.h"
 #include "pages/breeds/breed_row.h"
 #include "toolkit/confirm_deletion.h"
+#include "toolkit/editor_launcher.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/icons.h"
 #include "toolkit/navigation_stack.h"
@@ -54,7 +55,7 @@ QString deletionQuestion(const QString &breedName)
 
 BreedsPage::BreedsPage(QWidget *parent)
     : QWidget(parent), _body(new QStackedWidget), _loadingView(new QWidget),
-      _emptyView(new QWidget), _listView(new QScrollArea)
+      _emptyView(new QWidget), _listView(new QScrollArea), _editorLauncher(new EditorLauncher(this))
 {
     setObjectName(QStringLiteral("breedsPage"));
     setAutoFillBackground(true);
@@ -98,6 +99,7 @@ BreedsPage::BreedsPage(QWidget *parent)
 
     showBreeds({});
     setLoading(true);
+    connect(_editorLauncher, &EditorLauncher::editorClosed, this, [this] { _fetchBreeds(); });
     _fetchBreeds();
 }
 
@@ -197,19 +199,11 @@ QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
     showMessage(QStringLiteral("Breed deleted successfully"));
 }
 
-QCoro::Task<> BreedsPage::openEditor(std::optional<Breed> breed)
+void BreedsPage::openEditor(std::optional<Breed> breed)
 {
-    NavigationStack *stack = NavigationStack::of(this);
-    if (!_editorFactory || !stack || _isEditorOpen)
-        co_return;
-
-    QPointer self(this);
-    _isEditorOpen = true;
-    co_await stack->push(_editorFactory(breed ? &*breed : nullptr));
-    if (!self)
-        co_return;
-    _isEditorOpen = false;
-    co_await _fetchBreeds();
+    if (!_editorFactory)
+        return;
+    _editorLauncher->open([this, breed] { return _editorFactory(breed ? &*breed : nullptr); });
 }
 
 void BreedsPage::showMessage(const QString &text)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Breed;
+class EditorLauncher;
 class FloatingActionButton;
 class QScrollArea;
 class QStackedWidget;
@@ -38,16 +39,16 @@ private:
     void showBreeds(const QList<Breed> &breeds);
     QCoro::Task<> _fetchBreeds();
     QCoro::Task<> _deleteBreed(Breed breed);
-    QCoro::Task<> openEditor(std::optional<Breed> breed);
+    void openEditor(std::optional<Breed> breed);
     void showMessage(const QString &text);
 
     EditorFactory _editorFactory;
-    bool _isEditorOpen = false;
     bool _isLoading = true;
 
     QStackedWidget *_body;
     QWidget *_loadingView;
     QWidget *_emptyView;
     QScrollArea *_listView;
+    EditorLauncher *_editorLauncher;
     FloatingActionButton *_addButton;
 };
