@@ -2,6 +2,7 @@
 
 #include "database/database_error.h"
 #include "database/database_worker.h"
+#include "database/newer_database_error.h"
 #include "database/sqlite_connection.h"
 #include "database/sqlite_transaction.h"
 
@@ -23,6 +24,57 @@ QString &databasesPathStore()
 {
     static QString path;
     return path;
+}
+
+// The nearest folder above path that exists, or an empty text when none does.
+QString nearestExisting(const QString &path)
+{
+    QFileInfo info(path);
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath()) {
+            return {};
+        }
+        info.setFile(parent);
+    }
+    return info.absoluteFilePath();
+}
+
+// Makes the database's folder when the file does not exist yet, and refuses a path that can
+// hold no database file, each with its cause: SQLite would say "unable to open database file"
+// to all of them.
+void prepareFolder(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        throw DatabaseError(SQLITE_CANTOPEN,
+                            QStringLiteral("cannot open %1: it is a folder, not a file").arg(path));
+    }
+    if (file.exists()) {
+        return;
+    }
+    const QString folder = file.absolutePath();
+    if (QDir().mkpath(folder)) {
+        return;
+    }
+    const QString existing = nearestExisting(folder);
+    const QString cause =
+        existing.isEmpty()            ? QStringLiteral("no part of it exists")
+        : !QFileInfo(existing).isDir() ? QStringLiteral("%1 is a file, not a folder").arg(existing)
+        : !QFileInfo(existing).isWritable()
+            ? QStringLiteral("%1 cannot be written").arg(existing)
+            : QStringLiteral("the system refused");
+    throw DatabaseError(SQLITE_CANTOPEN,
+                        QStringLiteral("cannot create the folder %1 for %2: %3")
+                            .arg(folder, file.fileName(), cause));
+}
+
+// Refuses a file of a newer version before anything is written to it.
+void refuseNewer(const QString &path, int storedVersion, int knownVersion)
+{
+    if (storedVersion > knownVersion) {
+        throw NewerDatabaseError(path, storedVersion, knownVersion);
+    }
 }
 
 void printLine(const QString &line)
@@ -89,20 +141,19 @@ std::shared_ptr<SqliteConnection> DatabaseFactory::openOnWorker(const QString &p
         return open->second;
     }
     try {
-        if (!QFileInfo::exists(path)) {
-            // A folder that cannot be made shows up as a file that cannot be opened.
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        }
+        prepareFolder(path);
         auto connection = std::make_shared<SqliteConnection>(SqliteConnection::open(path));
-        if (connection->userVersion() != options.version) {
+        if (const int storedVersion = connection->userVersion(); storedVersion != options.version) {
+            refuseNewer(path, storedVersion, options.version);
             SqliteTransaction transaction(*connection, SqliteTransaction::Mode::Exclusive);
-            const int storedVersion = connection->userVersion();
-            if (storedVersion == 0 && options.onCreate) {
+            // Read again under the lock: another program may have changed it meanwhile.
+            const int lockedVersion = connection->userVersion();
+            refuseNewer(path, lockedVersion, options.version);
+            if (lockedVersion == 0 && options.onCreate) {
                 options.onCreate(*connection, options.version);
-            } else if (storedVersion != 0 && storedVersion < options.version && options.onUpgrade) {
-                options.onUpgrade(*connection, storedVersion, options.version);
+            } else if (lockedVersion != 0 && lockedVersion < options.version && options.onUpgrade) {
+                options.onUpgrade(*connection, lockedVersion, options.version);
             }
-            // A newer file is kept as it is: there is no downgrade.
             connection->setUserVersion(options.version);
             transaction.commit();
         }

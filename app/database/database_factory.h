@@ -22,7 +22,8 @@ struct OpenOptions
     // Runs on a file whose stored version is 0 (a new file).
     std::function<void(SqliteConnection &connection, int version)> onCreate;
     // Runs on a file whose stored version is below version but not 0 (SQLite allows negative
-    // versions).
+    // versions). A file whose stored version is above version is refused with
+    // NewerDatabaseError and left as it is.
     std::function<void(SqliteConnection &connection, int oldVersion, int newVersion)> onUpgrade;
 };
 
@@ -48,7 +49,8 @@ public:
     // Opens the database at path, creating the file and its missing folders, and brings it to
     // options.version. A path that is open already yields its connection at once. On failure
     // the half-open file is closed, a line is printed on standard output and the error is
-    // thrown; nothing is kept, so the next open tries again.
+    // thrown (DatabaseError naming the cause, or NewerDatabaseError); nothing is kept, so the
+    // next open tries again.
     QCoro::Task<Database> openDatabase(QString path, OpenOptions options);
 
     ~DatabaseFactory();

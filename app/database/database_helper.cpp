@@ -95,20 +95,22 @@ QCoro::Task<Database> DatabaseHelper::db()
     co_return Database(*_database);
 }
 
+QString DatabaseHelper::databaseFile() const
+{
+    return !_databaseFile.isEmpty() ? _databaseFile
+                                    : QDir(DatabaseFactory::localFiles().databasesPath())
+                                          .filePath(QString::fromLatin1(databaseFileName));
+}
+
 QCoro::Task<Database> DatabaseHelper::initDb()
 {
     loadSqlite();
     DatabaseFactory::setDefault(DatabaseFactory::localFiles());
-    DatabaseFactory &factory = DatabaseFactory::defaultFactory();
-    const QString path =
-        !_databaseFile.isEmpty()
-            ? _databaseFile
-            : QDir(factory.databasesPath()).filePath(QStringLiteral("pedigree.db"));
     OpenOptions options;
     options.version = schemaVersion;
     options.onCreate = &_onCreate;
     options.onUpgrade = &_onUpgrade;
-    co_return co_await factory.openDatabase(path, options);
+    co_return co_await DatabaseFactory::defaultFactory().openDatabase(databaseFile(), options);
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllRecords(QString table)

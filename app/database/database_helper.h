@@ -19,6 +19,8 @@ class DatabaseHelper final
 {
 public:
     static constexpr int schemaVersion = 1;
+    // The name of the database file in the database folder.
+    static constexpr char databaseFileName[] = "pedigree.db";
 
     // The instance the pages use, created on first use and kept for the process.
     static DatabaseHelper &instance();
@@ -28,6 +30,10 @@ public:
     // folder, for the command-line tools.
     explicit DatabaseHelper(QString databaseFile);
     Q_DISABLE_COPY_MOVE(DatabaseHelper)
+
+    // The file that initDb() opens: the helper's own database file, or "pedigree.db" in the
+    // local-file factory's database folder.
+    QString databaseFile() const;
 
     // The open connection: opened through initDb() on first use and then held. After a
     // failed open nothing is held, so the next use tries again.

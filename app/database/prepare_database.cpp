@@ -3,9 +3,9 @@
 #include "database/database_factory.h"
 #include "database/database_helper.h"
 
-QCoro::Task<> prepareDatabase()
+QCoro::Task<Database> prepareDatabase()
 {
     loadSqlite();
     DatabaseFactory::setDefault(DatabaseFactory::localFiles());
-    co_await DatabaseHelper::instance().initDb();
+    co_return co_await DatabaseHelper::instance().initDb();
 }

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 void SqliteConnection::Closer::operator()(sqlite3 *connection) const
 {
     sqlite3_close_v2(connection);
@@ -23,8 +25,12 @@ SqliteConnection SqliteConnection::open(const QString &path)
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteConnection connection(handle, path);
     if (result != SQLITE_OK) {
-        const QString reason = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                      : QString::fromUtf8(sqlite3_errstr(result));
+        QString reason = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                : QString::fromUtf8(sqlite3_errstr(result));
+        // SQLite's words are the same for every cause; the system's error names the real one.
+        if (const int systemError = handle ? sqlite3_system_errno(handle) : 0; systemError != 0) {
+            reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
+        }
         throw DatabaseError(result, QStringLiteral("cannot open %1: %2").arg(path, reason));
     }
     sqlite3_extended_result_codes(handle, 1);

@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "l10n/app_localizations.h"
+#include "main/database_damage_banner.h"
 #include "main/my_home_page.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/navigation_stack.h"
@@ -27,7 +28,8 @@ std::unique_ptr<AppLocalizations> applyLanguage(const QStringList &preferredLang
 } // namespace
 
 MyApp::MyApp(const QStringList &preferredLanguages, QWidget *parent)
-    : QWidget(parent), m_localizations(applyLanguage(preferredLanguages))
+    : QWidget(parent), m_localizations(applyLanguage(preferredLanguages)),
+      m_damageBanner(new DatabaseDamageBanner(this))
 {
     QGuiApplication::setApplicationDisplayName(applicationTitle);
     setWindowTitle(applicationTitle);
@@ -36,7 +38,14 @@ MyApp::MyApp(const QStringList &preferredLanguages, QWidget *parent)
     m_navigationStack = new NavigationStack(new MyHomePage);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_navigationStack);
+    layout->setSpacing(0);
+    layout->addWidget(m_damageBanner);
+    layout->addWidget(m_navigationStack, 1);
 }
 
 MyApp::~MyApp() = default;
+
+void MyApp::showDatabaseDamage(const QString &databaseFile, const QString &findings)
+{
+    m_damageBanner->showDamage(databaseFile, findings);
+}

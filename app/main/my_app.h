@@ -6,6 +6,7 @@
 #include <memory>
 
 class AppLocalizations;
+class DatabaseDamageBanner;
 class NavigationStack;
 
 // The root of the window's content: sets the application's title, colour theme and language,
@@ -24,7 +25,12 @@ public:
     const AppLocalizations &localizations() const { return *m_localizations; }
     NavigationStack *navigationStack() const { return m_navigationStack; }
 
+    // Shows, above every page for the rest of the run, that the database file is damaged, with
+    // what SQLite found in it.
+    void showDatabaseDamage(const QString &databaseFile, const QString &findings);
+
 private:
     std::unique_ptr<AppLocalizations> m_localizations;
+    DatabaseDamageBanner *m_damageBanner;
     NavigationStack *m_navigationStack;
 };

@@ -1,29 +1,59 @@
 #include "start_up.h"
 
-#include "database/database_factory.h"
+#include "database/damage_check.h"
+#include "database/database_helper.h"
+#include "database/newer_database_error.h"
 #include "database/prepare_database.h"
 #include "main/my_app.h"
 #include "main/start_up_error_page.h"
+#include "toolkit/detached_task.h"
 
 #include "kestrova/app_entry.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QPointer>
 #include <QTextStream>
+#include <QTimer>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
-QString errorText(const std::exception_ptr &error)
+struct Failure
 {
+    QString text;
+    QString advice;
+};
+
+Failure describe(const std::exception_ptr &error)
+{
+    const QString mendAndRestart = QStringLiteral(
+        "Kestrova cannot show your records until this is mended. Close the window, make sure "
+        "the file and its folder can be written and no other program holds the file, then "
+        "start Kestrova again.");
     try {
         std::rethrow_exception(error);
+    } catch (const NewerDatabaseError &newer) {
+        return {newer.text(),
+                QStringLiteral("This version of Kestrova cannot read it and has left it "
+                               "unchanged. Open it with the newer version of Kestrova that "
+                               "made it.")};
     } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
+        return {QString::fromUtf8(exception.what()), mendAndRestart};
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return {QStringLiteral("unknown error"), mendAndRestart};
+    }
+}
+
+// A damaged page can make the register look smaller than it is without any read failing, so
+// the whole file is checked once per start.
+QCoro::Task<> reportDamage(QPointer<MyApp> app, Database database)
+{
+    const std::optional<QString> findings = co_await findDamage(database);
+    if (findings && app) {
+        app->showDatabaseDamage(database.path(), *findings);
     }
 }
 
@@ -36,11 +66,10 @@ QCoro::Task<> runReportingFailure(AppHost &host)
     } catch (...) {
         failure = std::current_exception();
     }
-    const QString text = errorText(failure);
-    QTextStream(stdout) << "Unhandled exception during start-up:\n" << text << Qt::endl;
-    const QString databasePath =
-        QDir(DatabaseFactory::localFiles().databasesPath()).filePath(QStringLiteral("pedigree.db"));
-    host.setRoot(new StartUpErrorPage(databasePath, text));
+    const Failure described = describe(failure);
+    QTextStream(stdout) << "Unhandled exception during start-up:\n" << described.text << Qt::endl;
+    host.setRoot(new StartUpErrorPage(DatabaseHelper::instance().databaseFile(), described.text,
+                                      described.advice));
 }
 
 } // namespace
@@ -51,9 +80,17 @@ QCoro::Task<> runStartUp(AppHost &host)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw std::runtime_error("the engine has not created the application object");
 
-    co_await prepareDatabase();
+    const Database database = co_await prepareDatabase();
 
-    host.setRoot(new MyApp);
+    auto *app = new MyApp;
+    host.setRoot(app);
+    // The check reads the whole file on the database worker. Started from the event loop, it
+    // queues behind the engine's first frame, and on the worker behind the first page's reads,
+    // which the shell has already asked for.
+    QTimer::singleShot(0, app, [app = QPointer(app), database] {
+        runDetached(reportDamage(app, database),
+                    QStringLiteral("Checking the database for damage failed"));
+    });
 }
 
 void startApplication(AppHost &host)

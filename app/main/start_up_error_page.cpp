@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 StartUpErrorPage::StartUpErrorPage(const QString &databasePath, const QString &error,
-                                   QWidget *parent)
+                                   const QString &advice, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("startUpErrorPage"));
@@ -20,11 +20,10 @@ StartUpErrorPage::StartUpErrorPage(const QString &databasePath, const QString &e
     file->setObjectName(QStringLiteral("databasePath"));
     auto *details = new QLabel(QStringLiteral("Error: %1").arg(error));
     details->setObjectName(QStringLiteral("error"));
-    auto *advice = new QLabel(QStringLiteral(
-        "Kestrova cannot show your records until this is mended. Close the window, make sure "
-        "the file and its folder can be written and no other program holds the file, then "
-        "start Kestrova again."));
-    for (QLabel *label : {file, details, advice}) {
+    auto *whatToDo = new QLabel(advice);
+    whatToDo->setObjectName(QStringLiteral("advice"));
+    for (QLabel *label : {file, details, whatToDo}) {
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
@@ -35,6 +34,6 @@ StartUpErrorPage::StartUpErrorPage(const QString &databasePath, const QString &e
     layout->addWidget(heading);
     layout->addWidget(file);
     layout->addWidget(details);
-    layout->addWidget(advice);
+    layout->addWidget(whatToDo);
     layout->addStretch();
 }

@@ -1,6 +1,7 @@
 #include "database/database_error.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/newer_database_error.h"
 #include "database/prepare_database.h"
 
 #include "async_call.h"
@@ -23,6 +24,7 @@ namespace {
 enum class Fault
 {
     NotADatabase,
+    FolderInPlaceOfTheFile,
     FolderIsAFile,
     FolderUnderAFile,
     ExclusiveLock,
@@ -80,8 +82,9 @@ private slots:
     void foreignKeysStayOff();
     void fileAtVersionOneIsOpenedAsItIs();
     void versionZeroKeepsTheTablesItHas();
-    void otherVersionsAreOnlyRenumbered_data();
-    void otherVersionsAreOnlyRenumbered();
+    void negativeVersionIsOnlyRenumbered();
+    void newerVersionIsRefusedAndLeftUnchanged_data();
+    void newerVersionIsRefusedAndLeftUnchanged();
     void failedOpenLeavesTheFileAndIsRetried_data();
     void failedOpenLeavesTheFileAndIsRetried();
     void onePathHasOneConnection();
@@ -219,23 +222,44 @@ void TestDatabaseOpen::versionZeroKeepsTheTablesItHas()
     QCOMPARE(file.integer("PRAGMA user_version"), 1);
 }
 
-void TestDatabaseOpen::otherVersionsAreOnlyRenumbered_data()
+void TestDatabaseOpen::negativeVersionIsOnlyRenumbered()
 {
-    QTest::addColumn<int>("version");
-    QTest::newRow("newer file") << 5;
-    QTest::newRow("negative version") << -2;
-}
-
-void TestDatabaseOpen::otherVersionsAreOnlyRenumbered()
-{
-    QFETCH(int, version);
-    makeDatabase(_folder->databaseFile(), version);
+    makeDatabase(_folder->databaseFile(), -2);
 
     AsyncCall open(_helper->initDb());
     AWAIT_SUCCESS(open);
 
     QCOMPARE(tablesIn(_folder->databaseFile()), QStringList{"Marker"});
     QCOMPARE(RawSqlite(_folder->databaseFile()).integer("PRAGMA user_version"), 1);
+}
+
+void TestDatabaseOpen::newerVersionIsRefusedAndLeftUnchanged_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("the next version") << 2;
+    QTest::newRow("a much newer version") << 5;
+}
+
+void TestDatabaseOpen::newerVersionIsRefusedAndLeftUnchanged()
+{
+    QFETCH(int, version);
+    const QString file = _folder->databaseFile();
+    makeDatabase(file, version);
+    const QByteArray before = bytesOf(file);
+
+    // Refused each time, not only on the first try.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        AsyncCall open(_helper->db());
+        AWAIT_FAILURE(open);
+        const std::optional<NewerDatabaseError> error = open.error<NewerDatabaseError>();
+        QVERIFY2(error, qPrintable(open.errorText()));
+        QCOMPARE(error->storedVersion(), version);
+        QCOMPARE(error->knownVersion(), 1);
+        QVERIFY2(error->text().contains(file + " was made by a newer version of Kestrova"),
+                 qPrintable(error->text()));
+    }
+    QCOMPARE(bytesOf(file), before);
+    QVERIFY(!QFileInfo::exists(file + "-journal"));
 }
 
 void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried_data()
@@ -246,10 +270,12 @@ void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried_data()
 
     QTest::newRow("not a database")
         << Fault::NotADatabase << SQLITE_NOTADB << "file is not a database";
+    QTest::newRow("a folder where the file should be")
+        << Fault::FolderInPlaceOfTheFile << SQLITE_CANTOPEN << "it is a folder, not a file";
     QTest::newRow("a file where the folder should be")
-        << Fault::FolderIsAFile << SQLITE_CANTOPEN << "unable to open database file";
+        << Fault::FolderIsAFile << SQLITE_CANTOPEN << "databases is a file, not a folder";
     QTest::newRow("folder below a file")
-        << Fault::FolderUnderAFile << SQLITE_CANTOPEN << "unable to open database file";
+        << Fault::FolderUnderAFile << SQLITE_CANTOPEN << "blocker is a file, not a folder";
     QTest::newRow("held exclusively by another connection")
         << Fault::ExclusiveLock << SQLITE_BUSY << "database is locked";
     QTest::newRow("being written by another connection while the tables are due")
@@ -272,6 +298,11 @@ void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried()
     case Fault::NotADatabase:
         blocker = file;
         writeFile(file, QByteArray("Dear diary, today the collie learnt to sit.\n").repeated(200));
+        break;
+    case Fault::FolderInPlaceOfTheFile:
+        // What the folder holds is what must stay as it is.
+        blocker = file + "/notes.txt";
+        writeFile(blocker, "a file the breeder keeps in the folder");
         break;
     case Fault::FolderIsAFile:
         blocker = _folder->databasesPath();
@@ -320,6 +351,9 @@ void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried()
     case Fault::FolderIsAFile:
     case Fault::FolderUnderAFile:
         QVERIFY(QFile::remove(blocker));
+        break;
+    case Fault::FolderInPlaceOfTheFile:
+        QVERIFY(QDir(file).removeRecursively());
         break;
     case Fault::FailingCreateStatement:
         // Needs the write lock: the failed open must have let go of the file.

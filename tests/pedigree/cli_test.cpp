@@ -1,9 +1,11 @@
 #include "database/database_helper.h"
 
 #include "async_call.h"
+#include "damaged_database.h"
 #include "pdf_probe.h"
 #include "raw_sqlite.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +62,9 @@ private:
     QTemporaryDir _folder;
     QString _database;
     QString _brokenPhoto;
+    QString _folderAsDatabase;
+    QString _newerDatabase;
+    QString _damagedDatabase;
     std::unique_ptr<DatabaseHelper> _helper;
 };
 
@@ -79,6 +84,16 @@ void PedigreeCliTest::initTestCase()
                  " (2, 'Ranger', 'm', '2018-01-02T00:00:00.000', 0, 0, NULL),"
                  " (3, 'Broken', 'm', '2018-01-02T00:00:00.000', 0, 0, '%1')")
                  .arg(_brokenPhoto));
+
+    _folderAsDatabase = _folder.filePath("folder.db");
+    QVERIFY(QDir().mkpath(_folderAsDatabase));
+    _newerDatabase = _folder.filePath("newer.db");
+    RawSqlite(_newerDatabase)
+        .exec("CREATE TABLE Animals (id INTEGER PRIMARY KEY, name TEXT);"
+              "INSERT INTO Animals VALUES (1, 'Bella');"
+              "PRAGMA user_version = 2;");
+    _damagedDatabase = _folder.filePath("damaged.db");
+    writeDamagedDatabase(_damagedDatabase);
 }
 
 void PedigreeCliTest::writesTheAnimalsPedigreeOverAnOldFile()
@@ -110,8 +125,19 @@ void PedigreeCliTest::failsClearlyAndLeavesFilesAlone_data()
     QTest::newRow("missing database")
         << _folder.filePath("nowhere.db") << "1" << output
         << "The database \"" + _folder.filePath("nowhere.db") + "\" does not exist";
+    QTest::newRow("folder in place of the database")
+        << _folderAsDatabase << "1" << output
+        << "The database \"" + _folderAsDatabase + "\" is a folder, not a database file";
     QTest::newRow("file that is no database")
         << _brokenPhoto << "1" << output << "\"" + _brokenPhoto + "\" is not a Kestrova database";
+    QTest::newRow("database of a newer version")
+        << _newerDatabase << "1" << output
+        << "\"" + _newerDatabase + "\" was made by a newer version of Kestrova";
+    // Animal 1 lies on a sound page: the damage elsewhere must stop it all the same.
+    QTest::newRow("damaged database")
+        << _damagedDatabase << "1" << output
+        << "The database \"" + _damagedDatabase +
+               "\" is damaged; restore it from a backup. What SQLite found:";
     QTest::newRow("unknown animal")
         << _database << "99" << output << "There is no animal with id 99 in \"" + _database + "\"";
     QTest::newRow("unreadable photo")

@@ -1,10 +1,15 @@
 #include "main/my_app.h"
+#include "main/my_home_page.h"
 #include "main/start_up.h"
 
 #include "database/database_factory.h"
 
+#include "damaged_database.h"
+#include "raw_sqlite.h"
+
 #include "kestrova/app_entry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +17,24 @@
 #include <QTest>
 
 namespace {
+
+enum class Fault
+{
+    NewerVersion,
+    FolderInPlaceOfTheFile,
+};
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString labelText(const QWidget *root, const QString &name)
+{
+    const auto *label = root->findChild<QLabel *>(name);
+    return label ? label->text() : QStringLiteral("(no label %1)").arg(name);
+}
 
 // Keeps the root the application hands over, as the engine's view does.
 class RecordingHost final : public AppHost
@@ -23,13 +46,18 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Fault)
+
 class TestStartUp : public QObject
 {
     Q_OBJECT
 
 private slots:
     void unopenableDatabaseShowsWhyInsteadOfTheShell();
+    void refusedDatabaseIsLeftAsItIs_data();
+    void refusedDatabaseIsLeftAsItIs();
     void firstStartCreatesTheDatabaseAndShowsTheShell();
+    void damagedDatabaseShowsALastingBanner();
 };
 
 // Runs first: once a database has been opened the process keeps its connection.
@@ -55,6 +83,64 @@ void TestStartUp::unopenableDatabaseShowsWhyInsteadOfTheShell()
     QVERIFY(!host.root->findChild<QLabel *>(QStringLiteral("error"))->text().isEmpty());
 }
 
+void TestStartUp::refusedDatabaseIsLeftAsItIs_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("advice");
+
+    QTest::newRow("made by a newer version")
+        << Fault::NewerVersion << "pedigree.db was made by a newer version of Kestrova"
+        << "Open it with the newer version of Kestrova that made it.";
+    QTest::newRow("a folder where the file should be")
+        << Fault::FolderInPlaceOfTheFile << "pedigree.db: it is a folder, not a file"
+        << "make sure the file and its folder can be written";
+}
+
+void TestStartUp::refusedDatabaseIsLeftAsItIs()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, error);
+    QFETCH(QString, advice);
+    QTemporaryDir folder;
+    const QString databases = folder.filePath(QStringLiteral("databases"));
+    const QString file = databases + QStringLiteral("/pedigree.db");
+    QString kept = file; // what must stay byte for byte
+    switch (fault) {
+    case Fault::NewerVersion:
+        QVERIFY(QDir().mkpath(databases));
+        RawSqlite(file).exec(QStringLiteral("CREATE TABLE Animals (id INTEGER PRIMARY KEY);"
+                                            "INSERT INTO Animals VALUES (7);"
+                                            "PRAGMA user_version = 2;"));
+        break;
+    case Fault::FolderInPlaceOfTheFile: {
+        QVERIFY(QDir().mkpath(file));
+        kept = file + QStringLiteral("/notes.txt");
+        QFile notes(kept);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("kept in the folder");
+        break;
+    }
+    }
+    const QByteArray before = bytesOf(kept);
+    QVERIFY(!before.isEmpty());
+    DatabaseFactory::setDatabasesPathForTesting(databases);
+    RecordingHost host;
+
+    startApplication(host);
+
+    QTRY_VERIFY_WITH_TIMEOUT(host.root, 10000);
+    QCOMPARE(host.root->objectName(), QStringLiteral("startUpErrorPage"));
+    QCOMPARE(labelText(host.root.get(), QStringLiteral("databasePath")),
+             QStringLiteral("File: ") + file);
+    const QString shownError = labelText(host.root.get(), QStringLiteral("error"));
+    QVERIFY2(shownError.contains(error), qPrintable(shownError));
+    const QString shownAdvice = labelText(host.root.get(), QStringLiteral("advice"));
+    QVERIFY2(shownAdvice.contains(advice), qPrintable(shownAdvice));
+    QCOMPARE(bytesOf(kept), before);
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+}
+
 void TestStartUp::firstStartCreatesTheDatabaseAndShowsTheShell()
 {
     QTemporaryDir folder;
@@ -66,6 +152,38 @@ void TestStartUp::firstStartCreatesTheDatabaseAndShowsTheShell()
     QTRY_VERIFY(host.root);
     QVERIFY(qobject_cast<MyApp *>(host.root.get()));
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("a/b/databases/pedigree.db"))));
+}
+
+void TestStartUp::damagedDatabaseShowsALastingBanner()
+{
+    QTemporaryDir folder;
+    const QString databases = folder.filePath(QStringLiteral("databases"));
+    const QString file = databases + QStringLiteral("/pedigree.db");
+    QVERIFY(QDir().mkpath(databases));
+    writeDamagedDatabase(file);
+    const QByteArray before = bytesOf(file);
+    DatabaseFactory::setDatabasesPathForTesting(databases);
+    RecordingHost host;
+
+    startApplication(host);
+
+    QTRY_VERIFY_WITH_TIMEOUT(host.root, 10000);
+    auto *app = qobject_cast<MyApp *>(host.root.get());
+    QVERIFY2(app, qPrintable(host.root->objectName()));
+    const auto *banner = app->findChild<QWidget *>(QStringLiteral("databaseDamageBanner"));
+    QVERIFY(banner);
+    QTRY_VERIFY_WITH_TIMEOUT(banner->isVisibleTo(app), 10000);
+    const QString advice = labelText(banner, QStringLiteral("damageAdvice"));
+    QVERIFY2(advice.contains(file) && advice.contains(QStringLiteral("backup")), qPrintable(advice));
+    const QString findings = labelText(banner, QStringLiteral("damageFindings"));
+    QVERIFY2(findings.contains(QStringLiteral("out of range")), qPrintable(findings));
+
+    // It stays whichever page is shown.
+    auto *home = app->findChild<MyHomePage *>();
+    QVERIFY(home);
+    home->select(1);
+    QVERIFY(banner->isVisibleTo(app));
+    QCOMPARE(bytesOf(file), before);
 }
 
 QTEST_MAIN(TestStartUp)

@@ -1,5 +1,6 @@
 #include "pedigree_export.h"
 
+#include "database_check.h"
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
 #include "pedigree/pedigree_error.h"
@@ -11,30 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtEndian>
 
 namespace {
-
-// Opening a file as a database brings it to the application's schema, creating tables in it
-// if need be; so before opening, the file's header must show an SQLite database of this
-// application's schema version (user_version, 4 bytes big-endian at offset 60).
-void checkIsKestrovaDatabase(const QString &path)
-{
-    if (!QFileInfo(path).isFile()) {
-        throw PedigreeError(QStringLiteral("The database \"%1\" does not exist").arg(path));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw PedigreeError(
-            QStringLiteral("Cannot read the database \"%1\": %2").arg(path, file.errorString()));
-    }
-    const QByteArray header = file.read(64);
-    static constexpr char magic[] = "SQLite format 3";
-    if (header.size() < 64 || !header.startsWith(QByteArray(magic, sizeof magic)) ||
-        qFromBigEndian<qint32>(header.constData() + 60) != DatabaseHelper::schemaVersion) {
-        throw PedigreeError(QStringLiteral("\"%1\" is not a Kestrova database").arg(path));
-    }
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -51,6 +30,7 @@ QCoro::Task<> exportPedigree(QString databaseFile, qint64 animalId, QString outp
 {
     checkIsKestrovaDatabase(databaseFile);
     DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
+    co_await checkIsUndamaged(helper, databaseFile);
     const PedigreeData data = co_await assemblePedigree(helper, animalId);
     if (data.rows.isEmpty()) {
         throw PedigreeError(QStringLiteral("There is no animal with id %1 in \"%2\"")
