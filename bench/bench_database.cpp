@@ -2,6 +2,7 @@
 // through the whole asynchronous path (the worker and back to this thread's event loop), with
 // the same read on the bare SQLite C API beside it for comparison.
 
+#include "database/damage_check.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -171,6 +174,22 @@ void BM_SearchAnimalsOneLetter(benchmark::State &state)
     }
 }
 
+// The damage check that runs once per start, through the worker: every page of the file read.
+void BM_QuickCheck(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const std::optional<QString> findings =
+            QCoro::waitFor([]() -> QCoro::Task<std::optional<QString>> {
+                const Database database = co_await theRegister->helper.db();
+                co_return co_await findDamage(database);
+            }());
+        if (findings) {
+            state.SkipWithError("the register is damaged");
+        }
+    }
+    state.counters["file_MB"] = double(QFileInfo(theRegister->file).size()) / 1e6;
+}
+
 QCoro::Task<> insertAnimals(int count)
 {
     const QDateTime born(QDate(2021, 3, 4), QTime(0, 0));
@@ -205,6 +224,7 @@ BENCHMARK(BM_QueryAllAnimalsRowMapsHere)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_ReadEveryValueOfAllAnimals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAnimalsOneLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
 BENCHMARK(BM_InsertThousandAnimals)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

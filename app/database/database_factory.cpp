@@ -26,18 +26,20 @@ QString &databasesPathStore()
     return path;
 }
 
-// The nearest folder above path that exists, or an empty text when none does.
-QString nearestExisting(const QString &path)
+// Why the folder could not be made, from the nearest part of it that exists.
+QString folderFailure(const QString &folder)
 {
-    QFileInfo info(path);
-    while (!info.exists()) {
-        const QString parent = info.absolutePath();
-        if (parent == info.absoluteFilePath()) {
-            return {};
-        }
-        info.setFile(parent);
+    QFileInfo existing(folder);
+    while (!existing.exists() && existing.absolutePath() != existing.absoluteFilePath()) {
+        existing.setFile(existing.absolutePath());
     }
-    return info.absoluteFilePath();
+    if (!existing.isDir()) {
+        return QStringLiteral("%1 is a file, not a folder").arg(existing.absoluteFilePath());
+    }
+    if (!existing.isWritable()) {
+        return QStringLiteral("%1 cannot be written").arg(existing.absoluteFilePath());
+    }
+    return QStringLiteral("the system refused");
 }
 
 // Makes the database's folder when the file does not exist yet, and refuses a path that can
@@ -57,16 +59,8 @@ void prepareFolder(const QString &path)
     if (QDir().mkpath(folder)) {
         return;
     }
-    const QString existing = nearestExisting(folder);
-    const QString cause =
-        existing.isEmpty()            ? QStringLiteral("no part of it exists")
-        : !QFileInfo(existing).isDir() ? QStringLiteral("%1 is a file, not a folder").arg(existing)
-        : !QFileInfo(existing).isWritable()
-            ? QStringLiteral("%1 cannot be written").arg(existing)
-            : QStringLiteral("the system refused");
-    throw DatabaseError(SQLITE_CANTOPEN,
-                        QStringLiteral("cannot create the folder %1 for %2: %3")
-                            .arg(folder, file.fileName(), cause));
+    throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("cannot create the folder %1 for %2: %3")
+                                             .arg(folder, file.fileName(), folderFailure(folder)));
 }
 
 // Refuses a file of a newer version before anything is written to it.

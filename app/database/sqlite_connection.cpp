@@ -29,7 +29,8 @@ SqliteConnection SqliteConnection::open(const QString &path)
                                 : QString::fromUtf8(sqlite3_errstr(result));
         // SQLite's words are the same for every cause; the system's error names the real one.
         if (const int systemError = handle ? sqlite3_system_errno(handle) : 0; systemError != 0) {
-            reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
+            reason +=
+                QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
         }
         throw DatabaseError(result, QStringLiteral("cannot open %1: %2").arg(path, reason));
     }

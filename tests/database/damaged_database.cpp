@@ -22,7 +22,8 @@ void writeDamagedDatabase(const QString &file)
             "'2020-01-01T00:00:00.000', 0, 0, NULL, NULL, NULL FROM n;"
             "PRAGMA user_version = 1;"));
         pageSize = raw.integer(QStringLiteral("PRAGMA page_size"));
-        root = raw.integer(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Animals'"));
+        root = raw.integer(
+            QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Animals'"));
     }
     QFile database(file);
     if (!database.open(QIODevice::ReadWrite)) {

@@ -44,8 +44,8 @@ void TestDamageCheck::findsDamageWithoutWriting_data()
     QTest::addColumn<QString>("finding");
 
     QTest::newRow("sound file") << Damage::None << QString();
-    QTest::newRow("flipped byte in a table page") << Damage::FlippedByteInTablePage
-                                                  << "out of range";
+    QTest::newRow("flipped byte in a table page")
+        << Damage::FlippedByteInTablePage << "out of range";
 }
 
 void TestDamageCheck::findsDamageWithoutWriting()

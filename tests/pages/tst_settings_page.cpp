@@ -97,7 +97,8 @@ std::unique_ptr<SettingsPage> TestSettingsPage::openPage()
     page->resize(600, 800);
     page->show();
     TransientMessages::of(page.get())->setTimeScale(0.01);
-    (void)QTest::qWaitFor([&] { return !page->isLoading(); }, 10000);
+    if (!QTest::qWaitFor([&] { return !page->isLoading(); }, 10000))
+        throw std::runtime_error("the settings page did not finish loading within 10 seconds");
     return page;
 }
 

@@ -174,7 +174,8 @@ void TestStartUp::damagedDatabaseShowsALastingBanner()
     QVERIFY(banner);
     QTRY_VERIFY_WITH_TIMEOUT(banner->isVisibleTo(app), 10000);
     const QString advice = labelText(banner, QStringLiteral("damageAdvice"));
-    QVERIFY2(advice.contains(file) && advice.contains(QStringLiteral("backup")), qPrintable(advice));
+    QVERIFY2(advice.contains(file) && advice.contains(QStringLiteral("backup")),
+             qPrintable(advice));
     const QString findings = labelText(banner, QStringLiteral("damageFindings"));
     QVERIFY2(findings.contains(QStringLiteral("out of range")), qPrintable(findings));
 

@@ -15,11 +15,17 @@ SetWindowAttribute originalSetWindowAttribute = nullptr;
 
 HRESULT WINAPI recordingSetWindowAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size)
 {
-    std::string line = "dwm-attribute " + std::to_string(attribute);
+    // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string for an overlapping copy
+    // (a false -Wrestrict).
+    std::string line = "dwm-attribute ";
+    line += std::to_string(attribute);
     if (size == sizeof(DWORD)) {
-        line += " " + std::to_string(*static_cast<const DWORD *>(value));
+        line += ' ';
+        line += std::to_string(*static_cast<const DWORD *>(value));
     }
-    logLine(line + " size " + std::to_string(size));
+    line += " size ";
+    line += std::to_string(size);
+    logLine(line);
     return originalSetWindowAttribute(window, attribute, value, size);
 }
 
