@@ -11,7 +11,7 @@
 namespace {
 
 // Enough to say what is wrong; a badly damaged file can yield thousands of findings.
-constexpr int reportedFindings = 5;
+constexpr int reportedFindings = 3;
 
 } // namespace
 
@@ -31,8 +31,15 @@ std::optional<QString> findDamage(SqliteConnection &connection)
     QStringList findings;
     for (const RowMap &row : rows) {
         const SqlValue value = row.valueAt(0);
-        if (const auto *text = std::get_if<QString>(&value)) {
-            findings.append(*text);
+        const auto *text = std::get_if<QString>(&value);
+        if (!text) {
+            continue;
+        }
+        // SQLite heads the findings with the name of the schema ("*** in database main ***").
+        for (const QString &line : text->split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QStringLiteral("*** in database"))) {
+                findings.append(line);
+            }
         }
     }
     if (findings == QStringList{QStringLiteral("ok")}) {
