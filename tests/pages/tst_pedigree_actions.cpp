@@ -28,9 +28,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -245,6 +248,25 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
+
+// Makes writes beyond `bytes` into any file fail as on a full disk, until destroyed.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &_saved); }
+    Q_DISABLE_COPY_MOVE(FileSizeLimit)
+
+private:
+    rlimit _saved{};
+};
 
 } // namespace
 
@@ -604,13 +626,18 @@ void TestPedigreeActions::failedStepLeavesFilesAndRow()
         m_log.documents.clear();
     } else if (fault == "pedigrees file") {
         writeFile(pedigreesFolder(), "in the way");
-    } else {
+    } else if (fault == "target folder") {
         QVERIFY(QDir().mkpath(target));
     }
 
     const OpenEditor editor = openEditor(storedState(m_bella));
+    // The database is only read until the file has failed; the document is larger than this.
+    std::optional<FileSizeLimit> diskFull;
+    if (fault == "disk full")
+        diskFull.emplace(2048);
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     QTRY_COMPARE_WITH_TIMEOUT(editor.messages->size(), 1, 10000);
+    diskFull.reset();
     const Message message = editor.messages->first();
     error.replace("{pedigrees}", pedigreesFolder()).replace("{target}", target);
     QVERIFY2(message.text.startsWith("Error generating pedigree: " + error),
