@@ -604,6 +604,8 @@ void TestPedigreeActions::failedStepLeavesFilesAndRow_data()
         << "Cannot create the folder \"{pedigrees}\": a file of that name is in the way";
     QTest::newRow("new file cannot be written") << "target folder"
                                                 << "Cannot write \"{target}\": ";
+    QTest::newRow("disk full while writing") << "disk full"
+                                             << "Cannot write \"{target}\": ";
 }
 
 void TestPedigreeActions::failedStepLeavesFilesAndRow()
