@@ -31,8 +31,10 @@ QCoro::Task<> writeWholeFile(QString path, QByteArray bytes)
 {
     QFuture<void> work = QtConcurrent::run([path, bytes = std::move(bytes)] {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
+        // Unbuffered: a buffered save file flushes its last bytes inside commit(), which then
+        // does not notice that they failed (a full disk) and puts the cut-off file in place.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            file.write(bytes) != bytes.size() || !file.commit()) {
             throw PedigreeFileError(
                 QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
         }
