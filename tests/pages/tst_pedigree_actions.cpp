@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <csignal>
@@ -281,6 +282,8 @@ private slots:
 
     void optionsOfferWhatThereIs_data();
     void optionsOfferWhatThereIs();
+    void dismissingTheOptionsDoesNothing_data();
+    void dismissingTheOptionsDoesNothing();
     void firstRunThenSecondReplacesTheFile();
     void unsavedNameIsUsedForFileHeadingAndRow();
     void refusedCharactersStayInHeadingAndRowOnly();
@@ -380,14 +383,42 @@ void TestPedigreeActions::optionsOfferWhatThereIs()
     QCOMPARE(shownTitles, titles);
     QCOMPARE(shownSubtitles, subtitles);
 
-    // Dismissing does nothing: no run, no message, nothing opened.
     QVERIFY(QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(editor.entries().isEmpty(), 5000);
-    QTest::qWait(50);
+}
+
+void TestPedigreeActions::dismissingTheOptionsDoesNothing_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("click beside the dialog") << false;
+}
+
+void TestPedigreeActions::dismissingTheOptionsDoesNothing()
+{
+    QFETCH(bool, byEscape);
+
+    // For an animal not yet saved, either entry, if it ran, would show its message at once.
+    const OpenEditor editor = openEditor(AnimalDetailsState());
+    editor.page->actions->_showPedigreeOptions();
+    QTRY_COMPARE_WITH_TIMEOUT(editor.entries().size(), 1, 5000);
+    if (byEscape) {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        QWidget *scrim = nullptr;
+        for (QWidget *widget : editor.stack->findChildren<QWidget *>("dialogScrim")) {
+            if (widget->isVisible())
+                scrim = widget;
+        }
+        QVERIFY(scrim);
+        QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(editor.entries().isEmpty(), 5000);
+    // The answer reaches the waiting options from the event queue.
+    QCoreApplication::sendPostedEvents();
     QVERIFY(editor.messages->isEmpty());
-    QVERIFY(!QFileInfo::exists(m_log.documents));
-    QCOMPARE(editor.page->state._pedigreePath, pedigreePath);
 }
 
 void TestPedigreeActions::firstRunThenSecondReplacesTheFile()
@@ -566,7 +597,9 @@ void TestPedigreeActions::closingThePageDuringARunStillSavesQuietly()
     QCOMPARE(valueText(storedRow(m_bella), "name"), QStringLiteral("Bella Rose"));
     QVERIFY(contents(path).startsWith("%PDF-"));
     QVERIFY(!QFileInfo::exists(previous));
-    QTest::qWait(50);
+    // Had the run gone on to open the file, its check for the file would be on the pool now.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::sendPostedEvents();
     QVERIFY(editor.messages->isEmpty());
     QVERIFY(m_log.opened.isEmpty());
 }
@@ -578,13 +611,11 @@ void TestPedigreeActions::generationWithoutIdOnlyAsksToSave()
     const OpenEditor editor = openEditor(state);
     QVERIFY(editor.page->pedigreeButton->isHidden());
 
+    // The run ends before it first waits.
     runDetached(editor.page->actions->_generatePedigree(), QStringLiteral("Generating"));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.messageTexts(),
-                              QStringList{"Please save the animal before generating a pedigree"},
-                              5000);
+    QCOMPARE(editor.messageTexts(),
+             QStringList{"Please save the animal before generating a pedigree"});
     QCOMPARE(editor.messages->first().milliseconds, 4000);
-    QTest::qWait(50);
-    QCOMPARE(editor.messages->size(), 1);
     QVERIFY(!QFileInfo::exists(m_log.documents));
     QVERIFY(m_log.opened.isEmpty());
     QCOMPARE(editor.page->redraws, 0);
