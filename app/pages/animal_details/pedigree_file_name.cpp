@@ -1,7 +1,6 @@
 #include "pages/animal_details/pedigree_file_name.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
 
