@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -112,7 +113,7 @@ OpenField openField(SearchDouble &search)
     open.window->show();
     open.window->activateWindow();
     if (!QTest::qWaitForWindowActive(open.window.get()))
-        qWarning("the field's window did not become active");
+        throw std::runtime_error("the field's window did not become active");
     open.editor()->setFocus();
     return open;
 }

@@ -189,7 +189,7 @@ OpenEditor openEditor(const AnimalDetailsState &state)
     editor.stack->show();
     editor.stack->activateWindow();
     if (!QTest::qWaitForWindowActive(editor.stack.get()))
-        qWarning("the window did not become active");
+        throw std::runtime_error("the window did not become active");
     editor.page = new EditorPage(state);
     editor.pushed = editor.stack->push(editor.page);
     TransientMessages *messages = TransientMessages::of(editor.stack.get());

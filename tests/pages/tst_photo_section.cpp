@@ -224,7 +224,7 @@ OpenSection TestPhotoSection::openSection()
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the window did not become active");
+        throw std::runtime_error("the window did not become active");
     connect(TransientMessages::of(section), &TransientMessages::messageShown, this,
             [this](const QString &text) { m_messages.append(text); });
     return {std::move(window), section};
