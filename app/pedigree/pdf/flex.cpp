@@ -94,7 +94,9 @@ Flex::Arrangement Flex::arrange(Canvas &canvas, const Constraints &constraints) 
         if (!item.element) {
             spans[index].main = item.gapLength;
         } else if (item.weight == 0) {
-            const Constraints fixed = itemConstraints(0, unbounded);
+            // No item is given more length than the row or column has, so a long text cuts
+            // itself to the box it is in.
+            const Constraints fixed = itemConstraints(0, mainMax);
             arrangement.placements[index].constraints = fixed;
             spans[index] = spanOf(item.element->layout(canvas, fixed), _axis);
         } else {
