@@ -20,7 +20,11 @@ namespace {
 // application's schema version (user_version, 4 bytes big-endian at offset 60).
 void checkIsKestrovaDatabase(const QString &path)
 {
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        throw PedigreeError(QStringLiteral("\"%1\" is a folder, not a database").arg(path));
+    }
+    if (!info.isFile()) {
         throw PedigreeError(QStringLiteral("The database \"%1\" does not exist").arg(path));
     }
     QFile file(path);
@@ -39,9 +43,24 @@ void checkIsKestrovaDatabase(const QString &path)
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const auto fail = [&] {
         throw PedigreeError(QStringLiteral("Cannot write the pedigree to \"%1\": %2")
                                 .arg(path, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail();
+    }
+    // A write cut short by a full disk reports no error; writing the rest then fails at once
+    // with the reason ("No space left on device").
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 chunk = file.write(bytes.constData() + written, bytes.size() - written);
+        if (chunk <= 0) {
+            fail();
+        }
+        written += chunk;
+    }
+    if (!file.commit()) {
+        fail();
     }
 }
 

@@ -217,6 +217,45 @@ void Fonts::finish()
 {
     addComponentGlyphs();
     writeCharacterMaps();
+    keepDrawnCodesOnly();
+}
+
+void Fonts::keepDrawnCodesOnly()
+{
+    // libharu lists a width and a glyph for every code a font's character map holds: hundreds of
+    // kilobytes for a Chinese font. Readers need them only for the codes drawn.
+    const QString action = QStringLiteral("write the widths of a font");
+    for (auto font = _drawn.cbegin(); font != _drawn.cend(); ++font) {
+        const auto *attr = static_cast<HPDF_FontAttr>(font.key()->attr);
+        QList<char16_t> codes(font.value().cbegin(), font.value().cend());
+        std::sort(codes.begin(), codes.end());
+
+        const HPDF_Array widths = _document.checked(HPDF_Array_New(font.key()->mmgr), action);
+        _document.check(HPDF_Dict_Add(attr->descendant_font, "W", widths), action);
+        HPDF_Array run = nullptr;
+        QByteArray glyphs(2 * (codes.isEmpty() ? 0 : codes.last() + 1), '\0');
+        for (qsizetype index = 0; index < codes.size(); ++index) {
+            const char16_t code = codes[index];
+            if (!run || codes[index - 1] + 1 != code) {
+                run = _document.checked(HPDF_Array_New(font.key()->mmgr), action);
+                _document.check(HPDF_Array_AddNumber(widths, code), action);
+                _document.check(HPDF_Array_Add(widths, run), action);
+            }
+            _document.check(
+                HPDF_Array_AddNumber(run, HPDF_TTFontDef_GetCharWidth(attr->fontdef, code)),
+                action);
+            qToBigEndian<quint16>(HPDF_TTFontDef_GetGlyphid(attr->fontdef, code),
+                                  glyphs.data() + 2 * code);
+        }
+        if (attr->map_stream) {
+            HPDF_MemStream_FreeData(attr->map_stream->stream);
+            _document.check(
+                HPDF_Stream_Write(attr->map_stream->stream,
+                                  reinterpret_cast<const HPDF_BYTE *>(glyphs.constData()),
+                                  HPDF_UINT(glyphs.size())),
+                action);
+        }
+    }
 }
 
 void Fonts::addComponentGlyphs()

@@ -82,6 +82,7 @@ private:
     void forEachCharacter(QStringView text, FontWeight weight, Visit visit);
     void addComponentGlyphs();
     void writeCharacterMaps();
+    void keepDrawnCodesOnly();
 
     HaruDocument &_document;
     std::shared_ptr<FontSource> _source;
