@@ -62,6 +62,7 @@ private slots:
     void textBeyondTheLatinSetIsExtractedBack_data();
     void textBeyondTheLatinSetIsExtractedBack();
     void onlyCharactersBeyondTheLatinSetLeaveHelvetica();
+    void boldWithoutABoldFaceIsThickened();
     void charactersNoFontHasPrintAsReplacementMarks_data();
     void charactersNoFontHasPrintAsReplacementMarks();
     void longTextIsCutToItsBoxWithAnEllipsis_data();
@@ -224,6 +225,34 @@ void PdfTextTest::onlyCharactersBeyondTheLatinSetLeaveHelvetica()
              qPrintable(QStringLiteral("%1 against %2").arg(whole).arg(parts)));
     // Helvetica-Bold's "ucja": 611 + 556 + 278 + 556 thousandths of the size.
     QVERIFY(std::abs(probe.words("ucja").first().box.width() - 2001 * 12 / 1000.0) < tolerance);
+}
+
+void PdfTextTest::boldWithoutABoldFaceIsThickened()
+{
+    // The installed Japanese font has no bold face: bold text is the normal glyphs, outlined.
+    const ElementPtr content = column(
+        {pdf::text("佐藤", {FontWeight::Normal, 40}), pdf::text("佐藤", {FontWeight::Bold, 40})});
+    const QByteArray pdf = render(content);
+    const PdfProbe probe = PdfProbe::inspect(pdf);
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.fonts().size(), 1);
+    const QImage page = PdfProbe::renderFirstPage(pdf, 72);
+    const QList<PdfProbe::Word> words = probe.words("佐藤");
+    QCOMPARE(words.size(), 2);
+    QList<int> ink;
+    for (const PdfProbe::Word &word : words) {
+        int dark = 0;
+        const QRect box = word.box.toAlignedRect();
+        for (int x = box.left(); x <= box.right(); ++x) {
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        ink.append(dark);
+    }
+    QVERIFY2(ink[1] > ink[0] * 1.15,
+             qPrintable(QStringLiteral("%1 against %2").arg(ink[1]).arg(ink[0])));
+    QCOMPARE(words[1].box.width(), words[0].box.width());
 }
 
 void PdfTextTest::charactersNoFontHasPrintAsReplacementMarks_data()

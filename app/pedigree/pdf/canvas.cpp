@@ -12,6 +12,8 @@ namespace {
 // Printers resolve about this much; images finer than that only make the file bigger.
 constexpr double imageDotsPerInch = 300;
 constexpr double pointsPerInch = 72;
+// The outline that makes a normal face look bold, in units of the font size.
+constexpr double emboldeningStroke = 0.03;
 // Control points of a quarter circle drawn as one cubic Bézier curve.
 constexpr double arcHandle = 0.5523;
 
@@ -91,12 +93,22 @@ void Canvas::drawText(const FontFace &face, QStringView text, double size, const
     check(HPDF_Page_SetRGBFill(_page, HPDF_REAL(color.redF()), HPDF_REAL(color.greenF()),
                                HPDF_REAL(color.blueF())),
           action);
+    if (face.emboldened) {
+        // Bold letters from a font that has no bold face: an outline around each glyph thickens
+        // it about as much as a bold face would, without changing its width.
+        setStrokeColor(color);
+        check(HPDF_Page_SetLineWidth(_page, HPDF_REAL(emboldeningStroke * size)), action);
+        check(HPDF_Page_SetTextRenderingMode(_page, HPDF_FILL_THEN_STROKE), action);
+    }
     check(HPDF_Page_BeginText(_page), action);
     check(HPDF_Page_SetFontAndSize(_page, face.font, HPDF_REAL(size)), action);
     check(HPDF_Page_TextOut(_page, HPDF_REAL(baselineStart.x()), HPDF_REAL(pdfY(baselineStart.y())),
                             bytes.constData()),
           action);
     check(HPDF_Page_EndText(_page), action);
+    if (face.emboldened) {
+        check(HPDF_Page_SetTextRenderingMode(_page, HPDF_FILL), action);
+    }
     _fonts.noteDrawn(face, text);
 }
 

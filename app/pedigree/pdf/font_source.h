@@ -14,8 +14,7 @@ struct FontFile
 {
     QString path;
     int index = 0;
-
-    bool operator==(const FontFile &) const = default;
+    bool bold = false; // the face's own letters are bold
 };
 
 // Where the writer finds TrueType fonts for characters that the standard fonts lack. The writer

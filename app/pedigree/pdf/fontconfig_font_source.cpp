@@ -49,12 +49,15 @@ public:
             FcCharSet *characters = nullptr;
             FcChar8 *file = nullptr;
             int face = 0;
+            int fontWeight = FC_WEIGHT_REGULAR;
             if (isPlainTrueType(font) &&
                 FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
                 FcCharSetHasChar(characters, character) &&
                 FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
                 FcPatternGetInteger(font, FC_INDEX, 0, &face) == FcResultMatch) {
-                found.append({QString::fromUtf8(reinterpret_cast<const char *>(file)), face});
+                FcPatternGetInteger(font, FC_WEIGHT, 0, &fontWeight);
+                found.append({QString::fromUtf8(reinterpret_cast<const char *>(file)), face,
+                              fontWeight >= FC_WEIGHT_BOLD});
             }
         }
         return found;

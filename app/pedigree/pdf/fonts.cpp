@@ -359,7 +359,7 @@ Fonts::Face &Fonts::standard(FontWeight weight)
         const HPDF_Font font =
             _document.checked(HPDF_GetFont(_document.handle(), name, "WinAnsiEncoding"),
                               QStringLiteral("load the font %1").arg(QLatin1String(name)));
-        face = std::make_unique<Face>(Face{{font, false}, nullptr, {}});
+        face = std::make_unique<Face>(Face{{font, false, false}, nullptr, {}});
     }
     return *face;
 }
@@ -383,7 +383,7 @@ Fonts::Face *Fonts::fallbackFor(char32_t character, FontWeight weight)
             })) {
             continue;
         }
-        Face candidate{{nullptr, true}, definition, {}};
+        Face candidate{{nullptr, true, weight == FontWeight::Bold && !file.bold}, definition, {}};
         if (!candidate.has(character)) {
             continue;
         }

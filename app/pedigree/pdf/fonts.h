@@ -22,8 +22,10 @@ class HaruDocument;
 struct FontFace
 {
     HPDF_Font font = nullptr;
-    bool utf8 =
-        false; // an embedded TrueType font, fed UTF-8; else a standard font, fed code page 1252
+    // An embedded TrueType font, fed UTF-8; else a standard font, fed code page 1252.
+    bool utf8 = false;
+    // A normal face standing in for bold: drawn with its outline stroked.
+    bool emboldened = false;
 };
 
 // A stretch of text in one face. Without a face, its characters are in no installed font and

@@ -25,20 +25,20 @@ public:
     QList<FontFile> fontsFor(char32_t, FontWeight weight) override
     {
         QList<FontFile> found;
-        const auto add = [&found](const Candidate &candidate) {
+        const auto add = [&found](const Candidate &candidate, bool bold) {
             const QString path = QStandardPaths::locate(QStandardPaths::FontsLocation,
                                                         QLatin1String(candidate.file));
             if (!path.isEmpty()) {
-                found.append({path, candidate.index});
+                found.append({path, candidate.index, bold});
             }
         };
         if (weight == FontWeight::Bold) {
             for (const Candidate &candidate : boldCandidates) {
-                add(candidate);
+                add(candidate, true);
             }
         }
         for (const Candidate &candidate : normalCandidates) {
-            add(candidate);
+            add(candidate, false);
         }
         return found;
     }
