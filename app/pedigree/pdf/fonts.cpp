@@ -5,13 +5,12 @@
 #include "pedigree/pdf/win_ansi.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <hpdf_doc.h>
 #include <hpdf_font.h>
 #include <hpdf_fontdef.h>
 #include <hpdf_objects.h>
-
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -142,11 +141,11 @@ void Fonts::forEachCharacter(QStringView text, FontWeight weight, Visit visit)
     }
 }
 
-Fonts::Placement Fonts::place(char32_t character, FontWeight weight, const Face *previous)
+Fonts::Placement Fonts::place(char32_t character, FontWeight weight, Face *previous)
 {
     // A combining mark stays with the face of its letter when that face has it.
     if (previous && isMark(character) && previous->has(character)) {
-        return {Placement::Glyph, const_cast<Face *>(previous)};
+        return {Placement::Glyph, previous};
     }
     if (inWinAnsi(character)) {
         return {Placement::Glyph, &standard(weight)};
@@ -215,9 +214,9 @@ void Fonts::noteDrawn(const FontFace &face, QStringView text)
 
 void Fonts::finish()
 {
-    addComponentGlyphs();
-    writeCharacterMaps();
     keepDrawnCodesOnly();
+    writeCharacterMaps();
+    addComponentGlyphs();
 }
 
 void Fonts::keepDrawnCodesOnly()

@@ -73,7 +73,7 @@ public:
 private:
     struct Face;
     struct Placement;
-    Placement place(char32_t character, FontWeight weight, const Face *previous);
+    Placement place(char32_t character, FontWeight weight, Face *previous);
     Face &standard(FontWeight weight);
     HPDF_FontDef standardDefinition(FontWeight weight);
     Face *fallbackFor(char32_t character, FontWeight weight);
