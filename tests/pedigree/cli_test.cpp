@@ -173,15 +173,21 @@ void PedigreeCliTest::failsClearlyAndLeavesFilesAlone()
 
 void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile_data()
 {
+    // fileSizeLimit: bytes the program may write to a file; 0 for no limit, -1 for 100 bytes
+    // fewer than the document needs, so that only its last bytes fail.
     QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<qint64>("fileSizeLimit");
     QTest::addColumn<QString>("expectedCause");
-    QTest::newRow("full disk") << true << "No space left on device";
-    QTest::newRow("file size limit") << false << "File too large";
+    QTest::newRow("full disk") << true << qint64(0) << "No space left on device";
+    QTest::newRow("file size limit") << false << qint64(16 * 1024) << "File too large";
+    QTest::newRow("file size limit just short of the document")
+        << false << qint64(-1) << "File too large";
 }
 
 void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile()
 {
     QFETCH(bool, fullDisk);
+    QFETCH(qint64, fileSizeLimit);
     QFETCH(QString, expectedCause);
     QTemporaryDir target;
     QVERIFY(target.isValid());
@@ -199,9 +205,13 @@ void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile()
         }
     });
     const QString output = target.filePath("zaneta.pdf");
+    if (fileSizeLimit < 0) {
+        QCOMPARE(runProgram({_database, "1", output}).exitCode, 0);
+        fileSizeLimit = QFileInfo(output).size() - 100;
+    }
     writeFile(output, "the previous pedigree");
 
-    const Run run = runProgram({_database, "1", output}, fullDisk ? 0 : 16 * 1024);
+    const Run run = runProgram({_database, "1", output}, rlim_t(fileSizeLimit));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.error, "kestrova-pedigree: Cannot write the pedigree to \"" + output +
                             "\": " + expectedCause + "\n");

@@ -47,7 +47,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw PedigreeError(QStringLiteral("Cannot write the pedigree to \"%1\": %2")
                                 .arg(path, file.errorString()));
     };
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered save file flushes its last bytes inside commit(), which then does
+    // not notice that they failed and puts the cut-off file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail();
     }
     // A write cut short by a full disk reports no error; writing the rest then fails at once
