@@ -63,6 +63,7 @@ private slots:
     void textBeyondTheLatinSetIsExtractedBack();
     void onlyCharactersBeyondTheLatinSetLeaveHelvetica();
     void boldWithoutABoldFaceIsThickened();
+    void accentsTypedApartAndInvisibleCharactersPrintAsIntended();
     void charactersNoFontHasPrintAsReplacementMarks_data();
     void charactersNoFontHasPrintAsReplacementMarks();
     void longTextIsCutToItsBoxWithAnEllipsis_data();
@@ -253,6 +254,24 @@ void PdfTextTest::boldWithoutABoldFaceIsThickened()
     QVERIFY2(ink[1] > ink[0] * 1.15,
              qPrintable(QStringLiteral("%1 against %2").arg(ink[1]).arg(ink[0])));
     QCOMPARE(words[1].box.width(), words[0].box.width());
+}
+
+void PdfTextTest::accentsTypedApartAndInvisibleCharactersPrintAsIntended()
+{
+    // Letters followed by combining accents (as macOS stores names), a soft hyphen and a
+    // zero-width space: the accented letters, and nothing where the invisible ones stand.
+    const QString typed = QStringLiteral("Mu\u0308ller Dvor\u030Ca\u0301k Bar\u00ADbara\u200B");
+    const ElementPtr content = row({pdf::text(typed, {FontWeight::Normal, 12}), gap(10),
+                                    pdf::text("Marker", {FontWeight::Normal, 12}), gap(10),
+                                    pdf::text("Barbara", {FontWeight::Normal, 12})});
+    const PdfProbe probe = PdfProbe::inspect(render(content));
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.text(), QStringLiteral("Müller Dvořák Barbara Marker Barbara"));
+    const QList<PdfProbe::Word> barbara = probe.words("Barbara");
+    QCOMPARE(barbara.size(), 2);
+    QVERIFY(std::abs(barbara[0].box.width() - barbara[1].box.width()) < tolerance);
+    QVERIFY(std::abs(probe.words("Marker").first().box.left() - barbara[0].box.right() - 10) <
+            tolerance);
 }
 
 void PdfTextTest::charactersNoFontHasPrintAsReplacementMarks_data()

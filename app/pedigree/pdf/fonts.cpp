@@ -143,6 +143,10 @@ void Fonts::forEachCharacter(QStringView text, FontWeight weight, Visit visit)
 
 Fonts::Placement Fonts::place(char32_t character, FontWeight weight, Face *previous)
 {
+    // Formatting characters (a soft hyphen, a zero-width joiner, a direction mark) are not seen.
+    if (QChar::category(character) == QChar::Other_Format) {
+        return {Placement::Invisible, nullptr};
+    }
     // A combining mark stays with the face of its letter when that face has it.
     if (previous && isMark(character) && previous->has(character)) {
         return {Placement::Glyph, previous};
@@ -153,9 +157,7 @@ Fonts::Placement Fonts::place(char32_t character, FontWeight weight, Face *previ
     if (Face *fallback = fallbackFor(character, weight)) {
         return {Placement::Glyph, fallback};
     }
-    return {QChar::category(character) == QChar::Other_Format ? Placement::Invisible
-                                                              : Placement::Replacement,
-            nullptr};
+    return {Placement::Replacement, nullptr};
 }
 
 std::vector<TextRun> Fonts::runs(QStringView text, FontWeight weight)

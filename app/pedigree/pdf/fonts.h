@@ -40,7 +40,7 @@ struct TextRun
 // Picks the face for each character. Characters that the standard encoding can show use
 // Helvetica or Helvetica-Bold, so Latin text keeps one look; each other character takes the first
 // installed TrueType font that has it (embedded, loaded on first need). Invisible formatting
-// characters that no font has take no room.
+// characters take no room.
 class Fonts
 {
 public:

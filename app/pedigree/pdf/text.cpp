@@ -20,9 +20,12 @@ constexpr double widthTolerance = 1e-6;
 constexpr qsizetype boundaryWindow = 1024;
 const QString ellipsis = QStringLiteral("\u2026");
 
-// Control characters other than line breaks have no glyphs; they print as spaces.
-QString printable(QString text)
+// Control characters other than line breaks have no glyphs; they print as spaces. Letters and
+// their accents typed as separate characters (as some systems store them) become the one
+// accented letter, which the fonts have.
+QString printable(const QString &typed)
 {
+    QString text = typed.normalized(QString::NormalizationForm_C);
     for (QChar &character : text) {
         if (character.category() == QChar::Other_Control && character != u'\n') {
             character = u' ';
