@@ -82,9 +82,6 @@ private:
     // Calls visit with each character's placement, its text and its width until visit says stop.
     template <typename Visit>
     void forEachCharacter(QStringView text, FontWeight weight, Visit visit);
-    void addComponentGlyphs();
-    void writeCharacterMaps();
-    void keepDrawnCodesOnly();
 
     HaruDocument &_document;
     std::shared_ptr<FontSource> _source;
