@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,9 +85,14 @@ CustomFieldSection::CustomFieldSection(qint64 breedId, Start start, QWidget *par
     layout->addWidget(_emptyView);
     layout->addWidget(_cards);
 
-    setLoading(false);
-    if (start == Start::Load)
-        runDetached(_loadCustomFields(), QStringLiteral("Loading the custom fields"));
+    setLoading(start == Start::Load);
+    if (start == Start::Load) {
+        // Started from the event loop: a quick answer could otherwise arrive before the page
+        // is placed in its window, and a failure would be reported where nobody sees it.
+        QTimer::singleShot(0, this, [this] {
+            runDetached(_loadCustomFields(), QStringLiteral("Loading the custom fields"));
+        });
+    }
 }
 
 void CustomFieldSection::placeInTabOrderAfter(QWidget *previous)
