@@ -2,6 +2,8 @@
 
 #include "database/models/breed.h"
 #include "database_fixture.h"
+#include "pages/breed_details/breed_details.h"
+#include "toolkit/outlined_text_field.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/transient_messages.h"
@@ -230,6 +232,7 @@ private slots:
     void failedDeletionChangesNothingAndCanBeRepeated();
     void closedEditorReloads();
     void withoutAnEditorNothingOpens();
+    void breedAddedInTheEditorIsListed();
 
 private:
     QTemporaryDir m_folder;
@@ -494,6 +497,39 @@ void TestBreedsPage::withoutAnEditorNothingOpens()
     QTest::mouseClick(open.row(QStringLiteral("Zebu")), Qt::LeftButton);
 
     QCOMPARE(open.stack->depth(), 0);
+}
+
+void TestBreedsPage::breedAddedInTheEditorIsListed()
+{
+    insertBreed(QStringLiteral("Beagle"));
+    const OpenPage open = openPage([](const Breed *breed) {
+        return new BreedDetails(breed ? std::optional<Breed>(*breed) : std::nullopt);
+    });
+    QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
+
+    QTest::mouseClick(open.addButton(), Qt::LeftButton);
+    QTRY_COMPARE(open.stack->depth(), 1);
+    QWidget *editor = open.stack->currentPage();
+    QTest::keyClicks(
+        editor->findChild<OutlinedTextField *>(QStringLiteral("breedNameField"))->editor(),
+        QStringLiteral("Border Collie"));
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveBreedButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Breed saved successfully"));
+    QTest::mouseClick(editor->findChild<QAbstractButton *>(QStringLiteral("backButton")),
+                      Qt::LeftButton);
+
+    QTRY_COMPARE(open.names(), (QStringList{"Beagle", "Border Collie"}));
+    QCOMPARE(open.stack->depth(), 0);
+
+    // A row opens the editor on that breed.
+    QTest::mouseClick(open.row(QStringLiteral("Beagle")), Qt::LeftButton);
+    QTRY_COMPARE(open.stack->depth(), 1);
+    QCOMPARE(open.stack->currentPage()
+                 ->findChild<OutlinedTextField *>(QStringLiteral("breedNameField"))
+                 ->text(),
+             QStringLiteral("Beagle"));
 }
 
 QTEST_MAIN(TestBreedsPage)
