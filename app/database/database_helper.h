@@ -13,8 +13,9 @@ class BaseModel;
 class SqliteConnection;
 
 // The one object through which the pages reach "pedigree.db". It holds the open connection
-// and nothing else; every operation first awaits db() and then runs one statement. All of it
-// is used from the UI thread, where every operation also completes.
+// and nothing else; every operation first awaits db() and then runs one statement (the
+// deletions that take dependent rows with them: several, in one transaction). All of it is
+// used from the UI thread, where every operation also completes.
 class DatabaseHelper final
 {
 public:
