@@ -712,7 +712,11 @@ void TestCustomFieldSection::deletionRemovesTheFieldAndItsValues()
     QTRY_COMPARE(open.cards().size(), 2);
     QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
 
-    open.pressOnCard(QStringLiteral("Colour"), "deleteFieldButton");
+    // From the keyboard.
+    QWidget *deleteButton = open.card(QStringLiteral("Colour"))
+                                ->findChild<QWidget *>(QStringLiteral("deleteFieldButton"));
+    deleteButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(deleteButton, Qt::Key_Space);
     QTRY_VERIFY(open.dialog());
     QCOMPARE(open.dialogTitle(), QStringLiteral("Delete Custom Field"));
     QCOMPARE(open.dialog()->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
@@ -723,6 +727,8 @@ void TestCustomFieldSection::deletionRemovesTheFieldAndItsValues()
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Custom field deleted successfully"));
     QTRY_COMPARE(open.shownCards(), QStringList{"Height: Number \u2022 In Pedigree"});
     QCOMPARE(storedFields(), QStringList{"Height|number|<null>|1|0"});
+    // The keyboard user's place is kept in the section.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("addCustomFieldButton"));
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues"
                                    " WHERE customFieldId = ?"),
                     {colour}),

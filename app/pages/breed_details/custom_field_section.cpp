@@ -12,6 +12,7 @@
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -116,8 +117,18 @@ void CustomFieldSection::applyTabOrder()
     }
 }
 
+// Focus on a card that is hidden or goes (the one just deleted, say) stays in the section
+// rather than jumping elsewhere on the page.
+void CustomFieldSection::keepFocusOutOfCards()
+{
+    if (_cards->isAncestorOf(QApplication::focusWidget()))
+        _addButton->setFocus(Qt::OtherFocusReason);
+}
+
 void CustomFieldSection::setLoading(bool loading)
 {
+    if (loading)
+        keepFocusOutOfCards();
     _isLoading = loading;
     _loadingView->setVisible(loading);
     _emptyView->setVisible(!loading && _customFields.isEmpty());
@@ -126,6 +137,7 @@ void CustomFieldSection::setLoading(bool loading)
 
 void CustomFieldSection::showCards()
 {
+    keepFocusOutOfCards();
     const auto oldCards = _cards->findChildren<CustomFieldCard *>();
     for (CustomFieldCard *card : oldCards)
         delete card;

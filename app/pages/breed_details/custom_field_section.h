@@ -43,6 +43,7 @@ private:
     void setLoading(bool loading);
     void showCards();
     void applyTabOrder();
+    void keepFocusOutOfCards();
     void showMessage(const QString &text);
 
     const qint64 _breedId;
