@@ -223,6 +223,7 @@ private slots:
 
     void listsByCodeUnitsWithDescriptions();
     void emptyTableShowsTheHint();
+    void longNameKeepsTheDeleteButtonOnThePage();
     void failedLoadSaysSoAndKeepsTheList();
     void deletionRemovesDependentsInOrder_data();
     void deletionRemovesDependentsInOrder();
@@ -287,6 +288,17 @@ void TestBreedsPage::emptyTableShowsTheHint()
         lines.append(label->text());
     QCOMPARE(lines, (QStringList{"No breeds found.", "Tap + to add a breed."}));
     QVERIFY(open.rows().isEmpty());
+}
+
+void TestBreedsPage::longNameKeepsTheDeleteButtonOnThePage()
+{
+    insertBreed(QString(10000, u'x'), QString(10000, u'y'));
+    const OpenPage open = openPage();
+    QCOMPARE(open.rows().size(), 1);
+
+    auto *button = open.rows().first()->findChild<QWidget *>(QStringLiteral("deleteBreedButton"));
+    const QRect onPage(button->mapTo(open.page, QPoint(0, 0)), button->size());
+    QVERIFY2(open.page->rect().contains(onPage), qPrintable(QString::number(onPage.right())));
 }
 
 void TestBreedsPage::failedLoadSaysSoAndKeepsTheList()

@@ -271,6 +271,8 @@ private slots:
     void optionsAreTakenOnePerLine();
     void kindChoiceHidesOptionsAndKeepsTheirText();
     void dropdownChangedToTextKeepsTheValues();
+    void fieldNamesAreStoredTrimmed_data();
+    void fieldNamesAreStoredTrimmed();
     void displayOrdersAreAssignedOnceAndKept();
     void refusedSaveKeepsTheDialogOpen_data();
     void refusedSaveKeepsTheDialogOpen();
@@ -495,6 +497,54 @@ void TestCustomFieldSection::dropdownChangedToTextKeepsTheValues()
                                    " FROM CustomFieldValues ORDER BY id")),
              values);
     QCOMPARE(values.size(), 2);
+}
+
+void TestCustomFieldSection::fieldNamesAreStoredTrimmed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+
+    const QString longName(10000, u'x');
+    QTest::newRow("padded") << "\t Hip score  "
+                            << "Hip score";
+    QTest::newRow("10,000 characters") << longName << longName;
+    QTest::newRow("right to left") << " لون الفراء "
+                                   << "لون الفراء";
+    QTest::newRow("emoji") << "🐾 Paw print"
+                           << "🐾 Paw print";
+}
+
+void TestCustomFieldSection::fieldNamesAreStoredTrimmed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const OpenEditor open = openEditor(insertBreed(QStringLiteral("Kelpie")));
+    QTRY_VERIFY(open.emptyHintShown());
+    open.pressAdd();
+    QTRY_VERIFY(open.dialog());
+    open.nameField()->setText(typed);
+
+    open.answer(QStringLiteral("Save"));
+
+    QTRY_COMPARE(open.cards().size(), 1);
+    QCOMPARE(column(QStringLiteral("SELECT fieldName AS v FROM CustomFields")),
+             QStringList{stored});
+    // However long the name, the card's buttons stay within the page.
+    QWidget *deleteButton =
+        open.cards().first()->findChild<QWidget *>(QStringLiteral("deleteFieldButton"));
+    const QRect onPage(deleteButton->mapTo(open.page, QPoint(0, 0)), deleteButton->size());
+    QVERIFY2(open.page->rect().contains(onPage), qPrintable(QString::number(onPage.right())));
+
+    // So do the buttons of the question that names it.
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    QTRY_VERIFY(open.dialog());
+    const auto buttons = open.dialog()->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        const QRect inWindow(button->mapTo(open.stack.get(), QPoint(0, 0)), button->size());
+        QVERIFY2(open.stack->rect().contains(inWindow), qPrintable(button->text()));
+    }
+    open.answer(QStringLiteral("Delete"));
+    QTRY_VERIFY(open.cards().isEmpty());
 }
 
 void TestCustomFieldSection::displayOrdersAreAssignedOnceAndKept()
