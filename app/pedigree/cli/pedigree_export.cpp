@@ -3,6 +3,7 @@
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
 #include "pedigree/pedigree_error.h"
+#include "pedigree/pedigree_file.h"
 #include "pedigree/pedigree_positions.h"
 
 #include "database/database_helper.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -40,32 +40,6 @@ void checkIsKestrovaDatabase(const QString &path)
     }
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    const auto fail = [&] {
-        throw PedigreeError(QStringLiteral("Cannot write the pedigree to \"%1\": %2")
-                                .arg(path, file.errorString()));
-    };
-    // Unbuffered: a buffered save file flushes its last bytes inside commit(), which then does
-    // not notice that they failed and puts the cut-off file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail();
-    }
-    // A write cut short by a full disk reports no error; writing the rest then fails at once
-    // with the reason ("No space left on device").
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 chunk = file.write(bytes.constData() + written, bytes.size() - written);
-        if (chunk <= 0) {
-            fail();
-        }
-        written += chunk;
-    }
-    if (!file.commit()) {
-        fail();
-    }
-}
-
 } // namespace
 
 QCoro::Task<> exportPedigree(QString databaseFile, qint64 animalId, QString outputFile)
@@ -81,5 +55,5 @@ QCoro::Task<> exportPedigree(QString databaseFile, qint64 animalId, QString outp
     const QString heading =
         RowReader(pedigreeSubject(data), QStringLiteral("pedigree")).text(QStringLiteral("name"));
     const QByteArray document = co_await renderPedigreeDocument(data, heading);
-    writeFile(outputFile, document);
+    writePedigreeFile(outputFile, document);
 }
