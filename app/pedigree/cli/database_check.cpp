@@ -15,8 +15,7 @@ void checkIsKestrovaDatabase(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
-        throw PedigreeError(
-            QStringLiteral("The database \"%1\" is a folder, not a database file").arg(path));
+        throw PedigreeError(QStringLiteral("\"%1\" is a folder, not a database").arg(path));
     }
     if (!info.exists()) {
         throw PedigreeError(QStringLiteral("The database \"%1\" does not exist").arg(path));

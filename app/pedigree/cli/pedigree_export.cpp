@@ -4,6 +4,7 @@
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
 #include "pedigree/pedigree_error.h"
+#include "pedigree/pedigree_file.h"
 #include "pedigree/pedigree_positions.h"
 
 #include "database/database_helper.h"
@@ -11,20 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw PedigreeError(QStringLiteral("Cannot write the pedigree to \"%1\": %2")
-                                .arg(path, file.errorString()));
-    }
-}
-
-} // namespace
 
 QCoro::Task<> exportPedigree(QString databaseFile, qint64 animalId, QString outputFile)
 {
@@ -40,5 +27,5 @@ QCoro::Task<> exportPedigree(QString databaseFile, qint64 animalId, QString outp
     const QString heading =
         RowReader(pedigreeSubject(data), QStringLiteral("pedigree")).text(QStringLiteral("name"));
     const QByteArray document = co_await renderPedigreeDocument(data, heading);
-    writeFile(outputFile, document);
+    writePedigreeFile(outputFile, document);
 }
