@@ -1,6 +1,7 @@
 #include "dialog_services.h"
 
 #include "open_dialog.h"
+#include "save_dialog.h"
 
 #include <QObject>
 
@@ -31,4 +32,11 @@ QCoro::Task<std::optional<QString>> DialogImagePicker::pickImage(QWidget *parent
 {
     const QStringList filters{imageNameFilter()};
     co_return firstOf(co_await runOpenDialog(parent, QObject::tr("Select image"), filters, false));
+}
+
+QCoro::Task<std::optional<QString>> DialogFileSaver::saveFile(QWidget *parent, QString title,
+                                                              QString suggestedPath,
+                                                              QStringList nameFilters)
+{
+    co_return co_await runSaveDialog(parent, title, suggestedPath, nameFilters);
 }

@@ -10,6 +10,7 @@ namespace {
 struct Services
 {
     std::unique_ptr<FilePicker> filePicker;
+    std::unique_ptr<FileSaver> fileSaver;
     std::unique_ptr<FileSelector> fileSelector;
     std::unique_ptr<ImagePicker> imagePicker;
     std::unique_ptr<StandardFolders> standardFolders;
@@ -30,6 +31,10 @@ FilePicker *PlatformServices::filePicker()
 {
     return services().filePicker.get();
 }
+FileSaver *PlatformServices::fileSaver()
+{
+    return services().fileSaver.get();
+}
 FileSelector *PlatformServices::fileSelector()
 {
     return services().fileSelector.get();
@@ -46,6 +51,11 @@ StandardFolders *PlatformServices::standardFolders()
 void PlatformServices::setFilePicker(std::unique_ptr<FilePicker> service)
 {
     services().filePicker = std::move(service);
+}
+
+void PlatformServices::setFileSaver(std::unique_ptr<FileSaver> service)
+{
+    services().fileSaver = std::move(service);
 }
 
 void PlatformServices::setFileSelector(std::unique_ptr<FileSelector> service)
@@ -69,6 +79,10 @@ std::vector<PluginBinding> defaultPluginBindings()
         {QStringLiteral("file_picker"),
          [] {
              PlatformServices::setFilePicker(std::make_unique<DialogFilePicker>());
+         }},
+        {QStringLiteral("file_saver"),
+         [] {
+             PlatformServices::setFileSaver(std::make_unique<DialogFileSaver>());
          }},
         {QStringLiteral("file_selector"),
          [] {

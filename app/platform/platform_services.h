@@ -8,6 +8,7 @@
 #include <vector>
 
 class FilePicker;
+class FileSaver;
 class FileSelector;
 class ImagePicker;
 class StandardFolders;
@@ -18,11 +19,13 @@ class PlatformServices
 {
 public:
     static FilePicker *filePicker();
+    static FileSaver *fileSaver();
     static FileSelector *fileSelector();
     static ImagePicker *imagePicker();
     static StandardFolders *standardFolders();
 
     static void setFilePicker(std::unique_ptr<FilePicker> service);
+    static void setFileSaver(std::unique_ptr<FileSaver> service);
     static void setFileSelector(std::unique_ptr<FileSelector> service);
     static void setImagePicker(std::unique_ptr<ImagePicker> service);
     static void setStandardFolders(std::unique_ptr<StandardFolders> service);
@@ -35,7 +38,7 @@ struct PluginBinding
     std::function<void()> bind;
 };
 
-// The four bindings of this platform, in the order they are attempted.
+// The bindings of this platform, in the order they are attempted.
 std::vector<PluginBinding> defaultPluginBindings();
 
 // Attempts every binding on its own. A binding that throws writes one line to diagnostics

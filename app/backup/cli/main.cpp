@@ -66,7 +66,9 @@ QCoro::Task<> create(QString databaseFile, QString archive)
     checkIsKestrovaDatabase(databaseFile);
     DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
     const Database database = co_await helper.db();
-    const BackupSummary summary = co_await createBackup(database, archive);
+    // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
+    auto made = createBackup(database, archive);
+    const BackupSummary summary = co_await std::move(made);
     say(QStringLiteral("Backed up %1 and %2 photos to %3")
             .arg(countsText(summary.counts))
             .arg(summary.photos)
@@ -79,7 +81,8 @@ QCoro::Task<> create(QString databaseFile, QString archive)
 
 QCoro::Task<> verify(QString archive)
 {
-    const VerifiedBackup backup = co_await verifyBackup(archive);
+    auto verified = verifyBackup(archive);
+    const VerifiedBackup backup = co_await std::move(verified);
     say(QStringLiteral("%1 is sound: %2 and %3 photos, made %4")
             .arg(archive, countsText(backup.counts))
             .arg(backup.manifest.files.size() - 1)
@@ -92,7 +95,8 @@ QCoro::Task<> restore(QString archive, QString databaseFile, QString photosFolde
         checkIsKestrovaDatabase(databaseFile);
     DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
     const Database database = co_await helper.db();
-    const RestoreSummary summary = co_await restoreBackup(database, archive, photosFolder);
+    auto restored = restoreBackup(database, archive, photosFolder);
+    const RestoreSummary summary = co_await std::move(restored);
     say(QStringLiteral("Restored %1 and %2 photos into %3; the previous database is kept as %4")
             .arg(countsText(summary.counts))
             .arg(summary.photosCopied + summary.photosKept)
