@@ -23,8 +23,8 @@ void checkNames(const QStringList &names)
     QSet<QString> seen;
     for (const QString &name : names) {
         if (!isSafeEntryName(name))
-            throw BackupError(QStringLiteral("the backup holds an entry with an unsafe name: %1")
-                                  .arg(name));
+            throw BackupError(
+                QStringLiteral("the backup holds an entry with an unsafe name: %1").arg(name));
         if (seen.contains(name))
             throw BackupError(QStringLiteral("the backup holds %1 twice").arg(name));
         seen.insert(name);
@@ -66,8 +66,8 @@ void checkEntry(const ZipReader &archive, const BackupFile &file, ProgressMeter 
     archive.read(file.name, [&](const char *data, qsizetype size) {
         read += size;
         if (read > file.size)
-            throw BackupError(QStringLiteral("%1 in the backup is longer than its manifest says")
-                                  .arg(file.name));
+            throw BackupError(
+                QStringLiteral("%1 in the backup is longer than its manifest says").arg(file.name));
         hash.add(data, size);
         if (sink)
             sink(data, size);
@@ -127,8 +127,8 @@ VerifiedBackup checkBackup(const QString &archivePath, const QString &databaseFi
     const QStringList entries = archive.entryNames();
     checkNames(entries);
     if (!entries.contains(QLatin1String(BackupManifest::fileName)))
-        throw BackupError(QStringLiteral("%1 is not a Kestrova backup: it has no manifest")
-                              .arg(archivePath));
+        throw BackupError(
+            QStringLiteral("%1 is not a Kestrova backup: it has no manifest").arg(archivePath));
 
     VerifiedBackup backup;
     backup.manifest = BackupManifest::fromJson(

@@ -64,8 +64,8 @@ BackupSummary writeArchive(const QString &snapshot, const QString &archivePath,
     }
 
     const FileDigest database = digestOfFile(snapshot);
-    manifest.files.append({QLatin1String(BackupManifest::databaseName), database.size,
-                           database.sha256, QString()});
+    manifest.files.append(
+        {QLatin1String(BackupManifest::databaseName), database.size, database.sha256, QString()});
     meter.addTotal(database.size);
 
     QSet<QString> taken;

@@ -48,9 +48,8 @@ QByteArray BackupManifest::toJson() const
 {
     QJsonArray fileList;
     for (const BackupFile &entry : files) {
-        QJsonObject object{{"name", entry.name},
-                           {"size", double(entry.size)},
-                           {"sha256", entry.sha256}};
+        QJsonObject object{
+            {"name", entry.name}, {"size", double(entry.size)}, {"sha256", entry.sha256}};
         if (!entry.originalPath.isEmpty())
             object.insert(QStringLiteral("originalPath"), entry.originalPath);
         fileList.append(object);
@@ -61,11 +60,10 @@ QByteArray BackupManifest::toJson() const
         {"programVersion", programVersion},
         {"schemaVersion", schemaVersion},
         {"createdAt", createdAt.toUTC().toString(Qt::ISODateWithMs)},
-        {"counts",
-         QJsonObject{{"animals", double(counts.animals)},
-                     {"breeds", double(counts.breeds)},
-                     {"customFields", double(counts.customFields)},
-                     {"customFieldValues", double(counts.customFieldValues)}}},
+        {"counts", QJsonObject{{"animals", double(counts.animals)},
+                               {"breeds", double(counts.breeds)},
+                               {"customFields", double(counts.customFields)},
+                               {"customFieldValues", double(counts.customFieldValues)}}},
         {"files", fileList},
         {"missingPhotos", QJsonArray::fromStringList(missingPhotos)},
     };

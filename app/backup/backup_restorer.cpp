@@ -43,9 +43,9 @@ QString numbered(const QString &folder, const QString &fileName, int number)
         return QDir(folder).filePath(fileName);
     const QFileInfo info(fileName);
     const QString stem = info.completeBaseName().isEmpty() ? fileName : info.completeBaseName();
-    const QString suffix =
-        info.completeBaseName().isEmpty() || info.suffix().isEmpty() ? QString()
-                                                                     : u'.' + info.suffix();
+    const QString suffix = info.completeBaseName().isEmpty() || info.suffix().isEmpty()
+                               ? QString()
+                               : u'.' + info.suffix();
     return QDir(folder).filePath(QStringLiteral("%1-%2%3").arg(stem).arg(number).arg(suffix));
 }
 
@@ -113,7 +113,9 @@ ProgressMeter::Report half(const ProgressMeter::Report &report, double offset)
 {
     if (!report)
         return {};
-    return [report, offset](double share) { report(offset + share / 2); };
+    return [report, offset](double share) {
+        report(offset + share / 2);
+    };
 }
 
 } // namespace
@@ -162,8 +164,8 @@ QCoro::Task<RestoreSummary> restoreBackup(Database database, QString archivePath
             placing->addTotal(file.size);
         PhotoOutput *output = options.photos;
         auto photosPlaced = offThread([=] {
-            const PhotoMoves moves = placePhotos(archivePath, backup.manifest, photosFolder,
-                                                 *output, *placing, *placed);
+            const PhotoMoves moves =
+                placePhotos(archivePath, backup.manifest, photosFolder, *output, *placing, *placed);
             RegisterFile(staged).movePhotos(moves);
             return int(moves.size());
         });

@@ -22,7 +22,8 @@ RegisterCounts countRegister(SqliteConnection &connection)
             countRows(connection, "CustomFields"), countRows(connection, "CustomFieldValues")};
 }
 
-RegisterFile::RegisterFile(const QString &path) : _connection(SqliteConnection::open(path)) {}
+RegisterFile::RegisterFile(const QString &path) : _connection(SqliteConnection::open(path))
+{}
 
 RegisterCounts RegisterFile::counts()
 {

@@ -44,8 +44,8 @@ void copyAll(sqlite3 *from, sqlite3 *to, const QString &what)
     if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
         const int code = stepped != SQLITE_DONE ? stepped : finished;
         throw BackupError(QStringLiteral("%1: %2").arg(
-            what, QString::fromUtf8(code == SQLITE_FULL ? "the disk is full"
-                                                        : sqlite3_errmsg(to))));
+            what,
+            QString::fromUtf8(code == SQLITE_FULL ? "the disk is full" : sqlite3_errmsg(to))));
     }
 }
 

@@ -34,9 +34,10 @@ ZipReader::ZipReader(const QString &path) : _path(path)
         return;
     switch (code) {
     case ZIP_ER_NOZIP:
-        throw BackupError(QStringLiteral(
-            "%1 is not a Kestrova backup: it is not a ZIP archive, or it is incomplete")
-                              .arg(path));
+        throw BackupError(
+            QStringLiteral(
+                "%1 is not a Kestrova backup: it is not a ZIP archive, or it is incomplete")
+                .arg(path));
     case ZIP_ER_INCONS:
         throw BackupError(QStringLiteral("%1 is damaged: its table of contents does not match "
                                          "its entries")
@@ -65,7 +66,8 @@ QStringList ZipReader::entryNames() const
 
 qint64 ZipReader::indexOf(const QString &name) const
 {
-    const zip_int64_t index = zip_name_locate(_archive, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    const zip_int64_t index =
+        zip_name_locate(_archive, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     if (index < 0)
         throw BackupError(QStringLiteral("%1 is missing from the backup").arg(name));
     return index;
@@ -107,8 +109,9 @@ void ZipReader::read(const QString &name,
     for (;;) {
         const zip_int64_t count = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (count < 0) {
-            throw BackupError(QStringLiteral("%1 in the backup is damaged: %2")
-                                  .arg(name, QString::fromLocal8Bit(zip_file_strerror(file.get()))));
+            throw BackupError(
+                QStringLiteral("%1 in the backup is damaged: %2")
+                    .arg(name, QString::fromLocal8Bit(zip_file_strerror(file.get()))));
         }
         if (count == 0)
             return;

@@ -159,8 +159,8 @@ void ZipWriter::add(const QString &name, zip_source *source)
         zip_file_add(_archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        throw BackupError(QStringLiteral("cannot add %1 to %2: %3")
-                              .arg(name, _path, archiveError(_archive)));
+        throw BackupError(
+            QStringLiteral("cannot add %1 to %2: %3").arg(name, _path, archiveError(_archive)));
     }
     zip_set_file_compression(_archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
 }

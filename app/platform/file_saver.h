@@ -16,7 +16,6 @@ public:
 
     // Nothing when the user cancels. The dialog opens on suggestedPath (folder and name) and
     // asks before an existing file is replaced. nameFilters as QFileDialog takes them.
-    virtual QCoro::Task<std::optional<QString>> saveFile(QWidget *parent, QString title,
-                                                         QString suggestedPath,
-                                                         QStringList nameFilters) = 0;
+    virtual QCoro::Task<std::optional<QString>>
+    saveFile(QWidget *parent, QString title, QString suggestedPath, QStringList nameFilters) = 0;
 };

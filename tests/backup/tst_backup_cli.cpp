@@ -74,10 +74,11 @@ void TestBackupCli::createVerifyRestore()
         {"restore", path("night.zip"), path("new/pedigree.db"), "--photos", path("new/images")});
     QCOMPARE(restored.exitCode, 0);
     QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
-    QCOMPARE(RawSqlite(path("new/pedigree.db")).rows("SELECT name, photoPath FROM Animals ORDER BY id"),
-             QStringList({"Aster|" + path("new/images/aster.jpg"),
-                          "Birch|" + path("new/images/birch.png"),
-                          "Cedar|" + path("kennel/photos/gone.jpg")}));
+    QCOMPARE(
+        RawSqlite(path("new/pedigree.db")).rows("SELECT name, photoPath FROM Animals ORDER BY id"),
+        QStringList({"Aster|" + path("new/images/aster.jpg"),
+                     "Birch|" + path("new/images/birch.png"),
+                     "Cedar|" + path("kennel/photos/gone.jpg")}));
     QCOMPARE(contentsOf(path("new/images/birch.png")), contentsOf(path("kennel/photos/birch.png")));
 }
 
@@ -86,8 +87,8 @@ void TestBackupCli::failuresExitWithOneLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("verify a letter") << QStringList{"verify", path("letter.txt")}
-                                     << "not a ZIP archive";
+    QTest::newRow("verify a letter")
+        << QStringList{"verify", path("letter.txt")} << "not a ZIP archive";
     QTest::newRow("create from a missing database")
         << QStringList{"create", path("nowhere.db"), path("x.zip")} << "does not exist";
     QTest::newRow("create from another file")

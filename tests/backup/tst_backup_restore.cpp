@@ -83,8 +83,8 @@ QStringList rowsOf(const QString &databaseFile, const QString &sql)
     return RawSqlite(databaseFile).rows(sql);
 }
 
-const QString everyAnimal = QStringLiteral(
-    "SELECT id, name, sex, dateOfBirth, sireId, damId, pedigreePath, breedId FROM Animals ORDER BY id");
+const QString everyAnimal = QStringLiteral("SELECT id, name, sex, dateOfBirth, sireId, damId, "
+                                           "pedigreePath, breedId FROM Animals ORDER BY id");
 const QString everyOtherRow = QStringLiteral(
     "SELECT 'B', id, name, description, NULL, NULL, NULL FROM Breeds UNION ALL "
     "SELECT 'F', id, breedId, fieldName, fieldType, dropdownOptions, "
@@ -129,8 +129,8 @@ void TestBackupRestore::initTestCase()
     _source = openDatabase(_sourceFile);
     seedRegister(_sourceFile, path("source/animal_images"));
     _archive = path("kestrova-backup-2026-12-16.zip");
-    AsyncCall<BackupSummary> made(createBackup(*_source, _archive, {},
-                                               QDateTime({2026, 12, 16}, {9, 30}, Qt::UTC)));
+    AsyncCall<BackupSummary> made(
+        createBackup(*_source, _archive, {}, QDateTime({2026, 12, 16}, {9, 30}, Qt::UTC)));
     AWAIT_SUCCESS(made);
     _summary = made.value();
     QCOMPARE(_summary.counts, (RegisterCounts{3, 2, 2, 3}));

@@ -200,7 +200,8 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     QVERIFY(!page->findChild<QProgressBar *>("backupProgressBar")->isVisible());
     QVERIFY(page->findChild<QPushButton *>("restoreButton")->isEnabled());
 
-    const QDateTime remembered = QSettings("Kestrova", "Kestrova").value("backup/lastBackup").toDateTime();
+    const QDateTime remembered =
+        QSettings("Kestrova", "Kestrova").value("backup/lastBackup").toDateTime();
     QVERIFY(remembered.isValid());
     QCOMPARE(labelText(page.get(), "lastBackupLabel"),
              QLocale().toString(remembered.toLocalTime(), QLocale::ShortFormat));
@@ -270,9 +271,9 @@ void TestSettingsBackup::restoreAsksWithBothRegistersThenReplacesIt()
     QTRY_COMPARE(name->text(), QStringLiteral("Hill Kennel"));
     QTRY_COMPARE(labelText(page.get(), "animalCountLabel"), QStringLiteral("2"));
     const QString restoredPhoto = path("Documents/animal_images/rex.jpg");
-    QCOMPARE(valueText(select("SELECT photoPath FROM Animals WHERE name = 'Rex'").first(),
-                       "photoPath"),
-             restoredPhoto);
+    QCOMPARE(
+        valueText(select("SELECT photoPath FROM Animals WHERE name = 'Rex'").first(), "photoPath"),
+        restoredPhoto);
     QFile photo(restoredPhoto);
     QVERIFY(photo.open(QIODevice::ReadOnly));
     QCOMPARE(photo.readAll(), QByteArray("REX-").repeated(4096));

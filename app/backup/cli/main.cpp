@@ -122,12 +122,18 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     std::function<QCoro::Task<>()> command;
     if (arguments.size() == 3 && arguments[0] == QLatin1String("create")) {
-        command = [=] { return create(arguments[1], arguments[2]); };
+        command = [=] {
+            return create(arguments[1], arguments[2]);
+        };
     } else if (arguments.size() == 2 && arguments[0] == QLatin1String("verify")) {
-        command = [=] { return verify(arguments[1]); };
+        command = [=] {
+            return verify(arguments[1]);
+        };
     } else if (arguments.size() == 5 && arguments[0] == QLatin1String("restore") &&
                arguments[3] == QLatin1String("--photos")) {
-        command = [=] { return restore(arguments[1], arguments[2], arguments[4]); };
+        command = [=] {
+            return restore(arguments[1], arguments[2], arguments[4]);
+        };
     } else {
         std::fputs(usage, stderr);
         return misused;

@@ -45,7 +45,10 @@ void setLastBackup(const QDateTime &time)
     QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova")).setValue(lastBackupKey, time);
 }
 
-QString errorText(const std::exception &error) { return QString::fromUtf8(error.what()); }
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
 
 QString countsText(const RegisterCounts &counts)
 {
@@ -76,8 +79,8 @@ QLabel *valueLabel(const char *name)
 DataSection::DataSection(QWidget *parent)
     : QWidget(parent), _locationLabel(valueLabel("databaseLocationLabel")),
       _sizeLabel(valueLabel("databaseSizeLabel")), _animalsLabel(valueLabel("animalCountLabel")),
-      _lastBackupLabel(valueLabel("lastBackupLabel")), _statusLabel(valueLabel("backupStatusLabel")),
-      _progressBar(new QProgressBar),
+      _lastBackupLabel(valueLabel("lastBackupLabel")),
+      _statusLabel(valueLabel("backupStatusLabel")), _progressBar(new QProgressBar),
       _backUpButton(new Button(QStringLiteral("Back Up…"), Button::Kind::Tonal)),
       _restoreButton(new Button(QStringLiteral("Restore…"), Button::Kind::Outlined)),
       _progress(std::make_shared<std::atomic<int>>(0))
@@ -143,9 +146,8 @@ QCoro::Task<> DataSection::_loadInfo()
     try {
         const Database database = co_await DatabaseHelper::instance().db();
         location = database.path();
-        auto counted = database.run([](SqliteConnection &connection) {
-            return countRegister(connection).animals;
-        });
+        auto counted = database.run(
+            [](SqliteConnection &connection) { return countRegister(connection).animals; });
         animals = co_await std::move(counted);
     } catch (const std::exception &) {
         // The details stay unknown; the buttons report the failure when pressed.
@@ -154,9 +156,8 @@ QCoro::Task<> DataSection::_loadInfo()
         co_return;
     const QString unknown = QStringLiteral("Unknown");
     _locationLabel->setText(location.isEmpty() ? unknown : QDir::toNativeSeparators(location));
-    _sizeLabel->setText(location.isEmpty()
-                            ? unknown
-                            : QLocale().formattedDataSize(QFileInfo(location).size()));
+    _sizeLabel->setText(
+        location.isEmpty() ? unknown : QLocale().formattedDataSize(QFileInfo(location).size()));
     _animalsLabel->setText(animals < 0 ? unknown : QString::number(animals));
 }
 
@@ -233,8 +234,8 @@ QCoro::Task<> DataSection::_restore()
         const Database database = co_await DatabaseHelper::instance().db();
         auto verified = verifyBackup(*archive, report);
         backup = co_await std::move(verified);
-        auto counted = database.run(
-            [](SqliteConnection &connection) { return countRegister(connection); });
+        auto counted =
+            database.run([](SqliteConnection &connection) { return countRegister(connection); });
         current = co_await std::move(counted);
     } catch (const std::exception &exception) {
         error = errorText(exception);
@@ -253,8 +254,7 @@ QCoro::Task<> DataSection::_restore()
     dialog->setText(
         QStringLiteral("Backup of %1:\n%2\n\nCurrent register:\n%3\n\nThe current register will "
                        "be replaced. A copy of its database is kept beside it.")
-            .arg(QLocale().toString(backup->manifest.createdAt.toLocalTime(),
-                                    QLocale::ShortFormat),
+            .arg(QLocale().toString(backup->manifest.createdAt.toLocalTime(), QLocale::ShortFormat),
                  countsText(backup->counts), countsText(current)));
     dialog->addAnswerButton(QStringLiteral("Cancel"), false);
     dialog->addAnswerButton(QStringLiteral("Restore"), true, Button::Kind::Danger);
@@ -270,8 +270,8 @@ QCoro::Task<> DataSection::_restore()
         RestoreOptions options;
         options.progress = report;
         auto restored = restoreBackup(
-            database, *archive,
-            QDir(documentsFolder()).filePath(QStringLiteral("animal_images")), options);
+            database, *archive, QDir(documentsFolder()).filePath(QStringLiteral("animal_images")),
+            options);
         summary = co_await std::move(restored);
     } catch (const std::exception &exception) {
         error = errorText(exception);
@@ -290,7 +290,9 @@ QCoro::Task<> DataSection::_restore()
 
 ProgressMeter::Report DataSection::progressReport() const
 {
-    return [progress = _progress](double share) { *progress = int(share * 1000); };
+    return [progress = _progress](double share) {
+        *progress = int(share * 1000);
+    };
 }
 
 void DataSection::setBusy(bool busy, const QString &status)
