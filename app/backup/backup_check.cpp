@@ -80,7 +80,7 @@ void checkEntry(const ZipReader &archive, const BackupFile &file, ProgressMeter 
     }
 }
 
-void checkDatabase(const QString &path, VerifiedBackup &backup)
+RegisterCounts checkDatabase(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16))
@@ -99,7 +99,7 @@ void checkDatabase(const QString &path, VerifiedBackup &backup)
                                   .arg(version)
                                   .arg(DatabaseHelper::schemaVersion));
         }
-        backup.counts = database.counts();
+        return database.counts();
     } catch (const DatabaseError &error) {
         throw BackupError(
             QStringLiteral("the database in the backup cannot be read: %1").arg(error.message()));
@@ -120,42 +120,63 @@ bool isSafeEntryName(const QString &name)
     return true;
 }
 
-VerifiedBackup checkBackup(const QString &archivePath, const QString &databaseFile,
-                           ProgressMeter &meter)
+CheckedArchive::CheckedArchive(const QString &archivePath)
+    : _path(archivePath), _archive(archivePath)
 {
-    const ZipReader archive(archivePath);
-    const QStringList entries = archive.entryNames();
+    const QStringList entries = _archive.entryNames();
     checkNames(entries);
     if (!entries.contains(QLatin1String(BackupManifest::fileName)))
         throw BackupError(
             QStringLiteral("%1 is not a Kestrova backup: it has no manifest").arg(archivePath));
+    _manifest = BackupManifest::fromJson(
+        _archive.read(QLatin1String(BackupManifest::fileName), manifestLimit));
+    checkListing(_manifest, entries);
+}
 
-    VerifiedBackup backup;
-    backup.manifest = BackupManifest::fromJson(
-        archive.read(QLatin1String(BackupManifest::fileName), manifestLimit));
-    checkListing(backup.manifest, entries);
-    for (const BackupFile &file : std::as_const(backup.manifest.files))
-        meter.addTotal(file.size);
+qint64 CheckedArchive::totalSize() const
+{
+    qint64 total = 0;
+    for (const BackupFile &file : _manifest.files)
+        total += file.size;
+    return total;
+}
 
-    for (const BackupFile &file : std::as_const(backup.manifest.files)) {
-        if (file.name != QLatin1String(BackupManifest::databaseName)) {
-            checkEntry(archive, file, meter, {});
-            continue;
-        }
-        QFile database(databaseFile);
-        if (!database.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw BackupError(
-                QStringLiteral("cannot write %1: %2").arg(databaseFile, database.errorString()));
-        checkEntry(archive, file, meter, [&](const char *data, qsizetype size) {
-            if (database.write(data, size) != size)
-                throw BackupError(QStringLiteral("cannot write %1: %2")
-                                      .arg(databaseFile, database.errorString()));
-        });
-        if (!database.flush())
-            throw BackupError(
-                QStringLiteral("cannot write %1: %2").arg(databaseFile, database.errorString()));
+void CheckedArchive::read(const BackupFile &file, ProgressMeter &meter,
+                          const std::function<void(const char *, qsizetype)> &sink) const
+{
+    checkEntry(_archive, file, meter, sink);
+}
+
+RegisterCounts CheckedArchive::extractDatabase(const QString &databaseFile,
+                                               ProgressMeter &meter) const
+{
+    QFile database(databaseFile);
+    if (!database.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BackupError(
+            QStringLiteral("cannot write %1: %2").arg(databaseFile, database.errorString()));
+    checkEntry(_archive, *_manifest.file(QLatin1String(BackupManifest::databaseName)), meter,
+               [&](const char *data, qsizetype size) {
+                   if (database.write(data, size) != size)
+                       throw BackupError(QStringLiteral("cannot write %1: %2")
+                                             .arg(databaseFile, database.errorString()));
+               });
+    if (!database.flush())
+        throw BackupError(
+            QStringLiteral("cannot write %1: %2").arg(databaseFile, database.errorString()));
+    database.close();
+    return checkDatabase(databaseFile);
+}
+
+VerifiedBackup checkBackup(const QString &archivePath, const QString &databaseFile,
+                           ProgressMeter &meter)
+{
+    const CheckedArchive archive(archivePath);
+    meter.addTotal(archive.totalSize());
+    VerifiedBackup backup{archive.manifest(), archive.extractDatabase(databaseFile, meter)};
+    for (const BackupFile &file : archive.manifest().files) {
+        if (file.name != QLatin1String(BackupManifest::databaseName))
+            archive.read(file, meter);
     }
-    checkDatabase(databaseFile, backup);
     return backup;
 }
 

@@ -3,7 +3,6 @@
 #include "backup/background.h"
 #include "backup/backup_error.h"
 #include "backup/register_file.h"
-#include "backup/sha256.h"
 #include "backup/sqlite_copy.h"
 #include "backup/zip_writer.h"
 #include "database/database_helper.h"
@@ -48,6 +47,9 @@ QString uniqueEntryName(const QString &photoPath, QSet<QString> &taken)
     return name;
 }
 
+// One pass over the files: each is hashed while libzip stores it, and the manifest, written
+// last, names the digests taken on the way. Its size is known beforehand, since a digest is
+// always 64 hex digits.
 BackupSummary writeArchive(const QString &snapshot, const QString &archivePath,
                            const ProgressMeter::Report &progress, const QDateTime &now)
 {
@@ -63,29 +65,31 @@ BackupSummary writeArchive(const QString &snapshot, const QString &archivePath,
         photoPaths = file.photoPaths();
     }
 
-    const FileDigest database = digestOfFile(snapshot);
-    manifest.files.append(
-        {QLatin1String(BackupManifest::databaseName), database.size, database.sha256, QString()});
-    meter.addTotal(database.size);
-
+    const QString unknownDigest(64, u'0');
+    manifest.files.append({QLatin1String(BackupManifest::databaseName), QFileInfo(snapshot).size(),
+                           unknownDigest, QString()});
     QSet<QString> taken;
-    for (const QString &path : photoPaths) {
+    for (const QString &path : std::as_const(photoPaths)) {
         const QFileInfo info(path);
         if (!info.isFile()) {
             manifest.missingPhotos.append(path);
             continue;
         }
-        const FileDigest photo = digestOfFile(path);
-        manifest.files.append({uniqueEntryName(path, taken), photo.size, photo.sha256, path});
-        meter.addTotal(photo.size);
+        manifest.files.append({uniqueEntryName(path, taken), info.size(), unknownDigest, path});
     }
 
     ZipWriter writer(archivePath);
-    writer.addData(QLatin1String(BackupManifest::fileName), manifest.toJson());
     for (const BackupFile &file : std::as_const(manifest.files)) {
+        meter.addTotal(file.size);
         const QString source = file.originalPath.isEmpty() ? snapshot : file.originalPath;
-        writer.addFile(file.name, source, file.size, file.sha256, &meter);
+        writer.addFile(file.name, source, file.size, &meter);
     }
+    writer.addGenerated(QLatin1String(BackupManifest::fileName), manifest.toJson().size(),
+                        [&manifest, &writer] {
+                            for (BackupFile &file : manifest.files)
+                                file.sha256 = writer.digestOf(file.name);
+                            return manifest.toJson();
+                        });
     writer.close();
 
     return {manifest.counts, int(manifest.files.size() - 1), int(manifest.missingPhotos.size()),

@@ -6,13 +6,13 @@
 #include "backup/register_file.h"
 #include "backup/sha256.h"
 #include "backup/sqlite_copy.h"
-#include "backup/zip_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -54,40 +54,37 @@ bool holds(const QString &path, const BackupFile &file)
     return QFileInfo(path).size() == file.size && digestOfFile(path).sha256 == file.sha256;
 }
 
-void writePhoto(const ZipReader &archive, const BackupFile &file, QIODevice &output,
+void writePhoto(const CheckedArchive &archive, const BackupFile &file, QIODevice &output,
                 const QString &path, ProgressMeter &meter)
 {
-    Sha256 hash;
-    archive.read(file.name, [&](const char *data, qsizetype size) {
-        hash.add(data, size);
+    archive.read(file, meter, [&](const char *data, qsizetype size) {
         if (output.write(data, size) != size)
             throw BackupError(
                 QStringLiteral("cannot write the photo %1: %2").arg(path, output.errorString()));
-        meter.advance(size);
     });
     if (auto *device = qobject_cast<QFileDevice *>(&output); device && !device->flush())
         throw BackupError(
             QStringLiteral("cannot write the photo %1: %2").arg(path, device->errorString()));
-    if (hash.hexDigest() != file.sha256)
-        throw BackupError(
-            QStringLiteral("%1 in the backup changed while it was being restored").arg(file.name));
 }
 
-// Copies every photo of the backup into folder and yields where each original path now lies.
-PhotoMoves placePhotos(const QString &archivePath, const BackupManifest &manifest,
-                       const QString &folder, PhotoOutput &output, ProgressMeter &meter,
-                       Placed &placed)
+// Copies every photo of the backup into folder, checking each against the manifest on the
+// way, and yields where each original path now lies.
+PhotoMoves placePhotos(const CheckedArchive &archive, const QString &folder, PhotoOutput &output,
+                       ProgressMeter &meter, Placed &placed)
 {
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
             throw BackupError(QStringLiteral("cannot create the photo folder %1").arg(folder));
         placed.createdFolder = folder;
     }
-    const ZipReader archive(archivePath);
     PhotoMoves moves;
-    for (const BackupFile &file : manifest.files) {
-        if (file.originalPath.isEmpty())
+    for (const BackupFile &file : archive.manifest().files) {
+        if (file.name == QLatin1String(BackupManifest::databaseName))
             continue;
+        if (file.originalPath.isEmpty()) {
+            archive.read(file, meter);
+            continue;
+        }
         const QString fileName = QFileInfo(file.name).fileName();
         QString path;
         for (int number = 1;; ++number) {
@@ -99,23 +96,14 @@ PhotoMoves placePhotos(const QString &archivePath, const BackupManifest &manifes
                 break;
             }
             if (holds(path, file)) {
-                meter.advance(file.size);
+                // Checked all the same, so a restore refuses every backup a check refuses.
+                archive.read(file, meter);
                 break;
             }
         }
         moves.append({file.originalPath, path});
     }
     return moves;
-}
-
-// Reports the first part of the work as the first half of the bar, the rest as the second.
-ProgressMeter::Report half(const ProgressMeter::Report &report, double offset)
-{
-    if (!report)
-        return {};
-    return [report, offset](double share) {
-        report(offset + share / 2);
-    };
 }
 
 } // namespace
@@ -142,11 +130,21 @@ QCoro::Task<RestoreSummary> restoreBackup(Database database, QString archivePath
             QStringLiteral("cannot make a temporary folder: %1").arg(staging->errorString()));
     }
     const QString staged = staging->filePath(QLatin1String(BackupManifest::databaseName));
-    auto checking = std::make_shared<ProgressMeter>(half(options.progress, 0));
+    auto meter = std::make_shared<ProgressMeter>(options.progress);
+    auto archive = std::make_shared<std::optional<CheckedArchive>>();
+
+    // The database first, so that nothing is copied from a backup whose database is unusable.
     // Tasks are made outside co_await: GCC 12 destroys a lambda inside one twice.
-    auto checked = offThread(
-        [archivePath, staged, checking] { return checkBackup(archivePath, staged, *checking); });
-    const VerifiedBackup backup = co_await std::move(checked);
+    auto checked = offThread([archivePath, staged, archive, meter] {
+        const CheckedArchive &opened = archive->emplace(archivePath);
+        const BackupFile *database =
+            opened.manifest().file(QLatin1String(BackupManifest::databaseName));
+        // The database is read from the archive and written into the open one.
+        meter->addTotal(opened.totalSize() + database->size);
+        return opened.extractDatabase(staged, *meter);
+    });
+    RestoreSummary summary;
+    summary.counts = co_await std::move(checked);
 
     auto placed = std::make_shared<Placed>();
     const QString previous = previousDatabasePath(database.path(), options.now);
@@ -154,27 +152,21 @@ QCoro::Task<RestoreSummary> restoreBackup(Database database, QString archivePath
         [previous](SqliteConnection &connection) { copyDatabaseTo(connection, previous); });
     co_await std::move(kept);
     placed->previousDatabase = previous;
-
-    RestoreSummary summary;
-    summary.counts = backup.counts;
     summary.previousDatabase = previous;
+
     try {
-        auto placing = std::make_shared<ProgressMeter>(half(options.progress, 0.5));
-        for (const BackupFile &file : backup.manifest.files)
-            placing->addTotal(file.size);
         PhotoOutput *output = options.photos;
         auto photosPlaced = offThread([=] {
-            const PhotoMoves moves =
-                placePhotos(archivePath, backup.manifest, photosFolder, *output, *placing, *placed);
+            const PhotoMoves moves = placePhotos(**archive, photosFolder, *output, *meter, *placed);
             RegisterFile(staged).movePhotos(moves);
             return int(moves.size());
         });
         const int photos = co_await std::move(photosPlaced);
         summary.photosCopied = int(placed->photos.size());
         summary.photosKept = photos - summary.photosCopied;
-        auto replaced = database.run([staged, placing](SqliteConnection &connection) {
+        auto replaced = database.run([staged, meter](SqliteConnection &connection) {
             replaceDatabaseFrom(connection, staged);
-            placing->advance(QFileInfo(staged).size());
+            meter->advance(QFileInfo(staged).size());
         });
         co_await std::move(replaced);
     } catch (...) {

@@ -27,14 +27,16 @@ struct RestoreSummary
     QString previousDatabase;
 };
 
-// Replaces the register behind database with the backup at archivePath. The backup is checked
-// in full first (see checkBackup). Then the current database is copied beside itself as
-// "<name>.before-restore-YYYYMMDD-HHMMSS.db", the photos are copied into photosFolder (a file
-// of the same name with other bytes is never overwritten: the copy gets a new name), the
-// backup's photo paths are pointed at the copies in one transaction, and the backup's database
-// replaces the open one through SQLite's backup API, so the connection stays valid. Any failure
-// leaves the database and photosFolder as they were (the photos copied so far and the copy of
-// the database are removed) and throws BackupError naming the cause.
+// Replaces the register behind database with the backup at archivePath, checking the backup
+// as checkBackup does while it reads it, in one pass. The database comes first: it is checked
+// before anything changes. Then the current database is copied beside itself as
+// "<name>.before-restore-YYYYMMDD-HHMMSS.db", the photos are copied into photosFolder, each
+// checked against the manifest on the way (a file of the same name with other bytes is never
+// overwritten: the copy gets a new name), the backup's photo paths are pointed at the copies in
+// one transaction, and the backup's database replaces the open one through SQLite's backup API,
+// so the connection stays valid. Any failure leaves the database and photosFolder as they were
+// (the photos copied so far and the copy of the database are removed) and throws BackupError
+// naming the cause. The work runs off the calling thread.
 QCoro::Task<RestoreSummary> restoreBackup(Database database, QString archivePath,
                                           QString photosFolder, RestoreOptions options = {});
 

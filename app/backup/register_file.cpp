@@ -61,10 +61,19 @@ QString RegisterFile::integrityProblem()
 
 void RegisterFile::movePhotos(const QList<std::pair<QString, QString>> &moves)
 {
+    // One pass over the animals through a table of the moves: a statement per photo would read
+    // every animal once per photo.
     SqliteTransaction transaction(_connection);
+    _connection.execute(QStringLiteral(
+        "CREATE TEMP TABLE PhotoMoves (fromPath TEXT PRIMARY KEY, toPath TEXT NOT NULL)"));
     for (const auto &[from, to] : moves) {
-        _connection.execute(QStringLiteral("UPDATE Animals SET photoPath = ? WHERE photoPath = ?"),
-                            {to, from});
+        _connection.execute(
+            QStringLiteral("INSERT OR REPLACE INTO PhotoMoves (fromPath, toPath) VALUES (?, ?)"),
+            {from, to});
     }
+    _connection.execute(QStringLiteral(
+        "UPDATE Animals SET photoPath = (SELECT toPath FROM PhotoMoves WHERE fromPath = photoPath)"
+        " WHERE photoPath IN (SELECT fromPath FROM PhotoMoves)"));
+    _connection.execute(QStringLiteral("DROP TABLE temp.PhotoMoves"));
     transaction.commit();
 }

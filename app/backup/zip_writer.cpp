@@ -4,21 +4,28 @@
 #include "backup/progress_meter.h"
 #include "backup/sha256.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
 
-// A libzip source over one file that hashes the bytes as libzip reads them and fails the
-// read at the end when they are not the bytes that were listed.
+// A libzip source over one file, or over bytes generated when libzip comes to them, that
+// hashes the bytes as libzip reads them.
 struct ZipWriter::FileSource
 {
     QString name;
     QString path;
     qint64 size = 0;
-    QString sha256;
+    std::function<QByteArray()> generate;
     ProgressMeter *meter = nullptr;
+    // Set once the whole entry has been read.
+    QString sha256;
+
     QFile file;
+    QBuffer generated;
+    QIODevice *input = nullptr;
     std::unique_ptr<Sha256> hash;
     qint64 read = 0;
     zip_error_t error;
@@ -34,51 +41,67 @@ struct ZipWriter::FileSource
         return -1;
     }
 
-    QString takeDigest()
+    zip_int64_t open()
     {
-        const QString digest = hash->hexDigest();
-        hash.reset();
-        return digest;
+        if (generate) {
+            generated.setData(generate());
+            if (generated.size() != size)
+                return fail(QStringLiteral("%1 did not come out at its planned size").arg(name),
+                            ZIP_ER_INCONS);
+            input = &generated;
+        } else {
+            file.setFileName(path);
+            input = &file;
+        }
+        if (!input->open(QIODevice::ReadOnly)) {
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, input->errorString()),
+                        ZIP_ER_OPEN, errno);
+        }
+        hash = std::make_unique<Sha256>();
+        read = 0;
+        return 0;
+    }
+
+    zip_int64_t readInto(void *data, zip_uint64_t length)
+    {
+        const qint64 count = input->read(static_cast<char *>(data), qint64(length));
+        if (count < 0) {
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, input->errorString()),
+                        ZIP_ER_READ, errno);
+        }
+        read += count;
+        if (read > size || (count == 0 && read != size)) {
+            return fail(QStringLiteral("%1 changed while it was being backed up").arg(path),
+                        ZIP_ER_INCONS);
+        }
+        if (count == 0) {
+            if (hash)
+                sha256 = hash->hexDigest();
+            hash.reset();
+            return 0;
+        }
+        hash->add(static_cast<const char *>(data), count);
+        if (meter)
+            meter->advance(count);
+        return count;
     }
 
     zip_int64_t call(void *data, zip_uint64_t length, zip_source_cmd_t command)
     {
         switch (command) {
         case ZIP_SOURCE_OPEN:
-            file.setFileName(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()),
-                            ZIP_ER_OPEN, errno);
-            }
-            hash = std::make_unique<Sha256>();
-            read = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const qint64 count = file.read(static_cast<char *>(data), qint64(length));
-            if (count < 0) {
-                return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()),
-                            ZIP_ER_READ, errno);
-            }
-            if (hash)
-                hash->add(static_cast<const char *>(data), count);
-            read += count;
-            if (meter)
-                meter->advance(count);
-            const bool atEnd = count == 0 && hash;
-            if (read > size || (atEnd && (read != size || takeDigest() != sha256))) {
-                return fail(QStringLiteral("%1 changed while it was being backed up").arg(path),
-                            ZIP_ER_INCONS);
-            }
-            return count;
-        }
+            return open();
+        case ZIP_SOURCE_READ:
+            return readInto(data, length);
         case ZIP_SOURCE_CLOSE:
-            file.close();
+            input->close();
             return 0;
         case ZIP_SOURCE_STAT: {
             auto *stat = static_cast<zip_stat_t *>(data);
             zip_stat_init(stat);
             stat->size = zip_uint64_t(size);
-            stat->mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();
+            stat->mtime = generate ? QDateTime::currentSecsSinceEpoch()
+                                   : QFileInfo(path).lastModified().toSecsSinceEpoch();
             stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
             return sizeof(zip_stat_t);
         }
@@ -131,18 +154,37 @@ ZipWriter::~ZipWriter()
         zip_discard(_archive);
 }
 
-void ZipWriter::addFile(const QString &name, const QString &path, qint64 size,
-                        const QString &sha256, ProgressMeter *meter)
+void ZipWriter::addFile(const QString &name, const QString &path, qint64 size, ProgressMeter *meter)
 {
     auto file = std::make_unique<FileSource>();
     file->name = name;
     file->path = path;
     file->size = size;
-    file->sha256 = sha256;
     file->meter = meter;
     zip_source_t *source = zip_source_function(_archive, &FileSource::callback, file.get());
     _files.push_back(std::move(file));
     add(name, source);
+}
+
+void ZipWriter::addGenerated(const QString &name, qint64 size, std::function<QByteArray()> generate)
+{
+    auto file = std::make_unique<FileSource>();
+    file->name = name;
+    file->path = name;
+    file->size = size;
+    file->generate = std::move(generate);
+    zip_source_t *source = zip_source_function(_archive, &FileSource::callback, file.get());
+    _files.push_back(std::move(file));
+    add(name, source);
+}
+
+QString ZipWriter::digestOf(const QString &name) const
+{
+    for (const auto &file : _files) {
+        if (file->name == name)
+            return file->sha256;
+    }
+    return {};
 }
 
 void ZipWriter::addData(const QString &name, const QByteArray &data)

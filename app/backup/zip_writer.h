@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,12 +22,15 @@ public:
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
-    // The file at path, read when close() writes it. Its SHA-256 is taken as it is read and
-    // must equal sha256 (and its size, size), or close() fails: a file that changed since it
-    // was listed never lands in the archive unnoticed.
-    void addFile(const QString &name, const QString &path, qint64 size, const QString &sha256,
-                 ProgressMeter *meter);
+    // The file at path, read when close() writes it; its SHA-256 is taken as it is read (see
+    // digestOf). Its size must still be size then, or close() fails.
+    void addFile(const QString &name, const QString &path, qint64 size, ProgressMeter *meter);
     void addData(const QString &name, const QByteArray &data);
+    // An entry of exactly size bytes made by generate when close() comes to it, after every
+    // entry added before it: a manifest can then name the digests of the files before it.
+    void addGenerated(const QString &name, qint64 size, std::function<QByteArray()> generate);
+    // The SHA-256 of a file added with addFile, in lower-case hex, once close() has read it.
+    QString digestOf(const QString &name) const;
     // Writes the archive; throws BackupError naming the file or the cause.
     void close();
 
