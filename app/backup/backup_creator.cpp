@@ -108,8 +108,9 @@ QCoro::Task<BackupSummary> createBackup(Database database, QString archivePath,
     }
     const QString snapshot = staging->filePath(QLatin1String(BackupManifest::databaseName));
     // Tasks are made outside co_await: GCC 12 destroys a lambda inside one twice.
-    auto snapshotTaken = database.run(
-        [snapshot](SqliteConnection &connection) { copyDatabaseTo(connection, snapshot); });
+    auto snapshotTaken = database.run([snapshot](SqliteConnection &connection) {
+        copyDatabaseTo(connection, snapshot, Durability::Scratch);
+    });
     co_await std::move(snapshotTaken);
     auto written = offThread([staging, snapshot, archivePath, progress, now] {
         return writeArchive(snapshot, archivePath, progress, now);

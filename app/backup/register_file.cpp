@@ -62,7 +62,8 @@ QString RegisterFile::integrityProblem()
 void RegisterFile::movePhotos(const QList<std::pair<QString, QString>> &moves)
 {
     // One pass over the animals through a table of the moves: a statement per photo would read
-    // every animal once per photo.
+    // every animal once per photo. The file is a working copy: nothing needs syncing.
+    _connection.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     SqliteTransaction transaction(_connection);
     _connection.execute(QStringLiteral(
         "CREATE TEMP TABLE PhotoMoves (fromPath TEXT PRIMARY KEY, toPath TEXT NOT NULL)"));

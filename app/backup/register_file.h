@@ -20,7 +20,7 @@ public:
     // SQLite's integrity check: empty when the file is sound, else its first complaint.
     QString integrityProblem();
     // Points every animal whose photo path is a key of moves at the key's value, in one
-    // transaction.
+    // transaction, without syncing: for working copies only.
     void movePhotos(const QList<std::pair<QString, QString>> &moves);
 
 private:

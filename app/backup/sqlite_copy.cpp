@@ -51,13 +51,17 @@ void copyAll(sqlite3 *from, sqlite3 *to, const QString &what)
 
 } // namespace
 
-void copyDatabaseTo(SqliteConnection &connection, const QString &path)
+void copyDatabaseTo(SqliteConnection &connection, const QString &path, Durability durability)
 {
     const QString what = QStringLiteral("cannot copy the database to %1").arg(path);
     if (QFile::exists(path))
         throw BackupError(QStringLiteral("%1: the file exists already").arg(what));
     try {
         const Handle target = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (durability == Durability::Scratch) {
+            sqlite3_exec(target.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
+                         nullptr, nullptr, nullptr);
+        }
         copyAll(connection.handle(), target.get(), what);
     } catch (const BackupError &) {
         QFile::remove(path);

@@ -11,6 +11,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
+
 // A libzip source over one file, or over bytes generated when libzip comes to them, that
 // hashes the bytes as libzip reads them.
 struct ZipWriter::FileSource
@@ -26,6 +29,10 @@ struct ZipWriter::FileSource
     QFile file;
     QBuffer generated;
     QIODevice *input = nullptr;
+    // libzip asks for a few kilobytes at a time; the file is read a mebibyte at a time.
+    QByteArray block;
+    qsizetype blockFill = 0;
+    qsizetype blockTaken = 0;
     std::unique_ptr<Sha256> hash;
     qint64 read = 0;
     zip_error_t error;
@@ -53,7 +60,8 @@ struct ZipWriter::FileSource
             file.setFileName(path);
             input = &file;
         }
-        if (!input->open(QIODevice::ReadOnly)) {
+        blockFill = blockTaken = 0;
+        if (!input->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             return fail(QStringLiteral("cannot read %1: %2").arg(path, input->errorString()),
                         ZIP_ER_OPEN, errno);
         }
@@ -64,11 +72,19 @@ struct ZipWriter::FileSource
 
     zip_int64_t readInto(void *data, zip_uint64_t length)
     {
-        const qint64 count = input->read(static_cast<char *>(data), qint64(length));
-        if (count < 0) {
-            return fail(QStringLiteral("cannot read %1: %2").arg(path, input->errorString()),
-                        ZIP_ER_READ, errno);
+        if (blockTaken == blockFill) {
+            block.resize(1 << 20);
+            blockFill = qsizetype(input->read(block.data(), block.size()));
+            blockTaken = 0;
+            if (blockFill < 0) {
+                blockFill = 0;
+                return fail(QStringLiteral("cannot read %1: %2").arg(path, input->errorString()),
+                            ZIP_ER_READ, errno);
+            }
         }
+        const qint64 count = std::min<qint64>(qint64(length), blockFill - blockTaken);
+        std::memcpy(data, block.constData() + blockTaken, size_t(count));
+        blockTaken += qsizetype(count);
         read += count;
         if (read > size || (count == 0 && read != size)) {
             return fail(QStringLiteral("%1 changed while it was being backed up").arg(path),
