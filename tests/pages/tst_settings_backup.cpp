@@ -9,6 +9,7 @@
 #include "platform/file_saver.h"
 #include "platform/platform_services.h"
 #include "platform/standard_folders.h"
+#include "database/sqlite_connection.h"
 #include "toolkit/modal_dialog.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/transient_messages.h"
@@ -25,6 +26,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -98,6 +103,30 @@ QPushButton *dialogButton(ModalDialog *dialog, const QString &text)
     return nullptr;
 }
 
+// Holds the database worker in a job of its own until opened (at the latest when it goes), so
+// that what a page submits after it waits.
+class WorkerGate
+{
+public:
+    WorkerGate() : _open(std::make_shared<std::atomic<bool>>(false))
+    {
+        const Database database = resultOf(DatabaseHelper::instance().db());
+        _held = std::make_unique<AsyncCall<void>>(database.run([open = _open](SqliteConnection &) {
+            while (!*open)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }));
+    }
+    ~WorkerGate() { open(); }
+    WorkerGate(const WorkerGate &) = delete;
+    WorkerGate &operator=(const WorkerGate &) = delete;
+
+    void open() { *_open = true; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> _open;
+    std::unique_ptr<AsyncCall<void>> _held;
+};
+
 QStringList animalNames()
 {
     QStringList names;
@@ -116,6 +145,7 @@ private slots:
     void initTestCase();
     void init();
     void backUpSavesWhereTheUserChoseAndShowsProgress();
+    void leavingThePageDuringABackupFinishesIt();
     void cancellingTheSaveDialogDoesNothing();
     void restoreAsksWithBothRegistersThenReplacesIt();
     void damagedBackupIsRefusedBeforeAnyQuestion();
@@ -178,6 +208,8 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     QSignalSpy shown(TransientMessages::of(page.get()), &TransientMessages::messageShown);
 
     _answers.savePath = path("Documents/night.zip");
+    // The database worker is held up, so the backup is surely still running when looked at.
+    WorkerGate gate;
     click(page.get(), "backUpButton");
 
     QCOMPARE(_answers.dialogs, 1);
@@ -192,6 +224,7 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     QVERIFY(page->findChild<QProgressBar *>("backupProgressBar")->isVisible());
     QVERIFY(!page->findChild<QPushButton *>("backUpButton")->isEnabled());
     QVERIFY(!page->findChild<QPushButton *>("restoreButton")->isEnabled());
+    gate.open();
 
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
     QCOMPARE(shown.at(0).at(0).toString(),
@@ -208,6 +241,22 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     const VerifiedBackup backup = resultOf(verifyBackup(path("Documents/night.zip")));
     QCOMPARE(backup.counts.animals, 2);
     QCOMPARE(backup.manifest.files.size(), 2);
+}
+
+void TestSettingsBackup::leavingThePageDuringABackupFinishesIt()
+{
+    auto page = openPage();
+    _answers.savePath = path("Documents/left.zip");
+    {
+        WorkerGate gate;
+        click(page.get(), "backUpButton");
+        QVERIFY(page->findChild<DataSection *>()->isBusy());
+        page.reset();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("Documents/left.zip")), 10000);
+    QTRY_VERIFY(
+        QSettings("Kestrova", "Kestrova").value("backup/lastBackup").toDateTime().isValid());
+    QCOMPARE(resultOf(verifyBackup(path("Documents/left.zip"))).counts.animals, 2);
 }
 
 void TestSettingsBackup::cancellingTheSaveDialogDoesNothing()
