@@ -43,7 +43,7 @@ FileDigest digestOfFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw BackupError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     Sha256 hash;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 size = 0;
     for (;;) {
         const qint64 read = file.read(buffer.data(), buffer.size());

@@ -105,7 +105,9 @@ void ZipReader::read(const QString &name,
         throw BackupError(QStringLiteral("%1 cannot be read from the backup: %2")
                               .arg(name, QString::fromLocal8Bit(zip_strerror(_archive))));
     }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    // One buffer a thread: a fresh mebibyte for each of hundreds of photos costs more in page
+    // faults than the copying.
+    thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t count = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (count < 0) {

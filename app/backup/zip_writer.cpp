@@ -29,8 +29,9 @@ struct ZipWriter::FileSource
     QFile file;
     QBuffer generated;
     QIODevice *input = nullptr;
-    // libzip asks for a few kilobytes at a time; the file is read a mebibyte at a time.
-    QByteArray block;
+    // libzip asks for a few kilobytes at a time; the file is read a mebibyte at a time, into a
+    // buffer of the thread's own (the files are read one after the other).
+    QByteArray *block = nullptr;
     qsizetype blockFill = 0;
     qsizetype blockTaken = 0;
     std::unique_ptr<Sha256> hash;
@@ -73,8 +74,9 @@ struct ZipWriter::FileSource
     zip_int64_t readInto(void *data, zip_uint64_t length)
     {
         if (blockTaken == blockFill) {
-            block.resize(1 << 20);
-            blockFill = qsizetype(input->read(block.data(), block.size()));
+            thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
+            block = &buffer;
+            blockFill = qsizetype(input->read(block->data(), block->size()));
             blockTaken = 0;
             if (blockFill < 0) {
                 blockFill = 0;
@@ -83,7 +85,7 @@ struct ZipWriter::FileSource
             }
         }
         const qint64 count = std::min<qint64>(qint64(length), blockFill - blockTaken);
-        std::memcpy(data, block.constData() + blockTaken, size_t(count));
+        std::memcpy(data, block->constData() + blockTaken, size_t(count));
         blockTaken += qsizetype(count);
         read += count;
         if (read > size || (count == 0 && read != size)) {

@@ -104,30 +104,40 @@ void plainCopyForBackup(benchmark::State &state)
     removeAll(target);
 }
 
-QCoro::Task<BackupSummary> backUp(DatabaseHelper &helper, QString archive)
+// QCoro::waitFor of this QCoro loses an exception and waits for ever, so failures come back as
+// text.
+QCoro::Task<QString> backUp(DatabaseHelper &helper, QString archive)
 {
-    const Database database = co_await helper.db();
-    // Made outside co_await: GCC 12 destroys temporaries inside one twice.
-    auto made = createBackup(database, archive);
-    co_return co_await std::move(made);
+    try {
+        const Database database = co_await helper.db();
+        // Made outside co_await: GCC 12 destroys temporaries inside one twice.
+        auto made = createBackup(database, archive);
+        const BackupSummary summary = co_await std::move(made);
+        co_return summary.photos == photoCount ? QString() : QStringLiteral("photos missing");
+    } catch (const std::exception &error) {
+        co_return QString::fromUtf8(error.what());
+    }
 }
 
-QCoro::Task<RestoreSummary> restoreInto(DatabaseHelper &helper, QString archive, QString photos,
-                                        RestoreOptions options)
+QCoro::Task<QString> restoreInto(DatabaseHelper &helper, QString archive, QString photos,
+                                 RestoreOptions options)
 {
-    const Database database = co_await helper.db();
-    auto restored = restoreBackup(database, archive, photos, options);
-    co_return co_await std::move(restored);
+    try {
+        const Database database = co_await helper.db();
+        auto restored = restoreBackup(database, archive, photos, options);
+        const RestoreSummary summary = co_await std::move(restored);
+        co_return summary.photosCopied == photoCount ? QString() : QStringLiteral("photos missing");
+    } catch (const std::exception &error) {
+        co_return QString::fromUtf8(error.what());
+    }
 }
 
 void backup(benchmark::State &state)
 {
     for (auto _ : state) {
-        const BackupSummary summary =
-            QCoro::waitFor(backUp(*workspace->helper, workspace->archive));
-        if (summary.photos != photoCount)
-            state.SkipWithError("photos missing from the backup");
-        state.counters["archive_MB"] = double(summary.archiveSize) / 1e6;
+        const QString error = QCoro::waitFor(backUp(*workspace->helper, workspace->archive));
+        if (!error.isEmpty())
+            state.SkipWithError(qPrintable(error));
     }
 }
 
@@ -162,13 +172,14 @@ void restore(benchmark::State &state)
         RestoreOptions options;
         options.now = QDateTime::currentDateTime().addSecs(state.iterations());
         state.ResumeTiming();
-        const RestoreSummary summary = QCoro::waitFor(
+        const QString error = QCoro::waitFor(
             restoreInto(*workspace->restoreHelper, workspace->archive, photos, options));
-        if (summary.photosCopied != photoCount)
-            state.SkipWithError("photos missing after the restore");
+        if (!error.isEmpty())
+            state.SkipWithError(qPrintable(error));
     }
 }
 
+// The restores read the archive the backup benchmark writes, so it runs first.
 BENCHMARK(plainCopyForBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(plainCopyForRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
