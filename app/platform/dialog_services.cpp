@@ -7,6 +7,15 @@
 
 namespace {
 
+QList<FileFilter> imageFilters()
+{
+    QStringList patterns;
+    for (const char *extension :
+         {"jpg", "jpeg", "png", "bmp", "webp", "gif", "tif", "tiff", "apng"})
+        patterns << QStringLiteral("*.") + QLatin1String(extension);
+    return {FileFilter{QStringLiteral("Images"), patterns}};
+}
+
 std::optional<QString> firstOf(const QStringList &files)
 {
     if (files.isEmpty())
@@ -17,9 +26,9 @@ std::optional<QString> firstOf(const QStringList &files)
 } // namespace
 
 QCoro::Task<std::optional<QString>> DialogFilePicker::pickFile(QWidget *parent, QString title,
-                                                               QStringList nameFilters)
+                                                               QList<FileFilter> filters)
 {
-    co_return firstOf(co_await runOpenDialog(parent, title, nameFilters, false));
+    co_return firstOf(co_await runOpenDialog(parent, title, filters));
 }
 
 QCoro::Task<QStringList> DialogFileSelector::openFiles(QWidget *parent, QString title,
@@ -30,8 +39,7 @@ QCoro::Task<QStringList> DialogFileSelector::openFiles(QWidget *parent, QString 
 
 QCoro::Task<std::optional<QString>> DialogImagePicker::pickImage(QWidget *parent)
 {
-    const QStringList filters{imageNameFilter()};
-    co_return firstOf(co_await runOpenDialog(parent, QObject::tr("Select image"), filters, false));
+    co_return firstOf(co_await runOpenDialog(parent, QObject::tr("Select image"), imageFilters()));
 }
 
 QCoro::Task<std::optional<QString>> DialogFileSaver::saveFile(QWidget *parent, QString title,

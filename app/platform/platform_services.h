@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class FileOpener;
 class FilePicker;
 class FileSaver;
 class FileSelector;
@@ -23,12 +24,14 @@ public:
     static FileSelector *fileSelector();
     static ImagePicker *imagePicker();
     static StandardFolders *standardFolders();
+    static FileOpener *fileOpener();
 
     static void setFilePicker(std::unique_ptr<FilePicker> service);
     static void setFileSaver(std::unique_ptr<FileSaver> service);
     static void setFileSelector(std::unique_ptr<FileSelector> service);
     static void setImagePicker(std::unique_ptr<ImagePicker> service);
     static void setStandardFolders(std::unique_ptr<StandardFolders> service);
+    static void setFileOpener(std::unique_ptr<FileOpener> service);
 };
 
 // One binding of a platform service: its plugin name and the step that installs it.

@@ -63,7 +63,7 @@ class PickerDouble final : public FilePicker
 {
 public:
     explicit PickerDouble(Answers &answers) : _answers(answers) {}
-    QCoro::Task<std::optional<QString>> pickFile(QWidget *, QString, QStringList) override
+    QCoro::Task<std::optional<QString>> pickFile(QWidget *, QString, QList<FileFilter>) override
     {
         ++_answers.dialogs;
         co_return std::optional<QString>(_answers.openPath);

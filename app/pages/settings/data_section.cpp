@@ -219,7 +219,8 @@ QCoro::Task<> DataSection::_restore()
         showMessage(QStringLiteral("Error restoring backup: the open dialog is not available"));
         co_return;
     }
-    const QStringList filters{backupFilter};
+    const QList<FileFilter> filters{
+        FileFilter{QStringLiteral("Kestrova backups"), {QStringLiteral("*.zip")}}};
     const std::optional<QString> archive =
         co_await picker->pickFile(this, QStringLiteral("Restore from Backup"), filters);
     if (!self || !archive)
