@@ -5,6 +5,7 @@
 #include "backup/backup_creator.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "platform/clock.h"
 #include "platform/file_picker.h"
 #include "platform/file_saver.h"
 #include "platform/platform_services.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -82,6 +82,12 @@ public:
 
 private:
     QString _documents;
+};
+
+class FixedClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime({2026, 3, 7}, {21, 45}); }
 };
 
 QString labelText(QWidget *page, const char *name)
@@ -166,6 +172,7 @@ void TestSettingsBackup::initTestCase()
     PlatformServices::setFileSaver(std::make_unique<SaverDouble>(_answers));
     PlatformServices::setFilePicker(std::make_unique<PickerDouble>(_answers));
     PlatformServices::setStandardFolders(std::make_unique<FoldersDouble>(path("Documents")));
+    Clock::setCurrent(std::make_unique<FixedClock>());
 }
 
 void TestSettingsBackup::init()
@@ -213,11 +220,7 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     click(page.get(), "backUpButton");
 
     QCOMPARE(_answers.dialogs, 1);
-    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(path("Documents")) +
-                                "/kestrova-backup-\\d{4}-\\d{2}-\\d{2}\\.zip$")
-                 .match(_answers.suggestedPath)
-                 .hasMatch(),
-             qPrintable(_answers.suggestedPath));
+    QCOMPARE(_answers.suggestedPath, path("Documents/kestrova-backup-2026-03-07.zip"));
     // While the work runs the bar shows and neither button starts a second run.
     auto *section = page->findChild<DataSection *>();
     QVERIFY(section->isBusy());
@@ -233,11 +236,10 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     QVERIFY(!page->findChild<QProgressBar *>("backupProgressBar")->isVisible());
     QVERIFY(page->findChild<QPushButton *>("restoreButton")->isEnabled());
 
-    const QDateTime remembered =
-        QSettings("Kestrova", "Kestrova").value("backup/lastBackup").toDateTime();
-    QVERIFY(remembered.isValid());
+    QCOMPARE(QSettings("Kestrova", "Kestrova").value("backup/lastBackup").toDateTime(),
+             QDateTime({2026, 3, 7}, {21, 45}));
     QCOMPARE(labelText(page.get(), "lastBackupLabel"),
-             QLocale().toString(remembered.toLocalTime(), QLocale::ShortFormat));
+             QLocale().toString(QDateTime({2026, 3, 7}, {21, 45}), QLocale::ShortFormat));
     const VerifiedBackup backup = resultOf(verifyBackup(path("Documents/night.zip")));
     QCOMPARE(backup.counts.animals, 2);
     QCOMPARE(backup.manifest.files.size(), 2);

@@ -5,6 +5,7 @@
 #include "backup/backup_restorer.h"
 #include "backup/register_file.h"
 #include "database/database_helper.h"
+#include "platform/clock.h"
 #include "platform/file_picker.h"
 #include "platform/file_saver.h"
 #include "platform/platform_services.h"
@@ -174,7 +175,8 @@ QCoro::Task<> DataSection::_backUp()
     const QString suggested =
         QDir(documentsFolder())
             .filePath(QStringLiteral("kestrova-backup-%1.zip")
-                          .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+                          .arg(Clock::current().now().toLocalTime().date().toString(
+                              QStringLiteral("yyyy-MM-dd"))));
     // Made before the await: GCC 12 cannot keep a braced list across one.
     const QStringList filters{backupFilter};
     const std::optional<QString> archive =
@@ -191,7 +193,7 @@ QCoro::Task<> DataSection::_backUp()
         // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
         auto made = createBackup(database, *archive, report);
         summary = co_await std::move(made);
-        setLastBackup(QDateTime::currentDateTimeUtc());
+        setLastBackup(Clock::current().now().toUTC());
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }
