@@ -10,6 +10,8 @@ namespace {
 
 const QString animalsTable = QStringLiteral("Animals");
 const QString byIdCondition = QStringLiteral("id = ?");
+const QString customFieldValuesTable = QStringLiteral("CustomFieldValues");
+const QString byAnimalCondition = QStringLiteral("animalId = ?");
 
 // Run in this order by _onCreate. IF NOT EXISTS lets a file that holds some of the tables but
 // no schema version keep them and gain the others.
@@ -161,6 +163,50 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::getPedigree(qint64 animalId)
     const QList<SqlValue> arguments{animalId};
     const Database database = co_await db();
     co_return co_await database.rawQuery(pedigreeQuery, arguments);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::customFieldsOfBreed(qint64 breedId)
+{
+    QueryOptions options;
+    options.where = QStringLiteral("breedId = ?");
+    options.whereArguments = {breedId};
+    options.orderBy = QStringLiteral("displayOrder ASC");
+    const Database database = co_await db();
+    co_return co_await database.query(QStringLiteral("CustomFields"), options);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::customFieldValuesOfAnimal(qint64 animalId)
+{
+    QueryOptions options;
+    options.where = byAnimalCondition;
+    options.whereArguments = {animalId};
+    const Database database = co_await db();
+    co_return co_await database.query(customFieldValuesTable, options);
+}
+
+QCoro::Task<qint64> DatabaseHelper::deleteCustomFieldValuesOfAnimal(qint64 animalId)
+{
+    const QList<SqlValue> arguments{animalId};
+    const Database database = co_await db();
+    co_return co_await database.remove(customFieldValuesTable, byAnimalCondition, arguments);
+}
+
+QCoro::Task<qint64> DatabaseHelper::saveCustomFieldValue(qint64 animalId, qint64 customFieldId,
+                                                         QString value)
+{
+    const RowMap row{{QStringLiteral("animalId"), animalId},
+                     {QStringLiteral("customFieldId"), customFieldId},
+                     {QStringLiteral("value"), value}};
+    const Database database = co_await db();
+    co_return co_await database.insert(customFieldValuesTable, row, ConflictAlgorithm::Replace);
+}
+
+QCoro::Task<qint64> DatabaseHelper::deleteCustomFieldValue(qint64 animalId, qint64 customFieldId)
+{
+    const QList<SqlValue> arguments{animalId, customFieldId};
+    const Database database = co_await db();
+    co_return co_await database.remove(
+        customFieldValuesTable, QStringLiteral("animalId = ? AND customFieldId = ?"), arguments);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertRow(QString table, RowMap row)

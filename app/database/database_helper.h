@@ -58,6 +58,19 @@ public:
     // sireId, damId, dateOfBirth, photoPath, pedigreePath.
     QCoro::Task<QList<RowMap>> getPedigree(qint64 animalId);
 
+    // The custom fields of a breed, in display order, and the values of an animal for them
+    // ("CustomFieldValues", at most one row per animal and field).
+    // The rows of the breed's fields, in display order.
+    QCoro::Task<QList<RowMap>> customFieldsOfBreed(qint64 breedId);
+    // Every stored value of the animal: animalId, customFieldId and value.
+    QCoro::Task<QList<RowMap>> customFieldValuesOfAnimal(qint64 animalId);
+    // Deletes every stored value of the animal; yields how many went.
+    QCoro::Task<qint64> deleteCustomFieldValuesOfAnimal(qint64 animalId);
+    // Stores value as the animal's value of the field, replacing the one stored before.
+    QCoro::Task<qint64> saveCustomFieldValue(qint64 animalId, qint64 customFieldId, QString value);
+    // Deletes the animal's value of the field; no value is no error (yields 0).
+    QCoro::Task<qint64> deleteCustomFieldValue(qint64 animalId, qint64 customFieldId);
+
 private:
     static void _onCreate(SqliteConnection &connection, int version);
     static void _onUpgrade(SqliteConnection &connection, int oldVersion, int newVersion);

@@ -1,5 +1,7 @@
 #include "my_home_page.h"
 
+#include "database/models/animal.h"
+#include "pages/animal_details/animal_details.h"
 #include "pages/animals/animals_page.h"
 #include "pages/breeds/breeds_page.h"
 #include "pages/settings/settings_page.h"
@@ -10,6 +12,20 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+// The list opens the animal editor: "+" for a new animal, a row for the animal it shows.
+QWidget *animalsPage()
+{
+    auto *page = new Animals;
+    page->setEditorFactory([](const Animal *animal) {
+        return new AnimalDetails(animal ? std::optional(*animal) : std::nullopt);
+    });
+    return page;
+}
+
+} // namespace
+
 std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
 {
     const ColorScheme &scheme = Theme::scheme();
@@ -17,7 +33,7 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
         return Icons::icon(shape, scheme.onSurfaceVariant, scheme.onSecondaryContainer);
     };
     return {
-        {QStringLiteral("Animals"), icon(Icons::Shape::Star), [] { return new Animals; }},
+        {QStringLiteral("Animals"), icon(Icons::Shape::Star), &animalsPage},
         {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), [] { return new BreedsPage; }},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear), [] { return new SettingsPage; }},
     };

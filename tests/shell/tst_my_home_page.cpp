@@ -2,6 +2,10 @@
 
 #include "database/database_factory.h"
 #include "toolkit/navigation_bar.h"
+#include "toolkit/navigation_stack.h"
+#include "toolkit/title_bar.h"
+
+#include <QAbstractButton>
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -16,6 +20,7 @@ private slots:
     void showsTheThreeDestinationsWithAnimalsFirst();
     void createsAPageOnEverySelectionAndDropsThePrevious();
     void selectingTheShownDestinationKeepsItsPage();
+    void theAnimalListOpensTheAnimalEditor();
 
 private:
     QTemporaryDir m_databases;
@@ -92,6 +97,22 @@ void TestMyHomePage::selectingTheShownDestinationKeepsItsPage()
 
     QCOMPARE(home.currentPage(), shown.data());
     QCOMPARE(created, QList<int>({1, 0, 0}));
+}
+
+void TestMyHomePage::theAnimalListOpensTheAnimalEditor()
+{
+    NavigationStack stack(new MyHomePage);
+    stack.resize(800, 600);
+    stack.show();
+    auto *add = stack.findChild<QAbstractButton *>(QStringLiteral("addAnimalButton"));
+    QVERIFY(add);
+    QVERIFY(add->isVisible());
+
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    QTRY_COMPARE(stack.depth(), 1);
+    QCOMPARE(stack.currentPage()->objectName(), QStringLiteral("animalDetails"));
+    QCOMPARE(stack.currentPage()->findChild<TitleBar *>()->title(), QStringLiteral("New Animal"));
 }
 
 QTEST_MAIN(TestMyHomePage)
