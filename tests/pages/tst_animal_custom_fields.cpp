@@ -85,6 +85,8 @@ private slots:
     void valuesThatNoLongerFitStayUntilEdited();
     void failedValueWriteAfterTheInsertKeepsTheRow();
     void withoutABreedNoValueIsTouched();
+    void saveBeforeTheNewBreedsFieldsLoadWritesNoFormerValues();
+    void closingDuringASaveFinishesItQuietly();
 
 private:
     QTemporaryDir m_folder;
@@ -392,6 +394,47 @@ void TestAnimalCustomFields::withoutABreedNoValueIsTouched()
 
     QTRY_VERIFY(open.result->isFinished());
     QCOMPARE(storedValues(id), (QMap<qint64, QString>{{cattle.colour, QStringLiteral("Red")}}));
+}
+
+void TestAnimalCustomFields::saveBeforeTheNewBreedsFieldsLoadWritesNoFormerValues()
+{
+    const Cattle cattle = seedCattle();
+    const qint64 zebu = insertBreed(QStringLiteral("Zebu"));
+    const qint64 id = insertAnimal(QStringLiteral("Bella"), cattle.breed);
+    insertValue(id, cattle.colour, QStringLiteral("Red"));
+    const OpenEditor open = openEditor(storedAnimal(id));
+    QTRY_COMPARE(open.customInputText(cattle.colour), QStringLiteral("Red"));
+
+    open.chooseBreed(QStringLiteral("Zebu"));
+    open.save();
+
+    QTRY_VERIFY(open.result->isFinished());
+    QCOMPARE(storedAnimal(id).breedId, std::optional(zebu));
+    QVERIFY(storedValues(id).isEmpty());
+}
+
+void TestAnimalCustomFields::closingDuringASaveFinishesItQuietly()
+{
+    const Cattle cattle = seedCattle();
+    const OpenEditor open = openEditor();
+    QTRY_COMPARE(open.breedEntries().size(), 2);
+    open.chooseBreed(QStringLiteral("Angus"));
+    QTRY_VERIFY(open.customInput(cattle.colour));
+    QTest::keyClicks(textInput(open, cattle.colour)->editor(), QStringLiteral("Red"));
+    open.fillIn(QStringLiteral("Bella"), QStringLiteral("Female"), QDate(2021, 3, 5));
+    const qsizetype messagesBefore = open.shown->count();
+
+    open.save();
+    QTest::mouseClick(open.cancelButton(), Qt::LeftButton);
+
+    QTRY_VERIFY(open.result->isFinished());
+    QCOMPARE(open.result->value(), QVariant());
+    QTRY_COMPARE(select(QStringLiteral("SELECT * FROM CustomFieldValues")).size(), 1);
+    const qint64 id = std::get<qint64>(
+        select(QStringLiteral("SELECT id FROM Animals")).first().value(QStringLiteral("id")));
+    QCOMPARE(storedValues(id), (QMap<qint64, QString>{{cattle.colour, QStringLiteral("Red")}}));
+    QCOMPARE(open.shown->count(), messagesBefore);
+    QCOMPARE(open.stack->depth(), 0);
 }
 
 QTEST_MAIN(TestAnimalCustomFields)

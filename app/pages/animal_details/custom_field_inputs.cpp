@@ -139,6 +139,10 @@ QList<CustomFieldInputs::Value> CustomFieldInputs::valuesToSave() const
 {
     QList<Value> values;
     for (const CustomField &field : _state._customFields) {
+        // Until the fields of a newly chosen breed have loaded, the inputs are the former
+        // breed's, whose values the breed change has just deleted.
+        if (field.breedId != _state._breedId)
+            continue;
         const qint64 id = field.id.value_or(0);
         const auto found = _state._customFieldControllers.find(id);
         values.append(
