@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -83,6 +84,16 @@ QString OpenEditor::customInputText(qint64 fieldId) const
     if (auto *dropdown = qobject_cast<DropdownField *>(input))
         return dropdown->comboBox()->currentText();
     return QStringLiteral("<no input>");
+}
+
+OutlinedTextField *OpenEditor::parentText(const QString &parentField) const
+{
+    return page->findChild<QWidget *>(parentField)->findChild<OutlinedTextField *>();
+}
+
+QListWidget *OpenEditor::parentResults(const QString &parentField) const
+{
+    return page->findChild<QWidget *>(parentField)->findChild<QListWidget *>();
 }
 
 void OpenEditor::typeName(const QString &text) const

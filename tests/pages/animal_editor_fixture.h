@@ -18,6 +18,7 @@ class DateField;
 class OutlinedTextField;
 class QAbstractButton;
 class QComboBox;
+class QListWidget;
 class QRadioButton;
 class TransientMessages;
 
@@ -44,6 +45,9 @@ struct OpenEditor
     // The input of a custom field (an OutlinedTextField, DateField or DropdownField).
     QWidget *customInput(qint64 fieldId) const;
     QString customInputText(qint64 fieldId) const;
+    // The text field of the parent field "sireField" or "damField", and the list under it.
+    OutlinedTextField *parentText(const QString &parentField) const;
+    QListWidget *parentResults(const QString &parentField) const;
 
     void typeName(const QString &text) const;
     // Chooses the entry with this text in the breed drop-down, as a click would.

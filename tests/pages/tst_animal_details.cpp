@@ -2,7 +2,12 @@
 
 #include "animal_editor_fixture.h"
 #include "database_fixture.h"
+#include "platform/image_picker.h"
+#include "platform/platform_services.h"
+#include "platform/standard_folders.h"
 #include "toolkit/date_field.h"
+#include "toolkit/dialog_entry.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/transient_messages.h"
 
@@ -10,6 +15,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -17,6 +25,32 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+class DocumentsDouble final : public StandardFolders
+{
+public:
+    QString documents;
+
+    QString documentsFolder() const override { return documents; }
+    QString applicationSupportFolder() const override { return {}; }
+};
+
+// Answers the photo library as a user who picks `file` would.
+class ImagePickerDouble final : public ImagePicker
+{
+public:
+    QString file;
+
+    QCoro::Task<std::optional<QString>> pickImage(QWidget *) override
+    {
+        const std::optional<QString> chosen = file;
+        co_return chosen;
+    }
+};
+
+} // namespace
 
 class TestAnimalDetails : public QObject
 {
@@ -27,6 +61,7 @@ private slots:
     void init();
     void cleanup();
 
+    void failedLoadOfTheBreedsSaysSo();
     void newAnimalStartsEmpty();
     void breedsAreListedByCodeUnits();
     void validationStopsAtTheFirstFailure_data();
@@ -38,11 +73,11 @@ private slots:
     void dateOfBirthPicker();
     void failedSaveKeepsTheForm_data();
     void failedSaveKeepsTheForm();
-    void failedLoadOfTheBreedsSaysSo();
     void ctrlSSaves();
     void pressesDuringASaveInsertOnce();
     void escapeClosesThePickerBeforeThePage();
     void tabFollowsTheForm();
+    void photoPathIsSavedAndRemoved();
 
 private:
     QTemporaryDir m_folder;
@@ -52,6 +87,15 @@ void TestAnimalDetails::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     openDatabaseIn(m_folder.path());
+    auto documents = std::make_unique<DocumentsDouble>();
+    documents->documents = m_folder.filePath(QStringLiteral("Documents"));
+    PlatformServices::setStandardFolders(std::move(documents));
+    auto picker = std::make_unique<ImagePickerDouble>();
+    picker->file = m_folder.filePath(QStringLiteral("calf.png"));
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(picker->file));
+    PlatformServices::setImagePicker(std::move(picker));
 }
 
 void TestAnimalDetails::init()
@@ -413,15 +457,23 @@ void TestAnimalDetails::tabFollowsTheForm()
     const OpenEditor open = openEditor(storedAnimal(insertAnimal(QStringLiteral("Bella"), breed)));
     QTRY_VERIFY(open.customInput(horns));
 
-    QList<QWidget *> expected{
+    const QList<QWidget *> expected{
+        open.page->findChild<QWidget *>(QStringLiteral("photoBox")),
         open.nameField()->editor(),
         // The sex choices are one stop, at the chosen one.
-        open.sexChoice(QStringLiteral("Female")), open.dateOfBirthField(), open.breedBox(),
+        open.sexChoice(QStringLiteral("Female")),
+        open.dateOfBirthField(),
+        open.breedBox(),
         qobject_cast<OutlinedTextField *>(open.customInput(colour))->editor(),
-        open.customInput(weaned), open.customInput(horns)->findChild<QComboBox *>(),
-        open.saveButton(), open.cancelButton()};
-    open.nameField()->editor()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), open.nameField()->editor());
+        open.customInput(weaned),
+        open.customInput(horns)->findChild<QComboBox *>(),
+        open.parentText(QStringLiteral("sireField"))->editor(),
+        open.parentText(QStringLiteral("damField"))->editor(),
+        open.saveButton(),
+        open.cancelButton(),
+    };
+    expected.first()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), expected.first());
 
     QList<QWidget *> visited{QApplication::focusWidget()};
     for (qsizetype step = 1; step < expected.size(); ++step) {
@@ -429,6 +481,41 @@ void TestAnimalDetails::tabFollowsTheForm()
         visited.append(QApplication::focusWidget());
     }
     QCOMPARE(visited, expected);
+}
+
+void TestAnimalDetails::photoPathIsSavedAndRemoved()
+{
+    const OpenEditor open = openEditor();
+    QTest::mouseClick(open.page->findChild<QAbstractButton *>(QStringLiteral("photoBox")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(open.stack->findChild<ModalDialog *>());
+    const auto entries = open.stack->findChild<ModalDialog *>()->findChildren<DialogEntry *>();
+    for (DialogEntry *entry : entries) {
+        if (entry->text() == QStringLiteral("Choose from Gallery"))
+            QTest::mouseClick(entry, Qt::LeftButton);
+    }
+    QTRY_VERIFY(open.page->state()._photoPath.has_value());
+    const QString copy = *open.page->state()._photoPath;
+    QCOMPARE(QFileInfo(copy).absolutePath(),
+             QDir(m_folder.filePath(QStringLiteral("Documents/animal_images"))).absolutePath());
+    QVERIFY(QFileInfo::exists(copy));
+    open.fillIn(QStringLiteral("Bella"), QStringLiteral("Female"), QDate(2021, 3, 5));
+    open.save();
+
+    QTRY_VERIFY(open.result->isFinished());
+    const qint64 id = std::get<qint64>(
+        select(QStringLiteral("SELECT id FROM Animals")).first().value(QStringLiteral("id")));
+    QCOMPARE(storedAnimal(id).photoPath, std::optional(copy));
+
+    const OpenEditor again = openEditor(storedAnimal(id));
+    auto *remove = again.page->findChild<QAbstractButton *>(QStringLiteral("removePhotoButton"));
+    QVERIFY(remove->isVisible());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    again.save();
+
+    QTRY_VERIFY(again.result->isFinished());
+    QCOMPARE(storedAnimal(id).photoPath, std::nullopt);
+    QVERIFY(QFileInfo::exists(copy));
 }
 
 QTEST_MAIN(TestAnimalDetails)

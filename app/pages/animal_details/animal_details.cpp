@@ -3,6 +3,8 @@
 #include "database/database_helper.h"
 #include "database/models/breed.h"
 #include "pages/animal_details/custom_field_inputs.h"
+#include "pages/animal_details/parent_search_field.h"
+#include "pages/animal_details/photo_section.h"
 #include "toolkit/button.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
@@ -17,6 +19,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -46,6 +50,30 @@ constexpr SexChoice sexChoices[] = {
 QString errorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
+}
+
+QCoro::Task<QList<Animal>> searchParents(QString text, QString sex)
+{
+    if (text.isEmpty())
+        co_return QList<Animal>();
+    const QList<RowMap> rows = co_await DatabaseHelper::instance().searchAnimals(text, sex);
+    QList<Animal> animals;
+    animals.reserve(rows.size());
+    for (const RowMap &row : rows)
+        animals.append(Animal::fromMap(row));
+    co_return animals;
+}
+
+// The name of the animal with this id, or none when no row has it.
+QCoro::Task<std::optional<QString>> nameOfAnimal(qint64 id)
+{
+    const QList<RowMap> rows = co_await DatabaseHelper::instance().queryById(id);
+    for (const RowMap &row : rows) {
+        const Animal animal = Animal::fromMap(row);
+        if (animal.id == id)
+            co_return animal.name;
+    }
+    co_return std::nullopt;
 }
 
 QLabel *sectionTitle(const QString &text)
@@ -78,15 +106,22 @@ AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *paren
     updateTitleBar();
 
     // Dialogs belong to the window, so while one is open the focus is outside the page and
-    // Escape or Ctrl+S reach the dialog alone.
+    // Ctrl+S (and Escape, below) reach the dialog alone.
     auto *save = new QShortcut(QKeySequence::Save, this);
     save->setContext(Qt::WidgetWithChildrenShortcut);
     connect(save, &QShortcut::activated, this, &AnimalDetails::savePressed);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &AnimalDetails::cancel);
 
-    runDetached(_loadBreeds(), QStringLiteral("Loading the breeds"));
+    // Started from the event loop, once the page is on its stack: a failing statement can end
+    // a load before its first suspension, and the message belongs in the page's window.
+    QMetaObject::invokeMethod(
+        this,
+        [this, withRecord = animal.has_value()] {
+            if (withRecord)
+                runDetached(_loadInitialParentNames(),
+                            QStringLiteral("Looking up the parents' names"));
+            runDetached(_loadBreeds(), QStringLiteral("Loading the breeds"));
+        },
+        Qt::QueuedConnection);
 }
 
 AnimalDetails::~AnimalDetails() = default;
@@ -100,6 +135,8 @@ QWidget *AnimalDetails::buildForm()
     formLayout->setSpacing(16);
 
     formLayout->addWidget(sectionTitle(QStringLiteral("Animal Information")));
+    _photoSection = new PhotoSection(_state);
+    formLayout->addWidget(_photoSection);
 
     _nameField = new OutlinedTextField(QStringLiteral("Name *"));
     _nameField->setObjectName(QStringLiteral("nameField"));
@@ -133,6 +170,19 @@ QWidget *AnimalDetails::buildForm()
     connect(_customFieldInputs, &CustomFieldInputs::inputsChanged, this,
             &AnimalDetails::updateTabOrder);
     formLayout->addWidget(_customFieldInputs);
+
+    formLayout->addWidget(sectionTitle(QStringLiteral("Parents")));
+    _sireField =
+        _buildSearchableDropdown(QStringLiteral("Sire (Father)"), &AnimalDetailsState::_sireId,
+                                 &AnimalDetailsState::_sireSearchController,
+                                 &AnimalDetailsState::_sireResults, &_searchSires);
+    _sireField->setObjectName(QStringLiteral("sireField"));
+    formLayout->addWidget(_sireField);
+    _damField = _buildSearchableDropdown(
+        QStringLiteral("Dam (Mother)"), &AnimalDetailsState::_damId,
+        &AnimalDetailsState::_damSearchController, &AnimalDetailsState::_damResults, &_searchDams);
+    _damField->setObjectName(QStringLiteral("damField"));
+    formLayout->addWidget(_damField);
 
     _saveButton = new Button(QStringLiteral("Save Animal"));
     _saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
@@ -200,6 +250,17 @@ bool AnimalDetails::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Escape that nothing in the form took (an open list of parents closes first) leaves the page
+// as "Cancel" does.
+void AnimalDetails::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // The title, and the actions that need a stored animal, follow _animalId.
 void AnimalDetails::updateTitleBar()
 {
@@ -247,14 +308,82 @@ void AnimalDetails::updateTabOrder()
 {
     if (!_cancelButton)
         return;
-    QList<QWidget *> stops{_nameField->editor()};
+    QList<QWidget *> stops;
+    for (QWidget *photoStop : _photoSection->findChildren<QWidget *>()) {
+        if (photoStop->focusPolicy() & Qt::TabFocus)
+            stops.append(photoStop);
+    }
+    stops.append(_nameField->editor());
     for (QRadioButton *choice : std::as_const(_sexChoices))
         stops.append(choice);
     stops.append({_dateOfBirthField, _breedField->comboBox()});
     stops.append(_customFieldInputs->tabStops());
+    for (ParentSearchField *parent : {_sireField, _damField}) {
+        stops.append(parent->findChild<OutlinedTextField *>()->editor());
+        stops.append(parent->findChild<QListWidget *>());
+    }
     stops.append({_saveButton, _cancelButton});
     for (qsizetype index = 1; index < stops.size(); ++index)
         setTabOrder(stops[index - 1], stops[index]);
+}
+
+ParentSearchField *
+AnimalDetails::_buildSearchableDropdown(const QString &label, qint64 AnimalDetailsState::*parentId,
+                                        QString AnimalDetailsState::*searchText,
+                                        QList<Animal> AnimalDetailsState::*results,
+                                        QCoro::Task<QList<Animal>> (*search)(QString))
+{
+    auto *field = new ParentSearchField(label, search);
+    field->setText(_state.*searchText);
+    connect(field, &ParentSearchField::parentChosen, this,
+            [this, parentId, searchText](const Animal &animal) {
+                _state.*parentId = animal.id.value_or(0);
+                _state.*searchText = animal.name;
+            });
+    connect(field, &ParentSearchField::textEdited, this,
+            [this, searchText](const QString &text) { _state.*searchText = text; });
+    connect(field, &ParentSearchField::resultsChanged, this,
+            [this, results](const QList<Animal> &found) { _state.*results = found; });
+    return field;
+}
+
+QCoro::Task<QList<Animal>> AnimalDetails::_searchSires(QString text)
+{
+    return searchParents(std::move(text), QStringLiteral("m"));
+}
+
+QCoro::Task<QList<Animal>> AnimalDetails::_searchDams(QString text)
+{
+    return searchParents(std::move(text), QStringLiteral("f"));
+}
+
+QCoro::Task<> AnimalDetails::_loadInitialParentNames()
+{
+    QPointer self(this);
+    const qint64 sireId = _state._sireId;
+    const qint64 damId = _state._damId;
+    try {
+        if (sireId > 0) {
+            const std::optional<QString> name = co_await nameOfAnimal(sireId);
+            if (!self)
+                co_return;
+            if (name) {
+                _state._sireSearchController = *name;
+                _sireField->setText(*name);
+            }
+        }
+        if (damId > 0) {
+            const std::optional<QString> name = co_await nameOfAnimal(damId);
+            if (!self)
+                co_return;
+            if (name) {
+                _state._damSearchController = *name;
+                _damField->setText(*name);
+            }
+        }
+    } catch (const std::exception &) {
+        // The field stays empty and the id stays chosen; a failed sire lookup skips the dam's.
+    }
 }
 
 void AnimalDetails::savePressed()

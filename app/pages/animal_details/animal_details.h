@@ -14,6 +14,8 @@ class CustomFieldInputs;
 class DateField;
 class DropdownField;
 class OutlinedTextField;
+class ParentSearchField;
+class PhotoSection;
 class QRadioButton;
 class TitleBar;
 
@@ -35,6 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildForm();
@@ -52,6 +55,17 @@ private:
     QCoro::Task<> _selectDate();
     QCoro::Task<> _saveAnimal();
 
+    // One parent field over the state: id set when an entry is chosen, text and results
+    // mirrored as they change.
+    ParentSearchField *_buildSearchableDropdown(const QString &label,
+                                                qint64 AnimalDetailsState::*parentId,
+                                                QString AnimalDetailsState::*searchText,
+                                                QList<Animal> AnimalDetailsState::*results,
+                                                QCoro::Task<QList<Animal>> (*search)(QString));
+    static QCoro::Task<QList<Animal>> _searchSires(QString text);
+    static QCoro::Task<QList<Animal>> _searchDams(QString text);
+    QCoro::Task<> _loadInitialParentNames();
+
     AnimalDetailsState _state;
     bool _isSaving = false;
     FormValidator _formKey;
@@ -59,9 +73,12 @@ private:
     TitleBar *_titleBar;
     OutlinedTextField *_nameField = nullptr;
     QList<QRadioButton *> _sexChoices;
+    PhotoSection *_photoSection = nullptr;
     DateField *_dateOfBirthField = nullptr;
     DropdownField *_breedField = nullptr;
     CustomFieldInputs *_customFieldInputs = nullptr;
+    ParentSearchField *_sireField = nullptr;
+    ParentSearchField *_damField = nullptr;
     Button *_saveButton = nullptr;
     Button *_cancelButton = nullptr;
 };
