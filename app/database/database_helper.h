@@ -13,8 +13,9 @@ class BaseModel;
 class SqliteConnection;
 
 // The one object through which the pages reach "pedigree.db". It holds the open connection
-// and nothing else; every operation first awaits db() and then runs one statement. All of it
-// is used from the UI thread, where every operation also completes.
+// and nothing else; every operation first awaits db() and then runs one statement (the
+// deletions that take dependent rows with them: several, in one transaction). All of it is
+// used from the UI thread, where every operation also completes.
 class DatabaseHelper final
 {
 public:
@@ -58,11 +59,19 @@ public:
     // sireId, damId, dateOfBirth, photoPath, pedigreePath.
     QCoro::Task<QList<RowMap>> getPedigree(qint64 animalId);
 
-    // The custom fields of a breed, in display order, and the values of an animal for them
-    // ("CustomFieldValues", at most one row per animal and field).
-    // The rows of the breed's fields, in display order.
+    // The "CustomFields" rows of the breed, by ascending displayOrder; rows with equal orders
+    // come in the order SQLite yields them.
     QCoro::Task<QList<RowMap>> customFieldsOfBreed(qint64 breedId);
-    // Every stored value of the animal: animalId, customFieldId and value.
+    // Deletes the custom field and every value that animals hold for it, in one transaction:
+    // on failure nothing is deleted.
+    QCoro::Task<> deleteCustomField(qint64 fieldId);
+    // Deletes the breed in one transaction, dependents first: the custom field values of its
+    // animals, the animals' link to it (the animals stay, without a breed), its custom fields,
+    // and its row. On failure nothing is changed.
+    QCoro::Task<> deleteBreed(qint64 breedId);
+
+    // The values of an animal for custom fields: "CustomFieldValues", at most one row per animal
+    // and field. Every stored value of the animal: animalId, customFieldId and value.
     QCoro::Task<QList<RowMap>> customFieldValuesOfAnimal(qint64 animalId);
     // Deletes every stored value of the animal; yields how many went.
     QCoro::Task<qint64> deleteCustomFieldValuesOfAnimal(qint64 animalId);
@@ -77,6 +86,7 @@ private:
 
     QCoro::Task<qint64> insertRow(QString table, RowMap row);
     QCoro::Task<qint64> updateRow(QString table, RowMap row);
+    QCoro::Task<> executeInOneTransaction(QList<SqlStatement> statements);
 
     QString _databaseFile;
     std::optional<Database> _database;

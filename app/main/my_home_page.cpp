@@ -1,8 +1,10 @@
 #include "my_home_page.h"
 
 #include "database/models/animal.h"
+#include "database/models/breed.h"
 #include "pages/animal_details/animal_details.h"
 #include "pages/animals/animals_page.h"
+#include "pages/breed_details/breed_details.h"
 #include "pages/breeds/breeds_page.h"
 #include "pages/settings/settings_page.h"
 #include "toolkit/icons.h"
@@ -14,12 +16,22 @@
 
 namespace {
 
-// The list opens the animal editor: "+" for a new animal, a row for the animal it shows.
-QWidget *animalsPage()
+// The animal list, whose rows and "+" open the animal editor.
+QWidget *animalList()
 {
     auto *page = new Animals;
     page->setEditorFactory([](const Animal *animal) {
-        return new AnimalDetails(animal ? std::optional(*animal) : std::nullopt);
+        return new AnimalDetails(animal ? std::optional<Animal>(*animal) : std::nullopt);
+    });
+    return page;
+}
+
+// The breed list, whose rows and "+" open the breed editor.
+QWidget *breedList()
+{
+    auto *page = new BreedsPage;
+    page->setEditorFactory([](const Breed *breed) {
+        return new BreedDetails(breed ? std::optional<Breed>(*breed) : std::nullopt);
     });
     return page;
 }
@@ -33,8 +45,8 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
         return Icons::icon(shape, scheme.onSurfaceVariant, scheme.onSecondaryContainer);
     };
     return {
-        {QStringLiteral("Animals"), icon(Icons::Shape::Star), &animalsPage},
-        {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), [] { return new BreedsPage; }},
+        {QStringLiteral("Animals"), icon(Icons::Shape::Star), &animalList},
+        {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), &breedList},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear), [] { return new SettingsPage; }},
     };
 }

@@ -6,7 +6,6 @@
 #include "toolkit/title_bar.h"
 
 #include <QAbstractButton>
-
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +19,8 @@ private slots:
     void showsTheThreeDestinationsWithAnimalsFirst();
     void createsAPageOnEverySelectionAndDropsThePrevious();
     void selectingTheShownDestinationKeepsItsPage();
-    void theAnimalListOpensTheAnimalEditor();
+    void animalListOpensTheAnimalEditor();
+    void breedListOpensTheBreedEditor();
 
 private:
     QTemporaryDir m_databases;
@@ -99,7 +99,7 @@ void TestMyHomePage::selectingTheShownDestinationKeepsItsPage()
     QCOMPARE(created, QList<int>({1, 0, 0}));
 }
 
-void TestMyHomePage::theAnimalListOpensTheAnimalEditor()
+void TestMyHomePage::animalListOpensTheAnimalEditor()
 {
     NavigationStack stack(new MyHomePage);
     stack.resize(800, 600);
@@ -113,6 +113,24 @@ void TestMyHomePage::theAnimalListOpensTheAnimalEditor()
     QTRY_COMPARE(stack.depth(), 1);
     QCOMPARE(stack.currentPage()->objectName(), QStringLiteral("animalDetails"));
     QCOMPARE(stack.currentPage()->findChild<TitleBar *>()->title(), QStringLiteral("New Animal"));
+}
+
+void TestMyHomePage::breedListOpensTheBreedEditor()
+{
+    NavigationStack window(new MyHomePage);
+    window.resize(480, 720);
+    window.show();
+    auto *home = qobject_cast<MyHomePage *>(window.home());
+    home->select(1);
+    auto *add = home->currentPage()->findChild<QAbstractButton *>(QStringLiteral("addBreedButton"));
+    QVERIFY(add);
+    QTRY_VERIFY(add->isVisible());
+
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    QTRY_COMPARE(window.depth(), 1);
+    QCOMPARE(window.currentPage()->objectName(), QStringLiteral("breedDetails"));
+    QCOMPARE(window.currentPage()->findChild<TitleBar *>()->title(), QStringLiteral("New Breed"));
 }
 
 QTEST_MAIN(TestMyHomePage)

@@ -28,9 +28,8 @@ QLabel *makeLabel(const QString &text, Typography::Role role, const QColor &colo
     label->setFont(Typography::font(role));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    // Inside a button the style sheet's colour would win over a palette.
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     return label;
 }
 

@@ -19,6 +19,9 @@ QLabel *makeLabel(const QString &text, Typography::Role role, const QColor &colo
     auto *label = new QLabel(text);
     label->setFont(Typography::font(role));
     label->setWordWrap(true);
+    // A name too long for one line without a break in it is cut at the row's edge rather
+    // than pushing the delete button off the page.
+    label->setMinimumWidth(1);
     label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
