@@ -117,6 +117,7 @@ void TestAnimalDetails::newAnimalStartsEmpty()
 
     QCOMPARE(open.title(), QStringLiteral("New Animal"));
     QCOMPARE(open.nameField()->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), open.nameField()->editor());
     for (const char *sex : {"Unknown", "Male", "Female"})
         QVERIFY(!open.sexChoice(QLatin1String(sex))->isChecked());
     QCOMPARE(open.dateOfBirthField()->displayText(), QString());

@@ -104,6 +104,8 @@ AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *paren
     scrollArea->setWidget(buildForm());
     layout->addWidget(scrollArea, 1);
     updateTitleBar();
+    // The page takes the keyboard at the name, so typing starts there.
+    setFocusProxy(_nameField->editor());
 
     // Dialogs belong to the window, so while one is open the focus is outside the page and
     // Ctrl+S (and Escape, below) reach the dialog alone.
