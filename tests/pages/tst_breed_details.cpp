@@ -125,8 +125,7 @@ void TestBreedDetails::initTestCase()
 
 void TestBreedDetails::init()
 {
-    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
-        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    clearRegister();
 }
 
 void TestBreedDetails::cleanup()

@@ -247,8 +247,7 @@ void TestBreedsPage::initTestCase()
 
 void TestBreedsPage::init()
 {
-    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
-        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    clearRegister();
 }
 
 void TestBreedsPage::cleanup()

@@ -300,8 +300,7 @@ void TestCustomFieldSection::initTestCase()
 
 void TestCustomFieldSection::init()
 {
-    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
-        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    clearRegister();
 }
 
 void TestCustomFieldSection::cleanup()

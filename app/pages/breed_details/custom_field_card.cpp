@@ -4,6 +4,7 @@
 #include "toolkit/card.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
+#include "toolkit/text_label.h"
 #include "toolkit/theme.h"
 #include "toolkit/typography.h"
 
@@ -13,21 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *makeLabel(const QString &text, Typography::Role role, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setFont(Typography::font(role));
-    label->setWordWrap(true);
-    // A name too long for one line without a break in it is cut at the card's edge rather
-    // than pushing the buttons off the page.
-    label->setMinimumWidth(1);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 QString kindLine(const CustomField &field)
 {
@@ -47,11 +33,11 @@ CustomFieldCard::CustomFieldCard(const CustomField &field, QWidget *parent) : QW
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = makeLabel(field.fieldName, Typography::Role::TitleMedium, scheme.onSurface);
+    QLabel *title = makeTextLabel(field.fieldName, Typography::Role::TitleMedium, scheme.onSurface);
     title->setObjectName(QStringLiteral("fieldName"));
     texts->addWidget(title);
     QLabel *kind =
-        makeLabel(kindLine(field), Typography::Role::BodyMedium, scheme.onSurfaceVariant);
+        makeTextLabel(kindLine(field), Typography::Role::BodyMedium, scheme.onSurfaceVariant);
     kind->setObjectName(QStringLiteral("fieldKind"));
     texts->addWidget(kind);
 
