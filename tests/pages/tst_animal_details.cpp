@@ -100,8 +100,7 @@ void TestAnimalDetails::initTestCase()
 
 void TestAnimalDetails::init()
 {
-    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
-        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    clearRegister();
 }
 
 void TestAnimalDetails::cleanup()

@@ -75,8 +75,7 @@ void TestAnimalParents::initTestCase()
 
 void TestAnimalParents::init()
 {
-    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
-        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    clearRegister();
 }
 
 void TestAnimalParents::chosenParentsAreSaved()
