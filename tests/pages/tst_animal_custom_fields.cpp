@@ -11,6 +11,9 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +82,7 @@ private slots:
     void savedValuesAreTrimmedAndEmptyOnesDeleted();
     void valuesOfANewAnimalFollowItsInsert();
     void breedChangeDeletesTheValuesAtOnce();
+    void wheelOverADropDownScrollsTheForm();
     void failedClearingSaysSoAndLoadsTheNewFields();
     void failedLoadKeepsTheInputs();
     void valuesThatNoLongerFitStayUntilEdited_data();
@@ -247,6 +251,33 @@ void TestAnimalCustomFields::breedChangeDeletesTheValuesAtOnce()
     QCOMPARE(open.result->value(), QVariant());
     QCOMPARE(storedAnimal(id).breedId, std::optional(cattle.breed));
     QVERIFY(storedValues(id).isEmpty());
+}
+
+void TestAnimalCustomFields::wheelOverADropDownScrollsTheForm()
+{
+    const Cattle cattle = seedCattle();
+    insertBreed(QStringLiteral("Zebu"));
+    const qint64 id = insertAnimal(QStringLiteral("Bella"), cattle.breed);
+    insertValue(id, cattle.horns, QStringLiteral("Horned"));
+    const OpenEditor open = openEditor(storedAnimal(id));
+    QTRY_COMPARE(open.customInputText(cattle.horns), QStringLiteral("Horned"));
+    open.stack->resize(480, 400);
+    QScrollBar *scrollBar = open.page->findChild<QScrollArea *>()->verticalScrollBar();
+    QTRY_VERIFY(scrollBar->maximum() > 0);
+
+    for (QComboBox *box : {open.breedBox(), dropdownInput(open, cattle.horns)}) {
+        const QPoint centre = box->rect().center();
+        QWheelEvent wheel(centre, box->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int before = scrollBar->value();
+        QApplication::sendEvent(box, &wheel);
+        QVERIFY(scrollBar->value() > before || scrollBar->value() == scrollBar->maximum());
+    }
+
+    QTest::qWait(50); // a breed chosen by mistake would delete the values by now
+    QCOMPARE(open.breedBox()->currentText(), QStringLiteral("Angus"));
+    QCOMPARE(open.customInputText(cattle.horns), QStringLiteral("Horned"));
+    QCOMPARE(storedValues(id).size(), 1);
 }
 
 void TestAnimalCustomFields::failedClearingSaysSoAndLoadsTheNewFields()

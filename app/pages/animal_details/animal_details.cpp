@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -87,7 +88,7 @@ QLabel *sectionTitle(const QString &text)
 
 AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *parent)
     : QWidget(parent), _state(animal ? AnimalDetailsState(*animal) : AnimalDetailsState()),
-      _titleBar(new TitleBar)
+      _titleBar(new TitleBar), _scrollArea(new QScrollArea)
 {
     setObjectName(QStringLiteral("animalDetails"));
     setAutoFillBackground(true);
@@ -96,13 +97,12 @@ AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(_titleBar);
-    auto *scrollArea = new QScrollArea;
-    scrollArea->setObjectName(QStringLiteral("formScrollArea"));
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setWidget(buildForm());
-    layout->addWidget(scrollArea, 1);
+    _scrollArea->setObjectName(QStringLiteral("formScrollArea"));
+    _scrollArea->setFrameShape(QFrame::NoFrame);
+    _scrollArea->setWidgetResizable(true);
+    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scrollArea->setWidget(buildForm());
+    layout->addWidget(_scrollArea, 1);
     updateTitleBar();
     // The page takes the keyboard at the name, so typing starts there.
     setFocusProxy(_nameField->editor());
@@ -165,12 +165,16 @@ QWidget *AnimalDetails::buildForm()
     _breedField = new DropdownField(QStringLiteral("Breed"));
     _breedField->setObjectName(QStringLiteral("breedField"));
     connect(_breedField->comboBox(), &QComboBox::activated, this, &AnimalDetails::breedChosen);
+    _breedField->comboBox()->installEventFilter(this);
     showBreeds();
     formLayout->addWidget(_breedField);
 
     _customFieldInputs = new CustomFieldInputs(_state);
-    connect(_customFieldInputs, &CustomFieldInputs::inputsChanged, this,
-            &AnimalDetails::updateTabOrder);
+    connect(_customFieldInputs, &CustomFieldInputs::inputsChanged, this, [this] {
+        for (QComboBox *dropdown : _customFieldInputs->findChildren<QComboBox *>())
+            dropdown->installEventFilter(this);
+        updateTabOrder();
+    });
     formLayout->addWidget(_customFieldInputs);
 
     formLayout->addWidget(sectionTitle(QStringLiteral("Parents")));
@@ -235,9 +239,15 @@ QWidget *AnimalDetails::buildSexBox()
     return box;
 }
 
-// Tab enters the sex choices at the chosen one, as in desktop radio groups.
+// Tab enters the sex choices at the chosen one, as in desktop radio groups. The wheel over a
+// drop-down scrolls the form rather than choosing entries: a breed chosen in passing would
+// delete a saved animal's breed details at once.
 bool AnimalDetails::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
+        QCoreApplication::sendEvent(_scrollArea->verticalScrollBar(), event);
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {

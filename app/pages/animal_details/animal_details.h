@@ -17,6 +17,7 @@ class OutlinedTextField;
 class ParentSearchField;
 class PhotoSection;
 class QRadioButton;
+class QScrollArea;
 class TitleBar;
 
 // The page on which one animal is created or changed: one scrolling form over the editor's
@@ -71,6 +72,7 @@ private:
     FormValidator _formKey;
 
     TitleBar *_titleBar;
+    QScrollArea *_scrollArea;
     OutlinedTextField *_nameField = nullptr;
     QList<QRadioButton *> _sexChoices;
     PhotoSection *_photoSection = nullptr;
