@@ -248,7 +248,7 @@ bool AnimalDetails::eventFilter(QObject *watched, QEvent *event)
         QCoreApplication::sendEvent(_scrollArea->verticalScrollBar(), event);
         return true;
     }
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn && _sexChoices.contains(watched)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             for (QRadioButton *choice : std::as_const(_sexChoices)) {
