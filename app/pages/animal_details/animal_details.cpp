@@ -19,10 +19,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QListWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -108,7 +108,7 @@ AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *paren
     setFocusProxy(_nameField->editor());
 
     // Dialogs belong to the window, so while one is open the focus is outside the page and
-    // Ctrl+S (and Escape, below) reach the dialog alone.
+    // Ctrl+S (like Escape, see keyPressEvent) reaches the dialog alone.
     auto *save = new QShortcut(QKeySequence::Save, this);
     save->setContext(Qt::WidgetWithChildrenShortcut);
     connect(save, &QShortcut::activated, this, &AnimalDetails::savePressed);
@@ -318,8 +318,6 @@ void AnimalDetails::breedChosen(int index)
 // form's, top to bottom.
 void AnimalDetails::updateTabOrder()
 {
-    if (!_cancelButton)
-        return;
     QList<QWidget *> stops;
     for (QWidget *photoStop : _photoSection->findChildren<QWidget *>()) {
         if (photoStop->focusPolicy() & Qt::TabFocus)
