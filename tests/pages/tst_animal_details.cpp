@@ -2,6 +2,7 @@
 
 #include "animal_editor_fixture.h"
 #include "database_fixture.h"
+#include "platform/file_opener.h"
 #include "platform/image_picker.h"
 #include "platform/platform_services.h"
 #include "platform/standard_folders.h"
@@ -50,6 +51,22 @@ public:
     }
 };
 
+// Records what the editor asks the system to open.
+class FileOpenerDouble final : public FileOpener
+{
+public:
+    explicit FileOpenerDouble(QStringList &opened) : _opened(opened) {}
+
+    QCoro::Task<> openFile(QString path) override
+    {
+        _opened.append(path);
+        co_return;
+    }
+
+private:
+    QStringList &_opened;
+};
+
 } // namespace
 
 class TestAnimalDetails : public QObject
@@ -78,9 +95,11 @@ private slots:
     void escapeClosesThePickerBeforeThePage();
     void tabFollowsTheForm();
     void photoPathIsSavedAndRemoved();
+    void pedigreeIsMadeFromAStoredAnimal();
 
 private:
     QTemporaryDir m_folder;
+    QStringList m_opened;
 };
 
 void TestAnimalDetails::initTestCase()
@@ -96,6 +115,7 @@ void TestAnimalDetails::initTestCase()
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(picker->file));
     PlatformServices::setImagePicker(std::move(picker));
+    PlatformServices::setFileOpener(std::make_unique<FileOpenerDouble>(m_opened));
 }
 
 void TestAnimalDetails::init()
@@ -516,6 +536,42 @@ void TestAnimalDetails::photoPathIsSavedAndRemoved()
     QTRY_VERIFY(again.result->isFinished());
     QCOMPARE(storedAnimal(id).photoPath, std::nullopt);
     QVERIFY(QFileInfo::exists(copy));
+}
+
+// The title bar's "Pedigree" action is there once the animal is stored, and leads to a file
+// that the row and the editor remember and the system is asked to open.
+void TestAnimalDetails::pedigreeIsMadeFromAStoredAnimal()
+{
+    const OpenEditor fresh = openEditor();
+    QAbstractButton *freshAction =
+        fresh.page->findChild<QAbstractButton *>(QStringLiteral("pedigreeButton"));
+    QVERIFY(freshAction);
+    QVERIFY(freshAction->isHidden());
+
+    const qint64 id = insertAnimal(QStringLiteral("Bella"));
+    const OpenEditor open = openEditor(storedAnimal(id));
+    QAbstractButton *action =
+        open.page->findChild<QAbstractButton *>(QStringLiteral("pedigreeButton"));
+    QVERIFY(action->isVisible());
+    QCOMPARE(action->toolTip(), QStringLiteral("Pedigree"));
+    m_opened.clear();
+
+    QTest::mouseClick(action, Qt::LeftButton);
+    DialogEntry *generate = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (generate = open.stack->findChild<DialogEntry *>(QStringLiteral("generatePedigreeEntry"))),
+        5000);
+    QCOMPARE(generate->text(), QStringLiteral("Generate Pedigree"));
+    QTest::mouseClick(generate, Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
+    const QString path = m_opened.first();
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    QCOMPARE(QFileInfo(path).absolutePath(),
+             QDir(m_folder.filePath(QStringLiteral("Documents/pedigrees"))).absolutePath());
+    QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("pedigree_Bella_")));
+    QCOMPARE(storedAnimal(id).pedigreePath, std::optional(path));
+    QCOMPARE(open.page->state()._pedigreePath, std::optional(path));
 }
 
 QTEST_MAIN(TestAnimalDetails)

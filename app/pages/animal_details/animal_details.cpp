@@ -4,11 +4,14 @@
 #include "database/models/breed.h"
 #include "pages/animal_details/custom_field_inputs.h"
 #include "pages/animal_details/parent_search_field.h"
+#include "pages/animal_details/pedigree_actions.h"
 #include "pages/animal_details/photo_section.h"
 #include "toolkit/button.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
 #include "toolkit/detached_task.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/icons.h"
 #include "toolkit/dropdown_field.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
@@ -88,10 +91,15 @@ QLabel *sectionTitle(const QString &text)
 
 AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *parent)
     : QWidget(parent), _state(animal ? AnimalDetailsState(*animal) : AnimalDetailsState()),
-      _titleBar(new TitleBar), _scrollArea(new QScrollArea)
+      _titleBar(new TitleBar), _pedigreeActions(new PedigreeActions(this, _state)),
+      _pedigreeButton(_titleBar->addAction(Icons::Shape::Document, QStringLiteral("Pedigree"))),
+      _scrollArea(new QScrollArea)
 {
     setObjectName(QStringLiteral("animalDetails"));
     setAutoFillBackground(true);
+    _pedigreeButton->setObjectName(QStringLiteral("pedigreeButton"));
+    connect(_pedigreeButton, &QAbstractButton::clicked, _pedigreeActions,
+            &PedigreeActions::_showPedigreeOptions);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -278,6 +286,8 @@ void AnimalDetails::updateTitleBar()
 {
     _titleBar->setTitle(_state._animalId ? QStringLiteral("Edit Animal")
                                          : QStringLiteral("New Animal"));
+    // A pedigree is of a stored animal: a new one must be saved first.
+    _pedigreeButton->setVisible(_state._animalId.has_value());
 }
 
 void AnimalDetails::showDateOfBirth()

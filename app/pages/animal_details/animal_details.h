@@ -13,8 +13,10 @@ class Button;
 class CustomFieldInputs;
 class DateField;
 class DropdownField;
+class IconButton;
 class OutlinedTextField;
 class ParentSearchField;
+class PedigreeActions;
 class PhotoSection;
 class QRadioButton;
 class QScrollArea;
@@ -72,6 +74,8 @@ private:
     FormValidator _formKey;
 
     TitleBar *_titleBar;
+    PedigreeActions *_pedigreeActions;
+    IconButton *_pedigreeButton;
     QScrollArea *_scrollArea;
     OutlinedTextField *_nameField = nullptr;
     QList<QRadioButton *> _sexChoices;
