@@ -1,7 +1,11 @@
 #include "database/database_helper.h"
 
 #include "database/database_factory.h"
+#include "database/models/animal.h"
 #include "database/models/base_model.h"
+#include "database/models/breed.h"
+#include "database/models/date_time_text.h"
+#include "database/models/record_error.h"
 #include "database/sqlite_connection.h"
 
 #include <QDir>
@@ -75,6 +79,32 @@ const QString pedigreeQuery = QStringLiteral(R"(WITH RECURSIVE pedigree(depth, i
 )
 SELECT * FROM pedigree)");
 
+// Runs on the database worker. The rows are decoded as they are read and never held together,
+// so a large table costs its records and not its rows as well.
+template <typename Record, typename Decode>
+DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &table,
+                                   Decode decode)
+{
+    DecodedRecords<Record> decoded;
+    const SqlValue count =
+        connection.select(QStringLiteral("SELECT COUNT(*) FROM ") + table).first().valueAt(0);
+    if (const auto *rows = std::get_if<qint64>(&count)) {
+        decoded.records.reserve(size_t(*rows));
+    }
+    SqliteStatement statement = connection.prepare(buildQuery(table, {}).sql);
+    statement.readEach([&decoded, &decode](const RowMap &row) {
+        try {
+            decoded.records.push_back(decode(row));
+        } catch (const RecordError &error) {
+            if (!decoded.firstError) {
+                decoded.firstError = error.text();
+            }
+            ++decoded.unreadable;
+        }
+    });
+    return decoded;
+}
+
 } // namespace
 
 DatabaseHelper &DatabaseHelper::instance()
@@ -115,6 +145,28 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllRecords(QString table)
 {
     const Database database = co_await db();
     co_return co_await database.query(table);
+}
+
+QCoro::Task<DecodedRecords<Animal>> DatabaseHelper::queryAllAnimals()
+{
+    const Database database = co_await db();
+    // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
+    auto decoded = database.run([](SqliteConnection &connection) {
+        DateTimeTextReader dates;
+        return decodeTable<Animal>(connection, animalsTable, [&dates](const RowMap &row) {
+            return Animal::fromMap(row, dates);
+        });
+    });
+    co_return co_await std::move(decoded);
+}
+
+QCoro::Task<DecodedRecords<Breed>> DatabaseHelper::queryAllBreeds()
+{
+    const Database database = co_await db();
+    auto decoded = database.run([](SqliteConnection &connection) {
+        return decodeTable<Breed>(connection, QString::fromLatin1(Breed::table), &Breed::fromMap);
+    });
+    co_return co_await std::move(decoded);
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryById(qint64 id)

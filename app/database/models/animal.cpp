@@ -12,13 +12,36 @@ Animal::Animal(std::optional<qint64> id, QString name, std::optional<qint64> sir
       pedigreePath(std::move(pedigreePath)), breedId(breedId)
 {}
 
+namespace {
+
+// The three codes the editor writes, shared by every record rather than one copy per row.
+QString sharedSexCode(QString code)
+{
+    static const QString codes[] = {QStringLiteral("m"), QStringLiteral("f"), QStringLiteral("u")};
+    for (const QString &shared : codes) {
+        if (code == shared) {
+            return shared;
+        }
+    }
+    return code;
+}
+
+} // namespace
+
 Animal Animal::fromMap(const RowMap &row)
+{
+    DateTimeTextReader dates;
+    return fromMap(row, dates);
+}
+
+Animal Animal::fromMap(const RowMap &row, DateTimeTextReader &dates)
 {
     const RowReader reader(row, QString::fromLatin1(table));
     return Animal(reader.integerOrNull(QStringLiteral("id")), reader.text(QStringLiteral("name")),
                   reader.integerOrNull(QStringLiteral("sireId")),
-                  reader.integerOrNull(QStringLiteral("damId")), reader.text(QStringLiteral("sex")),
-                  reader.dateTime(QStringLiteral("dateOfBirth")),
+                  reader.integerOrNull(QStringLiteral("damId")),
+                  sharedSexCode(reader.text(QStringLiteral("sex"))),
+                  reader.dateTime(QStringLiteral("dateOfBirth"), dates),
                   reader.textOrNull(QStringLiteral("photoPath")),
                   reader.textOrNull(QStringLiteral("pedigreePath")),
                   reader.integerOrNull(QStringLiteral("breedId")));

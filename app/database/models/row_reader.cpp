@@ -53,11 +53,26 @@ QDateTime RowReader::dateTime(const QString &column) const
     const QString stored = text(column);
     const std::optional<QDateTime> parsed = parseDateTimeText(stored);
     if (!parsed) {
-        throw RecordError(
-            _table, column,
-            QStringLiteral("%1 is not an ISO 8601 date or date-time").arg(sqlValueLiteral(stored)));
+        failDateTime(column, stored);
     }
     return *parsed;
+}
+
+QDateTime RowReader::dateTime(const QString &column, DateTimeTextReader &dates) const
+{
+    const QString stored = text(column);
+    const std::optional<QDateTime> parsed = dates.read(stored);
+    if (!parsed) {
+        failDateTime(column, stored);
+    }
+    return *parsed;
+}
+
+void RowReader::failDateTime(const QString &column, const QString &stored) const
+{
+    throw RecordError(
+        _table, column,
+        QStringLiteral("%1 is not an ISO 8601 date or date-time").arg(sqlValueLiteral(stored)));
 }
 
 void RowReader::fail(const QString &column, const QString &expected) const
