@@ -1,5 +1,6 @@
 #include "database/database_helper.h"
 
+#include "database/database_error.h"
 #include "database/database_factory.h"
 #include "database/models/animal.h"
 #include "database/models/base_model.h"
@@ -9,6 +10,8 @@
 #include "database/sqlite_connection.h"
 
 #include <QDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -62,6 +65,13 @@ const char *const createStatements[] = {
     UNIQUE(animalId, customFieldId)
 ))",
 };
+
+// Parent search asks for a few names of one sex in name order. This index lets it read them in
+// that order and stop after ten, and test every other name without reading its row. It adds no
+// table or column and leaves the schema version alone, so any program that knows version 1
+// reads and writes the file as before.
+const QString searchIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS AnimalsBySexAndName ON Animals (sex, name)");
 
 // The animal and its ancestors to depth 4. The depth condition is on the row being extended,
 // so the deepest rows have depth 4; UNION ALL keeps one row per path, and a loop in the data
@@ -138,7 +148,16 @@ QCoro::Task<Database> DatabaseHelper::initDb()
     options.version = schemaVersion;
     options.onCreate = &_onCreate;
     options.onUpgrade = &_onUpgrade;
-    co_return co_await factory.openDatabase(path, options);
+    const Database database = co_await factory.openDatabase(path, options);
+    try {
+        co_await database.execute(searchIndex);
+    } catch (const DatabaseError &error) {
+        // Only a speed-up: a file that cannot take it (read-only, damaged, without its Animals
+        // table) opens as before, and the page that reads it reports what is wrong.
+        std::fprintf(stdout, "The parent search index could not be added: %s\n", error.what());
+        std::fflush(stdout);
+    }
+    co_return database;
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllRecords(QString table)

@@ -93,9 +93,10 @@ void AnimalListModel::_filterAnimals(std::shared_ptr<const AnimalStore> store)
     // contains it; _shownFilter is only kept while _shown comes from this store.
     const bool narrows = _shownFilter && filter.contains(*_shownFilter);
     const std::vector<int> &candidates = narrows ? _shown : ordered;
+    const std::vector<bool> contains = store->namesContaining(filter);
     std::vector<int> shown;
     for (int index : candidates) {
-        if (store->foldedName(index).contains(filter, Qt::CaseSensitive))
+        if (contains[size_t(index)])
             shown.push_back(index);
     }
     replaceShown(std::move(store), std::move(shown));

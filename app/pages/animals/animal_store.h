@@ -20,14 +20,22 @@ public:
 
     int size() const { return int(_animals.size()); }
     const Animal &animal(int index) const { return _animals[size_t(index)]; }
-    const QString &foldedName(int index) const { return _foldedNames[size_t(index)]; }
+    // The name lower-cased.
+    QStringView foldedName(int index) const;
+    // For each record in the database's order, whether its lower-cased name contains
+    // `foldedText`.
+    std::vector<bool> namesContaining(const QString &foldedText) const;
     // Every record's index in that order. Records that compare equal keep the database's
     // order in either direction.
     const std::vector<int> &ordered(AnimalOrder order) const;
 
 private:
     std::vector<Animal> _animals;
-    std::vector<QString> _foldedNames;
+    // Every name lower-cased, one after another, each ended by a NUL: one search runs through
+    // all of them at once rather than one call per name. _nameStarts has one entry more than
+    // there are records.
+    QString _foldedNames;
+    std::vector<qsizetype> _nameStarts;
     std::vector<int> _byName;
     std::vector<int> _byNameDescending;
     std::vector<int> _byBirth;
