@@ -289,6 +289,25 @@ void BM_ParentSearch(benchmark::State &state)
     }
 }
 
+// The same statement kept from using the index, as every search ran before it: the baseline in
+// the same run.
+void BM_ParentSearchWithoutIndex(benchmark::State &state)
+{
+    const QString text = state.range(0) == 0 ? QStringLiteral("b") : QStringLiteral("zzz");
+    state.SetLabel(text.toStdString());
+    const QList<SqlValue> arguments{u'%' + text + u'%', QStringLiteral("f")};
+    for (auto _ : state) {
+        const QList<RowMap> rows = QCoro::waitFor([&]() -> QCoro::Task<QList<RowMap>> {
+            const Database database = co_await DatabaseHelper::instance().db();
+            co_return co_await database.rawQuery(
+                QStringLiteral("SELECT * FROM Animals NOT INDEXED WHERE name LIKE ? AND sex = ?"
+                               " ORDER BY name ASC LIMIT 10"),
+                arguments);
+        }());
+        benchmark::DoNotOptimize(rows.constData());
+    }
+}
+
 double residentMegabytes(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -357,6 +376,10 @@ BENCHMARK(BM_ReadAndDecodeOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_DecodeRows)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BuildStore)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ParentSearch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ParentSearchWithoutIndex)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_ResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

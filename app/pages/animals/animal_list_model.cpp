@@ -47,7 +47,7 @@ void AnimalListModel::setOrder(AnimalOrder order)
     endResetModel();
 }
 
-const Animal &AnimalListModel::animalAt(int row) const
+Animal AnimalListModel::animalAt(int row) const
 {
     return _store->animal(_shown.at(size_t(row)));
 }
@@ -61,16 +61,16 @@ QVariant AnimalListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Animal &animal = animalAt(index.row());
+    const int animal = _shown[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return animal.name;
+        return _store->name(animal);
     case SubtitleRole:
-        return sexLabel(animal.sex) + QStringLiteral(", ") +
-               animal.dateOfBirth.toString(QStringLiteral("MM-dd-yyyy"));
+        return sexLabel(_store->sex(animal)) + QStringLiteral(", ") +
+               _store->dateOfBirth(animal).toString(QStringLiteral("MM-dd-yyyy"));
     case PhotoPathRole:
-        return animal.photoPath.value_or(QString());
+        return _store->photoPath(animal);
     default:
         return {};
     }
@@ -110,10 +110,10 @@ void AnimalListModel::replaceShown(std::shared_ptr<const AnimalStore> store, std
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &index : before) {
-        const std::optional<qint64> id = animalAt(index.row()).id;
+        const std::optional<qint64> id = _store->id(_shown[size_t(index.row())]);
         const auto same = [&](int candidate) {
             return store.get() == _store.get() ? candidate == _shown[size_t(index.row())]
-                                               : store->animal(candidate).id == id;
+                                               : store->id(candidate) == id;
         };
         const auto found = std::find_if(shown.cbegin(), shown.cend(), same);
         after.append(found == shown.cend() ? QModelIndex()

@@ -48,7 +48,7 @@ public:
     // Sorts the shown animals again; the filter is not re-run.
     void setOrder(AnimalOrder order);
 
-    const Animal &animalAt(int row) const;
+    Animal animalAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -94,20 +95,41 @@ void sortByName(Indexes first, Indexes last, qsizetype depth, const AnimalStore 
 std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animals)
 {
     auto store = std::make_shared<AnimalStore>();
-    store->_animals = std::move(animals);
-    const size_t count = store->_animals.size();
+    const size_t count = animals.size();
 
     qsizetype nameUnits = 0;
-    for (const Animal &animal : store->_animals)
+    for (const Animal &animal : animals)
         nameUnits += animal.name.size() + 1;
     store->_foldedNames.reserve(nameUnits);
     store->_nameStarts.reserve(count + 1);
-    for (const Animal &animal : store->_animals) {
-        store->_nameStarts.push_back(store->_foldedNames.size());
+    store->_listed.reserve(count);
+    store->_texts.emplace_back();
+    std::unordered_map<QString, quint32> sexes;
+    for (Animal &animal : animals) {
+        store->_nameStarts.push_back(quint32(store->_foldedNames.size()));
         appendFolded(store->_foldedNames, animal.name);
         store->_foldedNames.append(QChar(u'\0'));
+
+        const quint8 present = (animal.id ? 1 : 0) | (animal.sireId ? 2 : 0) |
+                               (animal.damId ? 4 : 0) | (animal.breedId ? 8 : 0);
+        Listed listed{std::move(animal.name),
+                      animal.dateOfBirth,
+                      animal.id.value_or(0),
+                      animal.sireId.value_or(0),
+                      animal.damId.value_or(0),
+                      animal.breedId.value_or(0),
+                      store->keepText(animal.photoPath),
+                      store->keepText(animal.pedigreePath),
+                      0,
+                      present};
+        const auto [known, added] = sexes.try_emplace(animal.sex, quint32(store->_sexes.size()));
+        if (added)
+            store->_sexes.push_back(animal.sex);
+        listed.sex = known->second;
+        store->_listed.push_back(std::move(listed));
     }
-    store->_nameStarts.push_back(store->_foldedNames.size());
+    store->_nameStarts.push_back(quint32(store->_foldedNames.size()));
+    animals = {};
 
     // Names compare by their UTF-16 code units after lower-casing, so digits and spaces come
     // before letters and accented letters after z; equal names keep the database's order.
@@ -125,7 +147,7 @@ std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animal
     std::vector<std::pair<qint64, int>> births;
     births.reserve(count);
     for (int index = 0; index < int(count); ++index) {
-        const QDateTime &born = store->animal(index).dateOfBirth;
+        const QDateTime &born = store->dateOfBirth(index);
         births.emplace_back(born.date().toJulianDay() * millisecondsPerDay +
                                 born.time().msecsSinceStartOfDay(),
                             index);
@@ -159,7 +181,7 @@ QStringView AnimalStore::foldedName(int index) const
 
 std::vector<bool> AnimalStore::namesContaining(const QString &foldedText) const
 {
-    std::vector<bool> contains(_animals.size(), false);
+    std::vector<bool> contains(_listed.size(), false);
     if (foldedText.contains(QChar(u'\0'))) {
         // Such a text could match across the end of one name into the next.
         for (int index = 0; index < size(); ++index)
@@ -181,4 +203,32 @@ std::vector<bool> AnimalStore::namesContaining(const QString &foldedText) const
         from = *next;
     }
     return contains;
+}
+
+Animal AnimalStore::animal(int index) const
+{
+    const Listed &listed = _listed[size_t(index)];
+    const auto integer = [&listed](qint64 value, quint8 bit) {
+        return (listed.present & bit) ? std::optional(value) : std::nullopt;
+    };
+    const auto text = [this](quint32 at) {
+        return at == 0 ? std::nullopt : std::optional(_texts[at]);
+    };
+    return Animal(integer(listed.id, 1), listed.name, integer(listed.sireId, 2),
+                  integer(listed.damId, 4), _sexes[listed.sex], listed.dateOfBirth,
+                  text(listed.photoPath), text(listed.pedigreePath), integer(listed.breedId, 8));
+}
+
+std::optional<qint64> AnimalStore::id(int index) const
+{
+    const Listed &listed = _listed[size_t(index)];
+    return (listed.present & 1) ? std::optional(listed.id) : std::nullopt;
+}
+
+quint32 AnimalStore::keepText(const std::optional<QString> &text)
+{
+    if (!text)
+        return 0;
+    _texts.push_back(*text);
+    return quint32(_texts.size() - 1);
 }
