@@ -17,7 +17,7 @@ qint64 RowReader::integer(const QString &column) const
 
 std::optional<qint64> RowReader::integerOrNull(const QString &column) const
 {
-    const SqlValue value = _row.value(column);
+    const SqlValue value = this->value(column);
     if (isSqlNull(value)) {
         return std::nullopt;
     }
@@ -29,7 +29,7 @@ std::optional<qint64> RowReader::integerOrNull(const QString &column) const
 
 QString RowReader::text(const QString &column) const
 {
-    const SqlValue value = _row.value(column);
+    const SqlValue value = this->value(column);
     if (const auto *string = std::get_if<QString>(&value)) {
         return *string;
     }
@@ -38,7 +38,7 @@ QString RowReader::text(const QString &column) const
 
 std::optional<QString> RowReader::textOrNull(const QString &column) const
 {
-    const SqlValue value = _row.value(column);
+    const SqlValue value = this->value(column);
     if (isSqlNull(value)) {
         return std::nullopt;
     }
@@ -73,6 +73,20 @@ void RowReader::failDateTime(const QString &column, const QString &stored) const
     throw RecordError(
         _table, column,
         QStringLiteral("%1 is not an ISO 8601 date or date-time").arg(sqlValueLiteral(stored)));
+}
+
+SqlValue RowReader::value(const QString &column) const
+{
+    const QList<QString> &columns = _row.keys();
+    if (_next < columns.size() && columns[_next] == column) {
+        return _row.valueAt(_next++);
+    }
+    const qsizetype index = columns.indexOf(column);
+    if (index < 0) {
+        return {};
+    }
+    _next = index + 1;
+    return _row.valueAt(index);
 }
 
 void RowReader::fail(const QString &column, const QString &expected) const

@@ -24,7 +24,9 @@ public:
     QDateTime dateTime(const QString &column) const;
     // The same, through a reader that serves many rows.
     QDateTime dateTime(const QString &column, DateTimeTextReader &dates) const;
-    SqlValue value(const QString &column) const { return _row.value(column); }
+    // Records read their columns in the table's order, so the column after the last one read
+    // is looked at first.
+    SqlValue value(const QString &column) const;
 
 private:
     [[noreturn]] void fail(const QString &column, const QString &expected) const;
@@ -32,4 +34,5 @@ private:
 
     const RowMap &_row;
     QString _table;
+    mutable qsizetype _next = 0;
 };
