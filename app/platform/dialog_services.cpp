@@ -6,6 +6,15 @@
 
 namespace {
 
+QList<FileFilter> imageFilters()
+{
+    QStringList patterns;
+    for (const char *extension :
+         {"jpg", "jpeg", "png", "bmp", "webp", "gif", "tif", "tiff", "apng"})
+        patterns << QStringLiteral("*.") + QLatin1String(extension);
+    return {FileFilter{QStringLiteral("Images"), patterns}};
+}
+
 std::optional<QString> firstOf(const QStringList &files)
 {
     if (files.isEmpty())
@@ -16,9 +25,9 @@ std::optional<QString> firstOf(const QStringList &files)
 } // namespace
 
 QCoro::Task<std::optional<QString>> DialogFilePicker::pickFile(QWidget *parent, QString title,
-                                                               QStringList nameFilters)
+                                                               QList<FileFilter> filters)
 {
-    co_return firstOf(co_await runOpenDialog(parent, title, nameFilters, false));
+    co_return firstOf(co_await runOpenDialog(parent, title, filters));
 }
 
 QCoro::Task<QStringList> DialogFileSelector::openFiles(QWidget *parent, QString title,
@@ -29,6 +38,5 @@ QCoro::Task<QStringList> DialogFileSelector::openFiles(QWidget *parent, QString 
 
 QCoro::Task<std::optional<QString>> DialogImagePicker::pickImage(QWidget *parent)
 {
-    const QStringList filters{imageNameFilter()};
-    co_return firstOf(co_await runOpenDialog(parent, QObject::tr("Select image"), filters, false));
+    co_return firstOf(co_await runOpenDialog(parent, QObject::tr("Select image"), imageFilters()));
 }

@@ -10,7 +10,7 @@ class DialogFilePicker final : public FilePicker
 {
 public:
     QCoro::Task<std::optional<QString>> pickFile(QWidget *parent, QString title,
-                                                 QStringList nameFilters) override;
+                                                 QList<FileFilter> filters) override;
 };
 
 class DialogFileSelector final : public FileSelector
@@ -20,7 +20,7 @@ public:
                                        bool allowMultiple) override;
 };
 
-// On desktop platforms images are picked with the open dialog restricted to image files.
+// On desktop platforms images are picked with the open dialog, offering one filter "Images".
 class DialogImagePicker final : public ImagePicker
 {
 public:

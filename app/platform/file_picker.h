@@ -1,20 +1,22 @@
 #pragma once
 
+#include "file_filter.h"
+
 #include <QCoroTask>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 class QWidget;
 
-// Chooses a file from disk through the system's open dialog.
+// Chooses one existing file from disk through the system's open dialog.
 class FilePicker
 {
 public:
     virtual ~FilePicker() = default;
 
-    // Nothing when the user cancels. nameFilters as QFileDialog takes them ("Images (*.png)").
+    // Nothing when the user cancels.
     virtual QCoro::Task<std::optional<QString>> pickFile(QWidget *parent, QString title,
-                                                         QStringList nameFilters) = 0;
+                                                         QList<FileFilter> filters) = 0;
 };

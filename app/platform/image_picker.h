@@ -7,7 +7,8 @@
 
 class QWidget;
 
-// Chooses one image file; nothing when the user cancels.
+// Chooses one image file (jpg, jpeg, png, bmp, webp, gif, tif, tiff or apng); nothing when the
+// user cancels.
 class ImagePicker
 {
 public:

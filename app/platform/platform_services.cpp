@@ -1,5 +1,6 @@
 #include "platform_services.h"
 
+#include "desktop_file_opener.h"
 #include "dialog_services.h"
 #include "system_standard_folders.h"
 
@@ -13,6 +14,7 @@ struct Services
     std::unique_ptr<FileSelector> fileSelector;
     std::unique_ptr<ImagePicker> imagePicker;
     std::unique_ptr<StandardFolders> standardFolders;
+    std::unique_ptr<FileOpener> fileOpener;
 };
 
 Services &services()
@@ -42,6 +44,10 @@ StandardFolders *PlatformServices::standardFolders()
 {
     return services().standardFolders.get();
 }
+FileOpener *PlatformServices::fileOpener()
+{
+    return services().fileOpener.get();
+}
 
 void PlatformServices::setFilePicker(std::unique_ptr<FilePicker> service)
 {
@@ -63,6 +69,11 @@ void PlatformServices::setStandardFolders(std::unique_ptr<StandardFolders> servi
     services().standardFolders = std::move(service);
 }
 
+void PlatformServices::setFileOpener(std::unique_ptr<FileOpener> service)
+{
+    services().fileOpener = std::move(service);
+}
+
 std::vector<PluginBinding> defaultPluginBindings()
 {
     return {
@@ -81,6 +92,10 @@ std::vector<PluginBinding> defaultPluginBindings()
         {QStringLiteral("standard_folders"),
          [] {
              PlatformServices::setStandardFolders(std::make_unique<SystemStandardFolders>());
+         }},
+        {QStringLiteral("file_opener"),
+         [] {
+             PlatformServices::setFileOpener(std::make_unique<DesktopFileOpener>());
          }},
     };
 }

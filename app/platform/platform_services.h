@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class FileOpener;
 class FilePicker;
 class FileSelector;
 class ImagePicker;
@@ -21,11 +22,13 @@ public:
     static FileSelector *fileSelector();
     static ImagePicker *imagePicker();
     static StandardFolders *standardFolders();
+    static FileOpener *fileOpener();
 
     static void setFilePicker(std::unique_ptr<FilePicker> service);
     static void setFileSelector(std::unique_ptr<FileSelector> service);
     static void setImagePicker(std::unique_ptr<ImagePicker> service);
     static void setStandardFolders(std::unique_ptr<StandardFolders> service);
+    static void setFileOpener(std::unique_ptr<FileOpener> service);
 };
 
 // One binding of a platform service: its plugin name and the step that installs it.
@@ -35,7 +38,7 @@ struct PluginBinding
     std::function<void()> bind;
 };
 
-// The four bindings of this platform, in the order they are attempted.
+// The bindings of this platform, in the order they are attempted.
 std::vector<PluginBinding> defaultPluginBindings();
 
 // Attempts every binding on its own. A binding that throws writes one line to diagnostics

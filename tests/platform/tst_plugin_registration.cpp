@@ -55,6 +55,7 @@ void TestPluginRegistration::defaultBindingsBindEveryService()
     QVERIFY(PlatformServices::imagePicker());
     QVERIFY(PlatformServices::standardFolders());
     QVERIFY(!PlatformServices::standardFolders()->documentsFolder().isEmpty());
+    QVERIFY(PlatformServices::fileOpener());
 }
 
 QTEST_MAIN(TestPluginRegistration)

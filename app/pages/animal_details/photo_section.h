@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pages/animal_details/photo_storage.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+struct AnimalDetailsState;
+class Button;
+class PhotoBox;
+
+// The animal's photo in the editor: the box that shows it and opens the choice of a new one, and
+// "Remove Photo" while there is one. A chosen image is copied at once into the photo folder, and
+// the copy's path becomes the state's _photoPath; the row gets it when the animal is saved.
+class PhotoSection final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PhotoSection)
+
+public:
+    // Shows state._photoPath as it is now; the state must outlive the section.
+    explicit PhotoSection(AnimalDetailsState &state, QWidget *parent = nullptr);
+
+    // Copies are named by this clock from now on (the system clock unless set).
+    void setClock(PhotoClock clock);
+
+    // Offers "Choose from Gallery" and "Browse Files" in a dialog and runs the one chosen.
+    void _showImageSourceDialog();
+    QCoro::Task<> _pickImage();
+    QCoro::Task<> _pickImageFromFiles();
+    // The path of the copy, or nothing after a failure, which it has reported itself.
+    QCoro::Task<std::optional<QString>> _saveImageToAppStorage(QString source);
+
+signals:
+    // state._photoPath has changed.
+    void photoPathChanged();
+
+private:
+    QCoro::Task<> chooseImageSource();
+    QCoro::Task<> finishPick(std::optional<QString> chosen, QString error);
+    QCoro::Task<> useImage(QString source);
+    void setPhotoPath(std::optional<QString> path);
+    void showMessage(const QString &text);
+
+    AnimalDetailsState &m_state;
+    PhotoClock m_clock;
+    PhotoBox *m_box;
+    Button *m_removeButton;
+};
