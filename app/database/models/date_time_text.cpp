@@ -2,6 +2,12 @@
 
 #include <QRegularExpression>
 
+struct LocalDateTime
+{
+    QDate date;
+    QTime time;
+};
+
 namespace {
 
 QString twoDigits(int number)
@@ -27,18 +33,23 @@ std::optional<int> zoneOffsetSeconds(const QString &zone)
     return match.captured(1) == u'-' ? -seconds : seconds;
 }
 
-struct LocalDateTime
+char16_t unitAt(QStringView text, qsizetype index)
 {
-    QDate date;
-    QTime time;
-};
+    return text[index].unicode();
+}
+
+// UTF-8: every byte of the forms read here is ASCII, and no byte of a longer character is.
+char16_t unitAt(QByteArrayView text, qsizetype index)
+{
+    return char16_t(static_cast<unsigned char>(text[index]));
+}
 
 // The digits of text from `first`, `count` of them, or -1 when one of them is not a digit.
-int digitsAt(QStringView text, qsizetype first, qsizetype count)
+template <typename View> int digitsAt(View text, qsizetype first, qsizetype count)
 {
     int number = 0;
     for (qsizetype index = first; index < first + count; ++index) {
-        const char16_t unit = text[index].unicode();
+        const char16_t unit = unitAt(text, index);
         if (unit < u'0' || unit > u'9') {
             return -1;
         }
@@ -50,13 +61,13 @@ int digitsAt(QStringView text, qsizetype first, qsizetype count)
 // The two forms this program reads most by far, read without the general pattern: the one
 // formatDateTimeText() writes (2021-03-04T00:00:00.000) and a date alone (2021-03-04). Nothing
 // for any other text, which the general pattern then reads.
-std::optional<LocalDateTime> readCommonForm(QStringView text)
+template <typename View> std::optional<LocalDateTime> readCommonForm(View text)
 {
     const bool withTime = text.size() == 23;
     if (!withTime && text.size() != 10) {
         return std::nullopt;
     }
-    if (text[4] != u'-' || text[7] != u'-') {
+    if (unitAt(text, 4) != u'-' || unitAt(text, 7) != u'-') {
         return std::nullopt;
     }
     const int year = digitsAt(text, 0, 4);
@@ -68,7 +79,8 @@ std::optional<LocalDateTime> readCommonForm(QStringView text)
     if (!withTime) {
         return LocalDateTime{QDate(year, month, day), QTime(0, 0)};
     }
-    if (text[10] != u'T' || text[13] != u':' || text[16] != u':' || text[19] != u'.') {
+    if (unitAt(text, 10) != u'T' || unitAt(text, 13) != u':' || unitAt(text, 16) != u':' ||
+        unitAt(text, 19) != u'.') {
         return std::nullopt;
     }
     const int hour = digitsAt(text, 11, 2);
@@ -138,7 +150,7 @@ QString formatDateTimeText(const QDateTime &dateTime)
 
 std::optional<QDateTime> parseDateTimeText(const QString &text)
 {
-    if (const std::optional<LocalDateTime> common = readCommonForm(text)) {
+    if (const std::optional<LocalDateTime> common = readCommonForm(QStringView(text))) {
         return localDateTime(common->date, common->time);
     }
     return parseGeneralForm(text);
@@ -146,20 +158,28 @@ std::optional<QDateTime> parseDateTimeText(const QString &text)
 
 std::optional<QDateTime> DateTimeTextReader::read(const QString &text)
 {
-    const std::optional<LocalDateTime> common = readCommonForm(text);
-    if (!common) {
-        return parseGeneralForm(text);
-    }
-    if (!common->date.isValid() || !common->time.isValid()) {
+    const std::optional<LocalDateTime> common = readCommonForm(QStringView(text));
+    return common ? read(*common) : parseGeneralForm(text);
+}
+
+std::optional<QDateTime> DateTimeTextReader::read(QByteArrayView utf8)
+{
+    const std::optional<LocalDateTime> common = readCommonForm(utf8);
+    return common ? read(*common) : parseGeneralForm(QString::fromUtf8(utf8));
+}
+
+std::optional<QDateTime> DateTimeTextReader::read(const LocalDateTime &common)
+{
+    if (!common.date.isValid() || !common.time.isValid()) {
         return std::nullopt;
     }
     constexpr qint64 millisecondsPerDay = 24 * 60 * 60 * 1000;
     const qint64 key =
-        common->date.toJulianDay() * millisecondsPerDay + common->time.msecsSinceStartOfDay();
+        common.date.toJulianDay() * millisecondsPerDay + common.time.msecsSinceStartOfDay();
     if (const auto known = _localTimes.constFind(key); known != _localTimes.cend()) {
         return known.value().isValid() ? std::optional(known.value()) : std::nullopt;
     }
-    const std::optional<QDateTime> local = localDateTime(common->date, common->time);
+    const std::optional<QDateTime> local = localDateTime(common.date, common.time);
     _localTimes.insert(key, local.value_or(QDateTime()));
     return local;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -19,6 +20,8 @@ QString formatDateTimeText(const QDateTime &dateTime);
 // Yields nothing for any other text or a date or time out of range.
 std::optional<QDateTime> parseDateTimeText(const QString &text);
 
+struct LocalDateTime;
+
 // Reads many texts as parseDateTimeText() does, for a whole table at once. Making a local
 // QDateTime asks the system for the zone's rules, which costs far more than reading the text,
 // so each distinct local date and time is made once; registers hold many animals born on the
@@ -27,7 +30,11 @@ class DateTimeTextReader
 {
 public:
     std::optional<QDateTime> read(const QString &text);
+    // The same text as UTF-8, read without making a QString of it first.
+    std::optional<QDateTime> read(QByteArrayView utf8);
 
 private:
+    std::optional<QDateTime> read(const LocalDateTime &common);
+
     QHash<qint64, QDateTime> _localTimes;
 };

@@ -60,6 +60,12 @@ QDateTime RowReader::dateTime(const QString &column) const
 
 QDateTime RowReader::dateTime(const QString &column, DateTimeTextReader &dates) const
 {
+    const qsizetype index = columnIndex(column);
+    if (const std::optional<QByteArrayView> utf8 = index < 0 ? std::nullopt : _row.utf8At(index)) {
+        if (const std::optional<QDateTime> parsed = dates.read(*utf8)) {
+            return *parsed;
+        }
+    }
     const QString stored = text(column);
     const std::optional<QDateTime> parsed = dates.read(stored);
     if (!parsed) {
@@ -75,18 +81,21 @@ void RowReader::failDateTime(const QString &column, const QString &stored) const
         QStringLiteral("%1 is not an ISO 8601 date or date-time").arg(sqlValueLiteral(stored)));
 }
 
-SqlValue RowReader::value(const QString &column) const
+qsizetype RowReader::columnIndex(const QString &column) const
 {
     const QList<QString> &columns = _row.keys();
-    if (_next < columns.size() && columns[_next] == column) {
-        return _row.valueAt(_next++);
+    const qsizetype index =
+        _next < columns.size() && columns[_next] == column ? _next : columns.indexOf(column);
+    if (index >= 0) {
+        _next = index + 1;
     }
-    const qsizetype index = columns.indexOf(column);
-    if (index < 0) {
-        return {};
-    }
-    _next = index + 1;
-    return _row.valueAt(index);
+    return index;
+}
+
+SqlValue RowReader::value(const QString &column) const
+{
+    const qsizetype index = columnIndex(column);
+    return index < 0 ? SqlValue() : _row.valueAt(index);
 }
 
 void RowReader::fail(const QString &column, const QString &expected) const

@@ -35,4 +35,6 @@ private:
     const RowMap &_row;
     QString _table;
     mutable qsizetype _next = 0;
+
+    qsizetype columnIndex(const QString &column) const;
 };
