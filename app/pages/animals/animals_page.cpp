@@ -84,9 +84,6 @@ Animals::Animals(QWidget *parent)
     _emptyText->setAlignment(Qt::AlignCenter);
     _emptyText->setWordWrap(true);
     _emptyText->setFont(Typography::font(Typography::Role::BodyLarge));
-    QPalette emptyPalette = _emptyText->palette();
-    emptyPalette.setColor(QPalette::WindowText, scheme.outline);
-    _emptyText->setPalette(emptyPalette);
 
     _body->addWidget(_list);
     _body->addWidget(_emptyText);
@@ -173,6 +170,10 @@ void Animals::showRows()
         _body->setCurrentWidget(_list);
         return;
     }
+    QPalette palette = _emptyText->palette();
+    palette.setColor(QPalette::WindowText,
+                     failedEmpty ? Theme::scheme().error : Theme::scheme().outline);
+    _emptyText->setPalette(palette);
     if (failedEmpty)
         _emptyText->setText(*_loadProblem);
     else

@@ -89,6 +89,9 @@ BreedsPage::BreedsPage(QWidget *parent)
     _listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     _failedView->setObjectName(QStringLiteral("loadFailure"));
+    QPalette failedPalette = _failedView->palette();
+    failedPalette.setColor(QPalette::WindowText, Theme::scheme().error);
+    _failedView->setPalette(failedPalette);
     _failedView->setContentsMargins(16, 16, 16, 16);
     _problemText->setObjectName(QStringLiteral("loadProblem"));
     _problemText->setWordWrap(true);
