@@ -12,7 +12,9 @@ packages=(
     qt6-image-formats-plugins
     libsqlite3-dev libhpdf-dev libbenchmark-dev libfontconfig-dev
     # tests: PDF inspection, a virtual display, screenshots, the fallback font for non-Latin text
-    poppler-utils xvfb xauth imagemagick fonts-dejavu-core sqlite3
+    poppler-utils qpdf xvfb xauth imagemagick fonts-dejavu-core sqlite3
+    # Chinese, Japanese and Korean glyphs (TrueType outlines, which the PDF writer can embed)
+    fonts-wqy-zenhei
     # the Windows host: cross-compiler, and wine to run it in the tests
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     wine wine64 fonts-wine

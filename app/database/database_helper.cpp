@@ -16,7 +16,10 @@
 namespace {
 
 const QString animalsTable = QStringLiteral("Animals");
+const QString customFieldsTable = QStringLiteral("CustomFields");
+const QString customFieldValuesTable = QStringLiteral("CustomFieldValues");
 const QString byIdCondition = QStringLiteral("id = ?");
+const QString byBreedCondition = QStringLiteral("breedId = ?");
 
 // Run in this order by _onCreate. IF NOT EXISTS lets a file that holds some of the tables but
 // no schema version keep them and gain the others.
@@ -232,6 +235,54 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::getPedigree(qint64 animalId)
     const QList<SqlValue> arguments{animalId};
     const Database database = co_await db();
     co_return co_await database.rawQuery(pedigreeQuery, arguments);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::customFieldsOfBreed(qint64 breedId)
+{
+    QueryOptions options;
+    options.where = byBreedCondition;
+    options.whereArguments = {breedId};
+    options.orderBy = QStringLiteral("displayOrder ASC");
+    const Database database = co_await db();
+    co_return co_await database.query(customFieldsTable, options);
+}
+
+QCoro::Task<> DatabaseHelper::deleteCustomField(qint64 fieldId)
+{
+    const QList<SqlValue> field{fieldId};
+    return executeInOneTransaction({
+        buildDelete(customFieldValuesTable, QStringLiteral("customFieldId = ?"), field),
+        buildDelete(customFieldsTable, byIdCondition, field),
+    });
+}
+
+QCoro::Task<> DatabaseHelper::deleteBreed(qint64 breedId)
+{
+    const QList<SqlValue> breed{breedId};
+    RowMap withoutBreed;
+    withoutBreed.insert(QStringLiteral("breedId"), SqlValue());
+    // The values go by a subquery rather than a list of the animals' ids, so a breed with more
+    // animals than a statement takes parameters is deleted like any other.
+    return executeInOneTransaction({
+        buildDelete(customFieldValuesTable,
+                    QStringLiteral("animalId IN (SELECT id FROM Animals WHERE breedId = ?)"),
+                    breed),
+        buildUpdate(animalsTable, withoutBreed, byBreedCondition, breed),
+        buildDelete(customFieldsTable, byBreedCondition, breed),
+        buildDelete(QStringLiteral("Breeds"), byIdCondition, breed),
+    });
+}
+
+QCoro::Task<> DatabaseHelper::executeInOneTransaction(QList<SqlStatement> statements)
+{
+    const Database database = co_await db();
+    // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
+    auto job = [statements](SqliteConnection &connection) {
+        for (const SqlStatement &statement : statements)
+            connection.execute(statement.sql, statement.arguments);
+    };
+    QCoro::Task<> transaction = database.transaction(std::move(job));
+    co_await std::move(transaction);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertRow(QString table, RowMap row)

@@ -16,8 +16,9 @@ class Breed;
 class SqliteConnection;
 
 // The one object through which the pages reach "pedigree.db". It holds the open connection
-// and nothing else; every operation first awaits db() and then runs one statement. All of it
-// is used from the UI thread, where every operation also completes.
+// and nothing else; every operation first awaits db() and then runs one statement (the
+// deletions that take dependent rows with them: several, in one transaction). All of it is
+// used from the UI thread, where every operation also completes.
 class DatabaseHelper final
 {
 public:
@@ -65,12 +66,24 @@ public:
     // sireId, damId, dateOfBirth, photoPath, pedigreePath.
     QCoro::Task<QList<RowMap>> getPedigree(qint64 animalId);
 
+    // The "CustomFields" rows of the breed, by ascending displayOrder; rows with equal orders
+    // come in the order SQLite yields them.
+    QCoro::Task<QList<RowMap>> customFieldsOfBreed(qint64 breedId);
+    // Deletes the custom field and every value that animals hold for it, in one transaction:
+    // on failure nothing is deleted.
+    QCoro::Task<> deleteCustomField(qint64 fieldId);
+    // Deletes the breed in one transaction, dependents first: the custom field values of its
+    // animals, the animals' link to it (the animals stay, without a breed), its custom fields,
+    // and its row. On failure nothing is changed.
+    QCoro::Task<> deleteBreed(qint64 breedId);
+
 private:
     static void _onCreate(SqliteConnection &connection, int version);
     static void _onUpgrade(SqliteConnection &connection, int oldVersion, int newVersion);
 
     QCoro::Task<qint64> insertRow(QString table, RowMap row);
     QCoro::Task<qint64> updateRow(QString table, RowMap row);
+    QCoro::Task<> executeInOneTransaction(QList<SqlStatement> statements);
 
     QString _databaseFile;
     std::optional<Database> _database;

@@ -1,6 +1,8 @@
 #include "my_home_page.h"
 
+#include "database/models/breed.h"
 #include "pages/animals/animals_page.h"
+#include "pages/breed_details/breed_details.h"
 #include "pages/breeds/breeds_page.h"
 #include "pages/settings/settings_page.h"
 #include "toolkit/icons.h"
@@ -10,6 +12,20 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+// The breed list, whose rows and "+" open the breed editor.
+QWidget *breedList()
+{
+    auto *page = new BreedsPage;
+    page->setEditorFactory([](const Breed *breed) {
+        return new BreedDetails(breed ? std::optional<Breed>(*breed) : std::nullopt);
+    });
+    return page;
+}
+
+} // namespace
+
 std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
 {
     const ColorScheme &scheme = Theme::scheme();
@@ -18,7 +34,7 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
     };
     return {
         {QStringLiteral("Animals"), icon(Icons::Shape::Star), [] { return new Animals; }},
-        {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), [] { return new BreedsPage; }},
+        {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), &breedList},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear), [] { return new SettingsPage; }},
     };
 }

@@ -38,9 +38,10 @@ FlexItem chartColumn(std::vector<FlexItem> items)
 
 } // namespace
 
-QByteArray PedigreeDocument::render(const PedigreeData &data, const QString &heading)
+QByteArray PedigreeDocument::render(const PedigreeData &data, const QString &heading,
+                                    std::shared_ptr<FontSource> fontSource)
 {
-    Document document;
+    Document document(std::move(fontSource));
     document.addPage(letterLandscape, PedigreeDocument(data, heading)._buildPage());
     return document.toBytes();
 }
@@ -56,9 +57,10 @@ ElementPtr PedigreeDocument::_buildPage() const
 
 ElementPtr PedigreeDocument::_buildHeading() const
 {
-    std::vector<FlexItem> lines{text(_heading, PedigreeStyle::headingName, TextWrap::NoWrap)};
+    // Unwrapped; a line too long for the page is cut at its edge with an ellipsis.
+    std::vector<FlexItem> lines{text(_heading, PedigreeStyle::headingName, TextWrap::Cut)};
     const auto line = [&](const QString &value, const TextStyle &style) {
-        lines.push_back(text(value, style, TextWrap::NoWrap));
+        lines.push_back(text(value, style, TextWrap::Cut));
     };
     if (const std::optional<BreederSettings> &settings = _data.settings) {
         lines.push_back(gap(breederGap));

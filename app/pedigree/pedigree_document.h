@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pedigree/pdf/element.h"
+#include "pedigree/pdf/font_source.h"
 #include "pedigree/pedigree_data.h"
 #include "pedigree/pedigree_positions.h"
 
@@ -16,8 +17,10 @@ class PedigreeDocument
 {
 public:
     // The finished PDF. Throws PedigreeError when the animal's own row is missing or a stored
-    // date cannot be read, pdf::PdfError when a photo that exists cannot be decoded.
-    static QByteArray render(const PedigreeData &data, const QString &heading);
+    // date cannot be read, pdf::PdfError when a photo that exists cannot be decoded. Characters
+    // beyond the Latin set are drawn in fonts from fontSource.
+    static QByteArray render(const PedigreeData &data, const QString &heading,
+                             std::shared_ptr<pdf::FontSource> fontSource = pdf::installedFonts());
 
 private:
     PedigreeDocument(const PedigreeData &data, const QString &heading);

@@ -238,6 +238,29 @@ QPainterPath addPhoto()
     return picture.united(stroked(plus, lineWidth, Qt::FlatCap));
 }
 
+QPainterPath edit()
+{
+    // Drawn upright and turned, so the point lies at the lower left.
+    QPainterPath pencil = roundedRect(QRectF(-2.5, -11, 5, 3), 1);
+    pencil = pencil.united(roundedRect(QRectF(-2.5, -7, 5, 12), 0.5));
+    QPainterPath point;
+    point.moveTo(-2.5, 6);
+    point.lineTo(2.5, 6);
+    point.lineTo(0, 10.5);
+    point.closeSubpath();
+    pencil = pencil.united(point);
+    return QTransform().translate(12, 12).rotate(45).map(pencil);
+}
+
+QPainterPath addCircle()
+{
+    QPainterPath ring;
+    ring.addEllipse(QPointF(12, 12), 9, 9);
+    QPainterPath plus = polyline({{12, 7.5}, {12, 16.5}});
+    plus.addPath(polyline({{7.5, 12}, {16.5, 12}}));
+    return stroked(ring).united(stroked(plus, lineWidth, Qt::FlatCap));
+}
+
 QPainterPath folder()
 {
     QPainterPath shape;
@@ -306,6 +329,10 @@ QPainterPath Icons::path(Shape shape)
         return photo();
     case Shape::AddPhoto:
         return addPhoto();
+    case Shape::Edit:
+        return edit();
+    case Shape::AddCircle:
+        return addCircle();
     case Shape::Folder:
         return folder();
     }

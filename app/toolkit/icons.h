@@ -33,6 +33,8 @@ public:
         ChevronRight,
         Photo,
         AddPhoto,
+        Edit,      // a pencil
+        AddCircle, // a plus in a circle
         Folder,
     };
 

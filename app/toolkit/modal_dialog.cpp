@@ -89,6 +89,8 @@ ModalDialog::ModalDialog(QWidget *anchor)
     m_scrollArea->setWidgetResizable(true);
     body->setAutoFillBackground(false);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Focus goes to the content's controls, never to the area that scrolls them.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->viewport()->setAutoFillBackground(false);
 

@@ -85,7 +85,7 @@ QImage photo(int index)
 class Kennel
 {
 public:
-    explicit Kennel(bool withPhotos)
+    explicit Kennel(bool withPhotos, const QString &name = QStringLiteral("Kestrel Valley Animal"))
     {
         _helper = std::make_unique<DatabaseHelper>(_folder.filePath("kennel.db"));
         const Database database = finish(_helper->db());
@@ -105,15 +105,14 @@ public:
                 _photoBytes += QFileInfo(path).size();
                 photoPath = u'\'' + path + u'\'';
             }
-            statements.append(
-                QStringLiteral("INSERT INTO Animals VALUES (%1, 'Kestrel Valley Animal %1', '%2', "
-                               "'2015-04-%3T00:00:00.000', %4, %5, %6, NULL, 1)")
-                    .arg(id)
-                    .arg(id % 2 ? "f" : "m")
-                    .arg(id + 10)
-                    .arg(hasParents ? 2 * id : 0)
-                    .arg(hasParents ? 2 * id + 1 : 0)
-                    .arg(photoPath));
+            statements.append(QStringLiteral("INSERT INTO Animals VALUES (%1, '%7 %1', '%2', "
+                                             "'2015-04-%3T00:00:00.000', %4, %5, %6, NULL, 1)")
+                                  .arg(id)
+                                  .arg(id % 2 ? "f" : "m")
+                                  .arg(id + 10)
+                                  .arg(hasParents ? 2 * id : 0)
+                                  .arg(hasParents ? 2 * id + 1 : 0)
+                                  .arg(photoPath, name));
             statements.append(QStringLiteral("INSERT INTO CustomFieldValues (animalId, "
                                              "customFieldId, value) VALUES (%1, 1, 'Black and "
                                              "white'), (%1, 2, 'KC-2015-%1'), (%1, 3, 'private')")
@@ -159,13 +158,15 @@ void document(benchmark::State &state, bool withPhotos)
     }
 }
 
-void renderingAlone(benchmark::State &state)
+void renderingAlone(benchmark::State &state, const QString &name)
 {
-    Kennel kennel(false);
+    Kennel kennel(false, name);
     const PedigreeData data = finish(assemblePedigree(kennel.helper(), 1));
+    qsizetype size = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PedigreeDocument::render(data, "Kestrel Valley Animal 1"));
+        size = PedigreeDocument::render(data, name + QStringLiteral(" 1")).size();
     }
+    state.counters["pdf_bytes"] = double(size);
 }
 
 } // namespace
@@ -179,8 +180,17 @@ BENCHMARK_CAPTURE(document, with_photos, true)
     ->Name("pedigree/database_to_bytes/with_15_photos_4000x3000")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(renderingAlone)
+BENCHMARK_CAPTURE(renderingAlone, latin, QStringLiteral("Kestrel Valley Animal"))
     ->Name("pedigree/rendering_alone/without_photos")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Names beyond the Latin set: the fonts for them are found and embedded.
+BENCHMARK_CAPTURE(renderingAlone, european, QStringLiteral("Łucja Жучка Ζεύς"))
+    ->Name("pedigree/rendering_alone/names_in_polish_russian_greek")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(renderingAlone, east_asian, QStringLiteral("Łucja Жучка 佐藤"))
+    ->Name("pedigree/rendering_alone/names_in_polish_russian_japanese")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

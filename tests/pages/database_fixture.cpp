@@ -39,6 +39,12 @@ void execute(const QString &sql, const QList<SqlValue> &arguments)
     resultOf(resultOf(DatabaseHelper::instance().db()).execute(sql, arguments));
 }
 
+void clearRegister()
+{
+    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
+        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
 QList<RowMap> select(const QString &sql, const QList<SqlValue> &arguments)
 {
     return resultOf(resultOf(DatabaseHelper::instance().db()).rawQuery(sql, arguments));

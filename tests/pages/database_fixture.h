@@ -29,6 +29,8 @@ void openDatabaseIn(const QString &folder);
 // A statement without result rows, on the application's connection.
 void execute(const QString &sql, const QList<SqlValue> &arguments = {});
 QList<RowMap> select(const QString &sql, const QList<SqlValue> &arguments = {});
+// Empties the animals, breeds and custom fields with their values.
+void clearRegister();
 // The text of a column: "<null>" for NULL, the digits of an integer.
 QString valueText(const RowMap &row, const QString &column);
 

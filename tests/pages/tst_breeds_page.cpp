@@ -2,6 +2,8 @@
 
 #include "database/models/breed.h"
 #include "database_fixture.h"
+#include "pages/breed_details/breed_details.h"
+#include "toolkit/outlined_text_field.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/transient_messages.h"
@@ -143,6 +145,19 @@ QStringList column(const QString &sql, const QString &name = QStringLiteral("v")
     return values;
 }
 
+// Every row of the tables a deletion touches, as text.
+QString everyRow()
+{
+    return column(QStringLiteral(
+                      "SELECT v FROM (SELECT 'B' || id || name || ifnull(description, '-') AS v"
+                      " FROM Breeds"
+                      " UNION ALL SELECT 'F' || id || breedId || fieldName FROM CustomFields"
+                      " UNION ALL SELECT 'A' || id || name || ifnull(breedId, '-') FROM Animals"
+                      " UNION ALL SELECT 'V' || id || animalId || customFieldId || value"
+                      " FROM CustomFieldValues) ORDER BY v"))
+        .join(u';');
+}
+
 // Every change to the tables a deletion touches, in the order made.
 void startChangeLog()
 {
@@ -208,6 +223,7 @@ private slots:
 
     void listsByCodeUnitsWithDescriptions();
     void emptyTableShowsTheHint();
+    void longNameKeepsTheDeleteButtonOnThePage();
     void failedLoadSaysSoAndKeepsTheList();
     void damagedBreeds_data();
     void damagedBreeds();
@@ -215,10 +231,11 @@ private slots:
     void deletionRemovesDependentsInOrder();
     void declinedDeletionChangesNothing_data();
     void declinedDeletionChangesNothing();
-    void failedDeletionKeepsWhatRanAndCanBeRepeated_data();
-    void failedDeletionKeepsWhatRanAndCanBeRepeated();
+    void failedDeletionChangesNothingAndCanBeRepeated_data();
+    void failedDeletionChangesNothingAndCanBeRepeated();
     void closedEditorReloads();
     void withoutAnEditorNothingOpens();
+    void breedAddedInTheEditorIsListed();
 
 private:
     QTemporaryDir m_folder;
@@ -232,8 +249,7 @@ void TestBreedsPage::initTestCase()
 
 void TestBreedsPage::init()
 {
-    for (const char *table : {"CustomFieldValues", "CustomFields", "Animals", "Breeds"})
-        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    clearRegister();
 }
 
 void TestBreedsPage::cleanup()
@@ -273,6 +289,17 @@ void TestBreedsPage::emptyTableShowsTheHint()
         lines.append(label->text());
     QCOMPARE(lines, (QStringList{"No breeds found.", "Tap + to add a breed."}));
     QVERIFY(open.rows().isEmpty());
+}
+
+void TestBreedsPage::longNameKeepsTheDeleteButtonOnThePage()
+{
+    insertBreed(QString(10000, u'x'), QString(10000, u'y'));
+    const OpenPage open = openPage();
+    QCOMPARE(open.rows().size(), 1);
+
+    auto *button = open.rows().first()->findChild<QWidget *>(QStringLiteral("deleteBreedButton"));
+    const QRect onPage(button->mapTo(open.page, QPoint(0, 0)), button->size());
+    QVERIFY2(open.page->rect().contains(onPage), qPrintable(QString::number(onPage.right())));
 }
 
 void TestBreedsPage::failedLoadSaysSoAndKeepsTheList()
@@ -457,42 +484,51 @@ void TestBreedsPage::declinedDeletionChangesNothing()
              QStringList{"4"});
 }
 
-void TestBreedsPage::failedDeletionKeepsWhatRanAndCanBeRepeated_data()
+void TestBreedsPage::failedDeletionChangesNothingAndCanBeRepeated_data()
 {
-    QTest::addColumn<QString>("missingTable");
-    QTest::addColumn<int>("valuesLeft");
-    QTest::addColumn<int>("animalsOfBreedLeft");
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("repair");
+    QTest::addColumn<QString>("cause");
 
-    // The breed's two animals have two values each; the other breed's animal has one.
-    QTest::newRow("values") << "CustomFieldValues" << 5 << 2;
-    QTest::newRow("definitions") << "CustomFields" << 1 << 0;
+    // One row for each of the deletion's statements, in the order they run.
+    QTest::newRow("values") << "ALTER TABLE CustomFieldValues RENAME TO Hidden"
+                            << "ALTER TABLE Hidden RENAME TO CustomFieldValues"
+                            << "no such table: CustomFieldValues";
+    QTest::newRow("animals' link") << "CREATE TEMP TRIGGER KeepAnimals BEFORE UPDATE ON Animals"
+                                      " BEGIN SELECT RAISE(ABORT, 'animals are read-only'); END"
+                                   << "DROP TRIGGER temp.KeepAnimals"
+                                   << "animals are read-only";
+    QTest::newRow("definitions") << "ALTER TABLE CustomFields RENAME TO Hidden"
+                                 << "ALTER TABLE Hidden RENAME TO CustomFields"
+                                 << "no such table: CustomFields";
+    QTest::newRow("breed row, the last statement")
+        << "CREATE TEMP TRIGGER KeepBreeds BEFORE DELETE ON Breeds"
+           " BEGIN SELECT RAISE(ABORT, 'breeds are read-only'); END"
+        << "DROP TRIGGER temp.KeepBreeds"
+        << "breeds are read-only";
 }
 
-void TestBreedsPage::failedDeletionKeepsWhatRanAndCanBeRepeated()
+void TestBreedsPage::failedDeletionChangesNothingAndCanBeRepeated()
 {
-    QFETCH(QString, missingTable);
-    QFETCH(int, valuesLeft);
-    QFETCH(int, animalsOfBreedLeft);
-    const Register seeded = seedRegister(2);
+    QFETCH(QString, breakage);
+    QFETCH(QString, repair);
+    QFETCH(QString, cause);
+    seedRegister(2);
+    const QString before = everyRow();
     const OpenPage open = openPage();
     QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
-    execute(QStringLiteral("ALTER TABLE %1 RENAME TO Hidden").arg(missingTable));
+    execute(breakage);
 
     open.pressDelete(QStringLiteral("Angus"));
     QTRY_VERIFY(open.dialog());
     open.answer(QStringLiteral("Delete"));
     QTRY_COMPARE(shown.count(), 1);
-    execute(QStringLiteral("ALTER TABLE Hidden RENAME TO %1").arg(missingTable));
+    execute(repair);
 
     const QString message = shown.at(0).at(0).toString();
     QVERIFY2(message.startsWith(QStringLiteral("Error deleting breed: ")), qPrintable(message));
-    QVERIFY(message.contains(QStringLiteral("no such table: ") + missingTable));
-    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
-             QStringList{QString::number(valuesLeft)});
-    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId = %1")
-                        .arg(seeded.target)),
-             QStringList{QString::number(animalsOfBreedLeft)});
-    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Breeds")), QStringList{"2"});
+    QVERIFY2(message.contains(cause), qPrintable(message));
+    QCOMPARE(everyRow(), before);
     QCOMPARE(open.names(), (QStringList{"Angus", "Zebu"}));
 
     open.pressDelete(QStringLiteral("Angus"));
@@ -504,6 +540,8 @@ void TestBreedsPage::failedDeletionKeepsWhatRanAndCanBeRepeated()
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
              QStringList{"1"});
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFields")), QStringList{"1"});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId IS NULL")),
+             QStringList{"3"});
     QTRY_COMPARE(open.names(), QStringList{"Zebu"});
 }
 
@@ -538,6 +576,39 @@ void TestBreedsPage::withoutAnEditorNothingOpens()
     QTest::mouseClick(open.row(QStringLiteral("Zebu")), Qt::LeftButton);
 
     QCOMPARE(open.stack->depth(), 0);
+}
+
+void TestBreedsPage::breedAddedInTheEditorIsListed()
+{
+    insertBreed(QStringLiteral("Beagle"));
+    const OpenPage open = openPage([](const Breed *breed) {
+        return new BreedDetails(breed ? std::optional<Breed>(*breed) : std::nullopt);
+    });
+    QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
+
+    QTest::mouseClick(open.addButton(), Qt::LeftButton);
+    QTRY_COMPARE(open.stack->depth(), 1);
+    QWidget *editor = open.stack->currentPage();
+    QTest::keyClicks(
+        editor->findChild<OutlinedTextField *>(QStringLiteral("breedNameField"))->editor(),
+        QStringLiteral("Border Collie"));
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveBreedButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Breed saved successfully"));
+    QTest::mouseClick(editor->findChild<QAbstractButton *>(QStringLiteral("backButton")),
+                      Qt::LeftButton);
+
+    QTRY_COMPARE(open.names(), (QStringList{"Beagle", "Border Collie"}));
+    QCOMPARE(open.stack->depth(), 0);
+
+    // A row opens the editor on that breed.
+    QTest::mouseClick(open.row(QStringLiteral("Beagle")), Qt::LeftButton);
+    QTRY_COMPARE(open.stack->depth(), 1);
+    QCOMPARE(open.stack->currentPage()
+                 ->findChild<OutlinedTextField *>(QStringLiteral("breedNameField"))
+                 ->text(),
+             QStringLiteral("Beagle"));
 }
 
 QTEST_MAIN(TestBreedsPage)

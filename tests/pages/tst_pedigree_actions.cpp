@@ -634,9 +634,9 @@ void TestPedigreeActions::failedStepLeavesFilesAndRow_data()
         << "pedigrees file"
         << "Cannot create the folder \"{pedigrees}\": a file of that name is in the way";
     QTest::newRow("new file cannot be written") << "target folder"
-                                                << "Cannot write \"{target}\": ";
+                                                << "Cannot write the pedigree to \"{target}\": ";
     QTest::newRow("disk full while writing") << "disk full"
-                                             << "Cannot write \"{target}\": ";
+                                             << "Cannot write the pedigree to \"{target}\": ";
 }
 
 void TestPedigreeActions::failedStepLeavesFilesAndRow()

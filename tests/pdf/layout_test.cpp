@@ -62,6 +62,8 @@ private slots:
     void crossAlignmentPlacesItemsAcrossARow();
     void paddingAndLayerAlignmentOffsetContent();
     void overflowingContentStaysOnOnePage();
+    void overlongItemIsCutSoTheOthersKeepTheirLength_data();
+    void overlongItemIsCutSoTheOthersKeepTheirLength();
     void boxBorderIsOnePointWideWithRoundOrSquareCorners();
 };
 
@@ -209,6 +211,54 @@ void PdfLayoutTest::overflowingContentStaysOnOnePage()
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.pages().size(), 1);
     QCOMPARE(probe.words("Line0").size(), 1);
+}
+
+void PdfLayoutTest::overlongItemIsCutSoTheOthersKeepTheirLength_data()
+{
+    QTest::addColumn<int>("before"); // markers above the long text
+    QTest::addColumn<int>("after");  // markers below it
+    QTest::newRow("long text first") << 0 << 3;
+    QTest::newRow("long text between") << 1 << 2;
+    QTest::newRow("long text last") << 3 << 0;
+}
+
+void PdfLayoutTest::overlongItemIsCutSoTheOthersKeepTheirLength()
+{
+    // A column 120 high: three markers of one line each keep their 11.5, the long text gets the
+    // rest, 85.5, which holds seven lines of 11.5; its seventh ends with an ellipsis.
+    QFETCH(int, before);
+    QFETCH(int, after);
+    std::vector<FlexItem> items;
+    for (int index = 0; index < before + after; ++index) {
+        if (index == before) {
+            items.push_back(
+                text(QStringLiteral("Stormy ").repeated(5000), {FontWeight::Normal, 10}));
+        }
+        items.push_back(marker(QStringLiteral("Marker%1").arg(index)));
+    }
+    if (after == 0) {
+        items.push_back(text(QStringLiteral("Stormy ").repeated(5000), {FontWeight::Normal, 10}));
+    }
+    const PdfProbe probe =
+        PdfProbe::inspect(render(row({sized({100, 120}, column(std::move(items)))})));
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    double lineTop = 32;
+    for (int index = 0; index < before + after; ++index) {
+        if (index == before) {
+            lineTop += 7 * 11.5;
+        }
+        const PdfProbe::Word word = onlyWord(probe, QStringLiteral("Marker%1").arg(index));
+        QVERIFY2(near(word.box.top(), lineTop + helveticaTopInLine), qPrintable(word.text));
+        lineTop += 11.5;
+    }
+    QList<PdfProbe::Word> cut;
+    for (const PdfProbe::Word &word : probe.pages().first().words) {
+        if (word.text.endsWith(u'…')) {
+            cut.append(word);
+        }
+    }
+    QCOMPARE(cut.size(), 1);
+    QVERIFY(near(cut.first().box.top(), 32 + (before + 6) * 11.5 + helveticaTopInLine));
 }
 
 void PdfLayoutTest::boxBorderIsOnePointWideWithRoundOrSquareCorners()

@@ -16,16 +16,20 @@ struct ToolRun
     QString error;
 };
 
+// A tool that fails, or says anything at all on standard error, found the document wanting.
 ToolRun runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(toolTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
+    const bool finished = process.waitForFinished(toolTimeoutMs);
+    const QByteArray complaints = process.readAllStandardError();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+        !complaints.isEmpty()) {
         return {{},
-                QStringLiteral("%1 failed: %2 %3")
+                QStringLiteral("%1 failed: %2 %3 %4")
                     .arg(program, process.errorString(),
-                         QString::fromUtf8(process.readAllStandardError()))};
+                         QString::fromUtf8(process.readAllStandardOutput()),
+                         QString::fromUtf8(complaints))};
     }
     return {process.readAllStandardOutput(), {}};
 }
@@ -103,7 +107,14 @@ PdfProbe PdfProbe::inspect(const QByteArray &pdf)
     const ToolRun images =
         runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file.fileName()});
     const ToolRun fonts = runTool(QStringLiteral("pdffonts"), {file.fileName()});
-    for (const QString &error : {text.error, images.error, fonts.error}) {
+    // qpdf exits with 2 on errors and 3 on warnings; pdftoppm reads every object a page draws.
+    const ToolRun check =
+        runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file.fileName()});
+    QTemporaryDir pages;
+    const ToolRun drawn = runTool(QStringLiteral("pdftoppm"),
+                                  {QStringLiteral("-r"), QStringLiteral("20"), file.fileName(),
+                                   pages.filePath(QStringLiteral("page"))});
+    for (const QString &error : {text.error, images.error, fonts.error, check.error, drawn.error}) {
         if (probe._error.isEmpty()) {
             probe._error = error;
         }

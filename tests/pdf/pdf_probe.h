@@ -37,8 +37,9 @@ public:
         bool embedded = false;
     };
 
-    // Runs pdftotext and pdfimages over the document; fails the calling test through the
-    // returned error text when a tool cannot run or reports the document as broken.
+    // Runs poppler's pdftotext, pdfimages, pdffonts and pdftoppm and qpdf's check over the
+    // document; the error text tells of a tool that cannot run, fails, or prints anything on
+    // standard error, so a test asserting an empty error asserts a clean document.
     static PdfProbe inspect(const QByteArray &pdf);
 
     QString error() const { return _error; }

@@ -1,11 +1,14 @@
 #include "pedigree/pdf/document.h"
 #include "pedigree/pdf/flex.h"
+#include "pedigree/pdf/fonts.h"
 #include "pedigree/pdf/pdf_error.h"
 #include "pedigree/pdf/sized.h"
 #include "pedigree/pdf/text.h"
 
 #include "pdf_probe.h"
 
+#include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace pdf;
@@ -22,6 +25,13 @@ QByteArray render(const ElementPtr &content)
     document.addPage({{792, 612}, {32, 32, 32, 32}}, content);
     return document.toBytes();
 }
+
+// A system without any font beyond the standard ones.
+class NoFonts final : public FontSource
+{
+public:
+    QList<FontFile> fontsFor(char32_t, FontWeight) override { return {}; }
+};
 
 // Groups the page's words into lines by their top edge, in reading order.
 QList<QList<PdfProbe::Word>> linesOf(const PdfProbe &probe)
@@ -51,6 +61,13 @@ private slots:
     void measuredWidthIsTheDrawnWidth();
     void textBeyondTheLatinSetIsExtractedBack_data();
     void textBeyondTheLatinSetIsExtractedBack();
+    void onlyCharactersBeyondTheLatinSetLeaveHelvetica();
+    void boldWithoutABoldFaceIsThickened();
+    void accentsTypedApartAndInvisibleCharactersPrintAsIntended();
+    void charactersNoFontHasPrintAsReplacementMarks_data();
+    void charactersNoFontHasPrintAsReplacementMarks();
+    void longTextIsCutToItsBoxWithAnEllipsis_data();
+    void longTextIsCutToItsBoxWithAnEllipsis();
     void latinTextUsesOnlyTheStandardFonts();
 };
 
@@ -152,28 +169,214 @@ void PdfTextTest::textBeyondTheLatinSetIsExtractedBack_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<FontWeight>("weight");
-    QTest::newRow("Polish") << "Łucja z Ølstykke" << FontWeight::Bold;
-    QTest::newRow("Czech") << "Ølstykke's Dvořák" << FontWeight::Normal;
-    QTest::newRow("Cyrillic") << "Жучка" << FontWeight::Normal;
+    QTest::addColumn<bool>("eastAsian"); // drawn in a font other than DejaVu Sans
+    QTest::newRow("Polish") << "Łucja z Ølstykke" << FontWeight::Bold << false;
+    QTest::newRow("Czech") << "Ølstykke's Dvořák" << FontWeight::Normal << false;
+    QTest::newRow("Cyrillic") << "Жучка" << FontWeight::Normal << false;
+    QTest::newRow("Greek") << "Ζεύς" << FontWeight::Bold << false;
     QTest::newRow("Greek, wrapped")
-        << "Αστέρι της Κρήτης και του Αιγαίου πελάγους" << FontWeight::Normal;
+        << "Αστέρι της Κρήτης και του Αιγαίου πελάγους" << FontWeight::Normal << false;
+    QTest::newRow("Latin and Cyrillic words") << "Bella Жучка von Ост" << FontWeight::Bold << false;
+    QTest::newRow("Latin and Cyrillic in one word")
+        << "Sаsha" /* Cyrillic а */ << FontWeight::Normal << false;
+    QTest::newRow("Japanese") << "佐藤" << FontWeight::Normal << true;
+    QTest::newRow("Japanese, bold, with Latin") << "佐藤 Hana さくら" << FontWeight::Bold << true;
+    QTest::newRow("Chinese") << "小龙" << FontWeight::Normal << true;
+    QTest::newRow("Korean") << "김민준" << FontWeight::Normal << true;
 }
 
 void PdfTextTest::textBeyondTheLatinSetIsExtractedBack()
 {
     QFETCH(QString, text);
     QFETCH(FontWeight, weight);
-    const FontWeight other = weight == FontWeight::Bold ? FontWeight::Normal : FontWeight::Bold;
-    const ElementPtr content = row({sized({120, 200}, pdf::text(text, {weight, 9})), gap(20),
-                                    sized({120, 200}, pdf::text("Жучка", {other, 9}))});
+    QFETCH(bool, eastAsian);
+    const ElementPtr content = sized({120, 200}, pdf::text(text, {weight, 9}));
+    const PdfProbe probe = PdfProbe::inspect(render(row({content})));
+    // Poppler and qpdf read it without a word on standard error: the fonts' maps to Unicode hold.
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.text(), text);
+
+    QStringList embedded;
+    QStringList standard;
+    for (const PdfProbe::Font &font : probe.fonts()) {
+        (font.embedded ? embedded : standard).append(font.name);
+    }
+    QCOMPARE(embedded.size(), 1);
+    QVERIFY2(embedded.first().contains("DejaVuSans") != eastAsian, qPrintable(embedded.first()));
+    // The spaces and Latin letters stay in the standard font of the text's weight.
+    const bool latin = text.contains(u' ') || text.contains(QRegularExpression("[A-Za-z]"));
+    QCOMPARE(standard,
+             latin ? QStringList{weight == FontWeight::Bold ? "Helvetica-Bold" : "Helvetica"}
+                   : QStringList{});
+}
+
+void PdfTextTest::onlyCharactersBeyondTheLatinSetLeaveHelvetica()
+{
+    // "Łucja" is as wide as DejaVu's "Ł" and Helvetica's "ucja": only the one letter changed face.
+    const ElementPtr content =
+        column({pdf::text("Bella Łucja", {FontWeight::Bold, 12}),
+                pdf::text("Ł", {FontWeight::Bold, 12}), pdf::text("ucja", {FontWeight::Bold, 12})});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QCOMPARE(probe.text(), text + QStringLiteral(" Жучка"));
-    QCOMPARE(probe.fonts().size(), 2);
-    for (const PdfProbe::Font &font : probe.fonts()) {
-        QVERIFY(font.embedded);
-        QVERIFY2(font.name.contains("DejaVuSans"), qPrintable(font.name));
+    QCOMPARE(probe.text(), QStringLiteral("Bella Łucja Ł ucja"));
+    const double whole = probe.words("Łucja").first().box.width();
+    const double parts =
+        probe.words("Ł").first().box.width() + probe.words("ucja").first().box.width();
+    QVERIFY2(std::abs(whole - parts) < tolerance,
+             qPrintable(QStringLiteral("%1 against %2").arg(whole).arg(parts)));
+    // Helvetica-Bold's "ucja": 611 + 556 + 278 + 556 thousandths of the size.
+    QVERIFY(std::abs(probe.words("ucja").first().box.width() - 2001 * 12 / 1000.0) < tolerance);
+}
+
+void PdfTextTest::boldWithoutABoldFaceIsThickened()
+{
+    // The installed Japanese font has no bold face: bold text is the normal glyphs, outlined.
+    const ElementPtr content = column(
+        {pdf::text("佐藤", {FontWeight::Normal, 40}), pdf::text("佐藤", {FontWeight::Bold, 40})});
+    const QByteArray pdf = render(content);
+    const PdfProbe probe = PdfProbe::inspect(pdf);
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.fonts().size(), 1);
+    const QImage page = PdfProbe::renderFirstPage(pdf, 72);
+    const QList<PdfProbe::Word> words = probe.words("佐藤");
+    QCOMPARE(words.size(), 2);
+    QList<int> ink;
+    for (const PdfProbe::Word &word : words) {
+        int dark = 0;
+        const QRect box = word.box.toAlignedRect();
+        for (int x = box.left(); x <= box.right(); ++x) {
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        ink.append(dark);
     }
+    QVERIFY2(ink[1] > ink[0] * 1.15,
+             qPrintable(QStringLiteral("%1 against %2").arg(ink[1]).arg(ink[0])));
+    QCOMPARE(words[1].box.width(), words[0].box.width());
+}
+
+void PdfTextTest::accentsTypedApartAndInvisibleCharactersPrintAsIntended()
+{
+    // Letters followed by combining accents (as macOS stores names), a soft hyphen and a
+    // zero-width space: the accented letters, and nothing where the invisible ones stand.
+    const QString typed = QStringLiteral("Mu\u0308ller Dvor\u030Ca\u0301k Bar\u00ADbara\u200B");
+    const ElementPtr content = row({pdf::text(typed, {FontWeight::Normal, 12}), gap(10),
+                                    pdf::text("Marker", {FontWeight::Normal, 12}), gap(10),
+                                    pdf::text("Barbara", {FontWeight::Normal, 12})});
+    const PdfProbe probe = PdfProbe::inspect(render(content));
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.text(), QStringLiteral("Müller Dvořák Barbara Marker Barbara"));
+    const QList<PdfProbe::Word> barbara = probe.words("Barbara");
+    QCOMPARE(barbara.size(), 2);
+    QVERIFY(std::abs(barbara[0].box.width() - barbara[1].box.width()) < tolerance);
+    QVERIFY(std::abs(probe.words("Marker").first().box.left() - barbara[0].box.right() - 10) <
+            tolerance);
+}
+
+void PdfTextTest::charactersNoFontHasPrintAsReplacementMarks_data()
+{
+    // Each case: the words extracted, and between each word and the next, how many spaces and
+    // how many marks (which come right after the first space).
+    QTest::addColumn<bool>("fallbackFonts");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QList<int>>("spacesAfter");
+    QTest::addColumn<QList<int>>("marksAfter");
+    QTest::newRow("no fallback font installed")
+        << false << "Bella Łucja 佐藤 Rex" << QStringList{"Bella", "ucja", "Rex"}
+        << QList<int>{1, 2} << QList<int>{1, 2};
+    QTest::newRow("a character no installed font has")
+        << true << "Bella \U0001F415 Rex" << QStringList{"Bella", "Rex"} << QList<int>{2}
+        << QList<int>{1};
+}
+
+void PdfTextTest::charactersNoFontHasPrintAsReplacementMarks()
+{
+    QFETCH(bool, fallbackFonts);
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QFETCH(QList<int>, spacesAfter);
+    QFETCH(QList<int>, marksAfter);
+    constexpr double size = 20;
+    constexpr double dotsPerPoint = 2;
+    Document document(fallbackFonts ? installedFonts() : std::make_shared<NoFonts>());
+    document.addPage({{792, 612}, {32, 32, 32, 32}}, pdf::text(text, {FontWeight::Bold, size}));
+    const QByteArray pdf = document.toBytes();
+    const PdfProbe probe = PdfProbe::inspect(pdf);
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.text(), words.join(u' '));
+    for (const PdfProbe::Font &font : probe.fonts()) {
+        QCOMPARE(font.name, "Helvetica-Bold");
+    }
+
+    const QImage page = PdfProbe::renderFirstPage(pdf, int(72 * dotsPerPoint));
+    QVERIFY(!page.isNull());
+    // Dark within a pixel of the point, in page points.
+    const auto dark = [&](double x, double y) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (qGray(page.pixel(qRound(x * dotsPerPoint) + dx,
+                                     qRound(y * dotsPerPoint) + dy)) < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const double space = helveticaSpace * size / 1000;
+    const double markWidth = Fonts::replacementWidth * size;
+    for (qsizetype index = 0; index + 1 < words.size(); ++index) {
+        const QRectF before = probe.words(words[index]).first().box;
+        const QRectF after = probe.words(words[index + 1]).first().box;
+        const int marks = marksAfter[index];
+        QVERIFY(std::abs(after.left() - before.right() - spacesAfter[index] * space -
+                         marks * markWidth) < tolerance);
+        // Each mark is a box as tall as a capital, standing on the baseline (Helvetica's
+        // descent, 0.207 of the size, above the word's bottom), empty inside.
+        const double baseline = before.bottom() - 0.207 * size;
+        for (int mark = 0; mark < marks; ++mark) {
+            const double left = before.right() + space + mark * markWidth + 0.1 * size;
+            const double right = left + markWidth - 0.2 * size;
+            const double top = baseline - 0.7 * size;
+            const double middle = (top + baseline) / 2;
+            QVERIFY(dark(left, middle) && dark(right, middle));
+            QVERIFY(dark((left + right) / 2, top) && dark((left + right) / 2, baseline));
+            QVERIFY(!dark((left + right) / 2, middle));
+        }
+    }
+}
+
+void PdfTextTest::longTextIsCutToItsBoxWithAnEllipsis_data()
+{
+    QTest::addColumn<TextWrap>("wrap");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    const QString words = QStringLiteral("Stormy ").repeated(150000);
+    const QString word = QStringLiteral("x").repeated(1 << 20);
+    QTest::newRow("a million characters of words, wrapped") << TextWrap::Wrap << words << 5;
+    QTest::newRow("a million characters in one word, wrapped") << TextWrap::Wrap << word << 5;
+    QTest::newRow("a million characters in one line, cut") << TextWrap::Cut << words << 1;
+    QTest::newRow("lines past the height, cut")
+        << TextWrap::Cut << QStringLiteral("Line\n").repeated(20) << 5;
+}
+
+void PdfTextTest::longTextIsCutToItsBoxWithAnEllipsis()
+{
+    QFETCH(TextWrap, wrap);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    // Five lines of 9 points (10.35 each) fit the 60 points of height.
+    const ElementPtr content =
+        row({sized({150, 60}, pdf::text(text, {FontWeight::Normal, 9}, wrap))});
+    const PdfProbe probe = PdfProbe::inspect(render(content));
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    const QList<QList<PdfProbe::Word>> found = linesOf(probe);
+    QCOMPARE(found.size(), lines);
+    for (const QList<PdfProbe::Word> &line : found) {
+        QVERIFY2(line.last().box.right() <= 32 + 150 + tolerance, qPrintable(line.last().text));
+    }
+    QVERIFY2(found.last().last().text.endsWith(u'…'), qPrintable(found.last().last().text));
 }
 
 void PdfTextTest::latinTextUsesOnlyTheStandardFonts()

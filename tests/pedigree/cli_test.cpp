@@ -4,11 +4,16 @@
 #include "pdf_probe.h"
 #include "raw_sqlite.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -18,9 +23,18 @@ struct Run
     QString error;
 };
 
-Run runProgram(const QStringList &arguments)
+// A limit on the size of the files the program writes, in bytes; 0 for none.
+Run runProgram(const QStringList &arguments, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            // Past the limit, writes fail with EFBIG instead of the signal ending the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QStringLiteral(KESTROVA_PEDIGREE_PROGRAM), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
         return {};
@@ -53,6 +67,9 @@ private slots:
     void writesTheAnimalsPedigreeOverAnOldFile();
     void failsClearlyAndLeavesFilesAlone_data();
     void failsClearlyAndLeavesFilesAlone();
+    void failedWriteNamesItsCauseAndKeepsTheOldFile_data();
+    void failedWriteNamesItsCauseAndKeepsTheOldFile();
+    void longNamePrintsCutToItsBox();
     void refusesMisuse_data();
     void refusesMisuse();
 
@@ -79,6 +96,12 @@ void PedigreeCliTest::initTestCase()
                  " (2, 'Ranger', 'm', '2018-01-02T00:00:00.000', 0, 0, NULL),"
                  " (3, 'Broken', 'm', '2018-01-02T00:00:00.000', 0, 0, '%1')")
                  .arg(_brokenPhoto));
+    // A name of a million characters, and a descendant that shows it on a parent's card.
+    raw.exec(QStringLiteral(
+        "INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId) VALUES"
+        " (4, substr(replace(hex(zeroblob(150000)), '00', 'Stormy '), 1, 1048576), 'm',"
+        " '2018-01-02T00:00:00.000', 0, 0),"
+        " (5, 'Kestrel Dawn', 'f', '2021-03-07T00:00:00.000', 4, 0)"));
 }
 
 void PedigreeCliTest::writesTheAnimalsPedigreeOverAnOldFile()
@@ -107,6 +130,9 @@ void PedigreeCliTest::failsClearlyAndLeavesFilesAlone_data()
     QTest::addColumn<QString>("expectedError");
 
     const QString output = _folder.filePath("kept.pdf");
+    QTest::newRow("database path that is a folder")
+        << _folder.path() << "1" << output
+        << "\"" + _folder.path() + "\" is a folder, not a database";
     QTest::newRow("missing database")
         << _folder.filePath("nowhere.db") << "1" << output
         << "The database \"" + _folder.filePath("nowhere.db") + "\" does not exist";
@@ -142,6 +168,81 @@ void PedigreeCliTest::failsClearlyAndLeavesFilesAlone()
         QCOMPARE(contentsOf(output), QByteArray("the previous pedigree"));
     } else {
         QVERIFY(!QFileInfo::exists(output));
+    }
+}
+
+void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile_data()
+{
+    // fileSizeLimit: bytes the program may write to a file; 0 for no limit, -1 for 100 bytes
+    // fewer than the document needs, so that only its last bytes fail.
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<QString>("expectedCause");
+    QTest::newRow("full disk") << true << qint64(0) << "No space left on device";
+    QTest::newRow("file size limit") << false << qint64(16 * 1024) << "File too large";
+    QTest::newRow("file size limit just short of the document")
+        << false << qint64(-1) << "File too large";
+}
+
+void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, expectedCause);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    if (fullDisk) {
+        // A file system of 16 KB: the pedigree, with its embedded font, needs several times that.
+        QProcess mount;
+        mount.start("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", target.path()});
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0) {
+            QSKIP("a small file system can be mounted only with root rights");
+        }
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (fullDisk) {
+            QProcess::execute("umount", {target.path()});
+        }
+    });
+    const QString output = target.filePath("zaneta.pdf");
+    if (fileSizeLimit < 0) {
+        QCOMPARE(runProgram({_database, "1", output}).exitCode, 0);
+        fileSizeLimit = QFileInfo(output).size() - 100;
+    }
+    writeFile(output, "the previous pedigree");
+
+    const Run run = runProgram({_database, "1", output}, rlim_t(fileSizeLimit));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.error, "kestrova-pedigree: Cannot write the pedigree to \"" + output +
+                            "\": " + expectedCause + "\n");
+    QCOMPARE(contentsOf(output), QByteArray("the previous pedigree"));
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{"zaneta.pdf"});
+}
+
+void PedigreeCliTest::longNamePrintsCutToItsBox()
+{
+    for (const QString animal : {"4", "5"}) {
+        const QString output = _folder.filePath("long" + animal + ".pdf");
+        const Run run = runProgram({_database, animal, output});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+        const PdfProbe probe = PdfProbe::inspect(contentsOf(output));
+        QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+        QCOMPARE(probe.pages().size(), 1);
+        const QList<PdfProbe::Word> &words = probe.pages().first().words;
+        // Only the part that fits is printed, every word of it inside the page's margins.
+        QVERIFY2(words.size() < 3000, qPrintable(QString::number(words.size())));
+        qsizetype cut = 0;
+        for (const PdfProbe::Word &word : words) {
+            QVERIFY2(word.box.left() >= 32 - 0.01 && word.box.right() <= 792 - 32 + 0.01,
+                     qPrintable(word.text));
+            cut += word.text.endsWith(u'…') ? 1 : 0;
+        }
+        // The heading and the card each end the name with an ellipsis.
+        QCOMPARE(cut, animal == "4" ? 2 : 1);
+        if (animal == "5") {
+            QCOMPARE(probe.words("Kestrel").size(), 2);
+        }
     }
 }
 

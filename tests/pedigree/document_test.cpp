@@ -77,6 +77,13 @@ QString describe(const QList<double> &values)
     return texts.join(u", ");
 }
 
+// A system without any font beyond the standard ones.
+class NoFonts final : public pdf::FontSource
+{
+public:
+    QList<pdf::FontFile> fontsFor(char32_t, pdf::FontWeight) override { return {}; }
+};
+
 PedigreeData lonelyAnimal()
 {
     return {{pedigreeRow({.id = 1, .name = "Bella", .sex = "f"})}, {}, std::nullopt};
@@ -112,7 +119,10 @@ private slots:
     void missingSideBecomesFourEvenlySpacedEmptyCards();
     void longFieldValueWrapsInsideTheCard();
     void onlyFieldsMarkedForThePedigreeArePrinted();
-    void nonLatinNamesAreExtractedBack();
+    void namesPrintAsTypedWhereverTheyStand_data();
+    void namesPrintAsTypedWhereverTheyStand();
+    void missingFallbackFontLeavesTheDocumentComplete();
+    void longNamesAreCutWithAnEllipsis();
     void ancestorInTwoPlacesShowsTwiceWithItsPhotoEmbeddedOnce();
     void missingPhotoFileLeavesTheSquareEmpty();
     void corruptPhotoFailsNamingTheFile();
@@ -329,19 +339,90 @@ void PedigreeDocumentTest::onlyFieldsMarkedForThePedigreeArePrinted()
     QVERIFY(probe.words("hidden").isEmpty());
 }
 
-void PedigreeDocumentTest::nonLatinNamesAreExtractedBack()
+void PedigreeDocumentTest::namesPrintAsTypedWhereverTheyStand_data()
 {
-    PedigreeData data{{pedigreeRow({.id = 1, .name = "Łucja", .sex = "f", .damId = 2}),
-                       pedigreeRow({.id = 2, .name = "Жучка", .sex = "f", .depth = 2})},
-                      {fieldRow(1, "Züchter", "Dvořák")},
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Polish") << "Łucja";
+    QTest::newRow("Czech") << "Dvořák";
+    QTest::newRow("Cyrillic") << "Жучка";
+    QTest::newRow("Greek") << "Ζεύς";
+    QTest::newRow("Japanese") << "佐藤";
+    QTest::newRow("Korean") << "김민준";
+    QTest::newRow("Latin and Cyrillic in one word") << "BellaЖучка";
+}
+
+void PedigreeDocumentTest::namesPrintAsTypedWhereverTheyStand()
+{
+    // The name as heading, on the subject's card, on a parent's card and in a field value.
+    QFETCH(QString, name);
+    PedigreeData data{{pedigreeRow({.id = 1, .name = name, .sex = "f", .damId = 2}),
+                       pedigreeRow({.id = 2, .name = name, .sex = "f", .depth = 2})},
+                      {fieldRow(1, "Züchter", name)},
                       std::nullopt};
-    const PdfProbe probe = inspect(data, "Łucja z Ølstykke");
+    const PdfProbe probe = inspect(data, name);
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QCOMPARE(wordsAt(probe, "Łucja", margin).size(), 1);
-    QCOMPARE(wordsAt(probe, "Łucja", columnLefts[0] + cardTextInset).size(), 1);
-    QCOMPARE(wordsAt(probe, "Жучка", columnLefts[1] + cardTextInset).size(), 1);
-    QCOMPARE(probe.words("Dvořák").size(), 1);
-    QCOMPARE(probe.words("Ølstykke").size(), 1);
+    QCOMPARE(wordsAt(probe, name, margin).size(), 1);
+    QCOMPARE(wordsAt(probe, name, columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, name, columnLefts[1] + cardTextInset).size(), 1);
+    QCOMPARE(probe.words(name).size(), 4);
+    // Whatever the script, the card's lines stand where a Latin name's would.
+    const PdfProbe latin = inspect(lonelyAnimal(), "Bella");
+    const QList<PdfProbe::Word> dates =
+        wordsAt(probe, "03/07/2021", columnLefts[0] + cardTextInset);
+    QCOMPARE(dates.size(), 1);
+    QVERIFY(
+        std::abs(dates.first().box.top() -
+                 (wordsAt(latin, "03/07/2021", columnLefts[0] + cardTextInset).first().box.top() -
+                  pdf::Text::lineHeight(7) / 2)) < tolerance);
+}
+
+void PedigreeDocumentTest::missingFallbackFontLeavesTheDocumentComplete()
+{
+    PedigreeData data = sireSideOnly();
+    data.rows[0] = pedigreeRow({.id = 1, .name = "Bella Łucja", .sex = "f", .sireId = 2});
+    data.rows[2] = pedigreeRow({.id = 3, .name = "佐藤 Oakley", .depth = 3});
+    const PdfProbe probe = PdfProbe::inspect(
+        PedigreeDocument::render(data, "Bella Łucja", std::make_shared<NoFonts>()));
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.pages().size(), 1);
+    // Every card is there, with every letter a standard font has.
+    QCOMPARE(wordsAt(probe, "Bella", margin).size(), 1);
+    QCOMPARE(probe.words("ucja").size(), 2);
+    QVERIFY(!probe.text().contains(u'Ł') && !probe.text().contains(u'佐'));
+    QCOMPARE(wordsAt(probe, "Bella", columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, "Ranger", columnLefts[1] + cardTextInset).size(), 1);
+    QCOMPARE(probe.words("Oakley").size(), 1);
+    QCOMPARE(wordsAt(probe, "Willow", columnLefts[2] + cardTextInset).size(), 1);
+    QCOMPARE(probe.words("Unknown").size(), 11);
+    for (const PdfProbe::Font &font : probe.fonts()) {
+        QVERIFY2(!font.embedded, qPrintable(font.name));
+    }
+}
+
+void PedigreeDocumentTest::longNamesAreCutWithAnEllipsis()
+{
+    // A million characters: the heading keeps to one line across the page, the card to the
+    // column's height; both end the name with an ellipsis.
+    const QString name = QStringLiteral("Stormy ").repeated(150000);
+    PedigreeData data = sireSideOnly();
+    data.rows[1] = pedigreeRow({.id = 2, .name = name, .sireId = 3, .damId = 4, .depth = 2});
+    const PdfProbe probe = inspect(data, name);
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    QCOMPARE(probe.pages().size(), 1);
+    QList<PdfProbe::Word> cuts;
+    for (const PdfProbe::Word &word : probe.pages().first().words) {
+        QVERIFY2(word.box.right() <= 792 - margin + tolerance, qPrintable(word.text));
+        if (word.text.endsWith(u'…')) {
+            cuts.append(word);
+        }
+    }
+    QCOMPARE(cuts.size(), 2);
+    QVERIFY(std::abs(cuts[0].box.top() - helveticaTop(margin, 14)) < tolerance);
+    QVERIFY(cuts[1].box.left() > columnLefts[1] && cuts[1].box.right() < columnLefts[2]);
+    QVERIFY(cuts[1].box.bottom() < margin + contentHeight);
+    // The rest of the page is as it would be.
+    QCOMPARE(wordsAt(probe, "Bella", columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, "Oakley", columnLefts[2] + cardTextInset).size(), 1);
 }
 
 void PedigreeDocumentTest::ancestorInTwoPlacesShowsTwiceWithItsPhotoEmbeddedOnce()

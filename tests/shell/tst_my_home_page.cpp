@@ -2,7 +2,10 @@
 
 #include "database/database_factory.h"
 #include "toolkit/navigation_bar.h"
+#include "toolkit/navigation_stack.h"
+#include "toolkit/title_bar.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,7 @@ private slots:
     void showsTheThreeDestinationsWithAnimalsFirst();
     void createsAPageOnEverySelectionAndDropsThePrevious();
     void selectingTheShownDestinationKeepsItsPage();
+    void breedListOpensTheBreedEditor();
 
 private:
     QTemporaryDir m_databases;
@@ -92,6 +96,24 @@ void TestMyHomePage::selectingTheShownDestinationKeepsItsPage()
 
     QCOMPARE(home.currentPage(), shown.data());
     QCOMPARE(created, QList<int>({1, 0, 0}));
+}
+
+void TestMyHomePage::breedListOpensTheBreedEditor()
+{
+    NavigationStack window(new MyHomePage);
+    window.resize(480, 720);
+    window.show();
+    auto *home = qobject_cast<MyHomePage *>(window.home());
+    home->select(1);
+    auto *add = home->currentPage()->findChild<QAbstractButton *>(QStringLiteral("addBreedButton"));
+    QVERIFY(add);
+    QTRY_VERIFY(add->isVisible());
+
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    QTRY_COMPARE(window.depth(), 1);
+    QCOMPARE(window.currentPage()->objectName(), QStringLiteral("breedDetails"));
+    QCOMPARE(window.currentPage()->findChild<TitleBar *>()->title(), QStringLiteral("New Breed"));
 }
 
 QTEST_MAIN(TestMyHomePage)

@@ -1,10 +1,11 @@
 #include "pages/animal_details/pedigree_files.h"
 
+#include "pedigree/pedigree_file.h"
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 PedigreeFileError::PedigreeFileError(const QString &message) : _utf8(message.toUtf8())
@@ -29,16 +30,8 @@ QCoro::Task<> makeFolder(QString folder)
 
 QCoro::Task<> writeWholeFile(QString path, QByteArray bytes)
 {
-    QFuture<void> work = QtConcurrent::run([path, bytes = std::move(bytes)] {
-        QSaveFile file(path);
-        // Unbuffered: a buffered save file flushes its last bytes inside commit(), which then
-        // does not notice that they failed (a full disk) and puts the cut-off file in place.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-            file.write(bytes) != bytes.size() || !file.commit()) {
-            throw PedigreeFileError(
-                QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-        }
-    });
+    QFuture<void> work =
+        QtConcurrent::run([path, bytes = std::move(bytes)] { writePedigreeFile(path, bytes); });
     co_await work;
 }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
+#include "toolkit/text_label.h"
 #include "toolkit/theme.h"
 #include "toolkit/typography.h"
 
@@ -12,22 +13,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *makeLabel(const QString &text, Typography::Role role, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setFont(Typography::font(role));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 BreedRow::BreedRow(const QString &name, const QString &description, QWidget *parent)
     : QWidget(parent)
 {
@@ -36,12 +21,12 @@ BreedRow::BreedRow(const QString &name, const QString &description, QWidget *par
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = makeLabel(name, Typography::Role::BodyLarge, scheme.onSurface);
+    QLabel *title = makeTextLabel(name, Typography::Role::BodyLarge, scheme.onSurface);
     title->setObjectName(QStringLiteral("breedName"));
     texts->addWidget(title);
     if (!description.isEmpty()) {
         QLabel *subtitle =
-            makeLabel(description, Typography::Role::BodyMedium, scheme.onSurfaceVariant);
+            makeTextLabel(description, Typography::Role::BodyMedium, scheme.onSurfaceVariant);
         subtitle->setObjectName(QStringLiteral("breedDescription"));
         texts->addWidget(subtitle);
     }

@@ -2,7 +2,6 @@
 
 #include "database/database_helper.h"
 #include "database/models/breed.h"
-#include "pages/breeds/breed_deletion.h"
 #include "pages/breeds/breed_row.h"
 #include "toolkit/confirm_deletion.h"
 #include "toolkit/editor_launcher.h"
@@ -222,7 +221,7 @@ QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
 
     QString error;
     try {
-        co_await deleteBreedAndDependents(breed.id.value());
+        co_await DatabaseHelper::instance().deleteBreed(breed.id.value());
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }

@@ -3,6 +3,7 @@
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
 #include "pedigree/pedigree_error.h"
+#include "pedigree/pedigree_file.h"
 #include "pedigree/pedigree_positions.h"
 
 #include "database/database_helper.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -20,7 +20,11 @@ namespace {
 // application's schema version (user_version, 4 bytes big-endian at offset 60).
 void checkIsKestrovaDatabase(const QString &path)
 {
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        throw PedigreeError(QStringLiteral("\"%1\" is a folder, not a database").arg(path));
+    }
+    if (!info.isFile()) {
         throw PedigreeError(QStringLiteral("The database \"%1\" does not exist").arg(path));
     }
     QFile file(path);
@@ -33,15 +37,6 @@ void checkIsKestrovaDatabase(const QString &path)
     if (header.size() < 64 || !header.startsWith(QByteArray(magic, sizeof magic)) ||
         qFromBigEndian<qint32>(header.constData() + 60) != DatabaseHelper::schemaVersion) {
         throw PedigreeError(QStringLiteral("\"%1\" is not a Kestrova database").arg(path));
-    }
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw PedigreeError(QStringLiteral("Cannot write the pedigree to \"%1\": %2")
-                                .arg(path, file.errorString()));
     }
 }
 
@@ -60,5 +55,5 @@ QCoro::Task<> exportPedigree(QString databaseFile, qint64 animalId, QString outp
     const QString heading =
         RowReader(pedigreeSubject(data), QStringLiteral("pedigree")).text(QStringLiteral("name"));
     const QByteArray document = co_await renderPedigreeDocument(data, heading);
-    writeFile(outputFile, document);
+    writePedigreeFile(outputFile, document);
 }

@@ -12,6 +12,8 @@ namespace {
 // Printers resolve about this much; images finer than that only make the file bigger.
 constexpr double imageDotsPerInch = 300;
 constexpr double pointsPerInch = 72;
+// The outline that makes a normal face look bold, in units of the font size.
+constexpr double emboldeningStroke = 0.03;
 // Control points of a quarter circle drawn as one cubic Bézier curve.
 constexpr double arcHandle = 0.5523;
 
@@ -24,7 +26,8 @@ QSize printPixels(QSizeF points)
 
 } // namespace
 
-Canvas::Canvas() : _fonts(_document), _images(_document)
+Canvas::Canvas(std::shared_ptr<FontSource> fontSource)
+    : _fonts(_document, std::move(fontSource)), _images(_document)
 {
     _document.check(HPDF_SetCompressionMode(_document.handle(), HPDF_COMP_ALL),
                     QStringLiteral("start the document"));
@@ -50,27 +53,33 @@ void Canvas::strokeBorder(const QRectF &rect, double width, const QColor &color,
     const double bottom = pdfY(path.bottom());
     const double h = r * arcHandle;
 
+    const QString action = QStringLiteral("draw a border");
     setStrokeColor(color);
-    HPDF_Page_SetLineWidth(_page, HPDF_REAL(width));
-    HPDF_Page_MoveTo(_page, left + r, top);
-    HPDF_Page_LineTo(_page, right - r, top);
+    check(HPDF_Page_SetLineWidth(_page, HPDF_REAL(width)), action);
+    check(HPDF_Page_MoveTo(_page, left + r, top), action);
+    check(HPDF_Page_LineTo(_page, right - r, top), action);
     if (r > 0) {
-        HPDF_Page_CurveTo(_page, right - r + h, top, right, top - r + h, right, top - r);
+        check(HPDF_Page_CurveTo(_page, right - r + h, top, right, top - r + h, right, top - r),
+              action);
     }
-    HPDF_Page_LineTo(_page, right, bottom + r);
+    check(HPDF_Page_LineTo(_page, right, bottom + r), action);
     if (r > 0) {
-        HPDF_Page_CurveTo(_page, right, bottom + r - h, right - r + h, bottom, right - r, bottom);
+        check(HPDF_Page_CurveTo(_page, right, bottom + r - h, right - r + h, bottom, right - r,
+                                bottom),
+              action);
     }
-    HPDF_Page_LineTo(_page, left + r, bottom);
+    check(HPDF_Page_LineTo(_page, left + r, bottom), action);
     if (r > 0) {
-        HPDF_Page_CurveTo(_page, left + r - h, bottom, left, bottom + r - h, left, bottom + r);
+        check(
+            HPDF_Page_CurveTo(_page, left + r - h, bottom, left, bottom + r - h, left, bottom + r),
+            action);
     }
-    HPDF_Page_LineTo(_page, left, top - r);
+    check(HPDF_Page_LineTo(_page, left, top - r), action);
     if (r > 0) {
-        HPDF_Page_CurveTo(_page, left, top - r + h, left + r - h, top, left + r, top);
+        check(HPDF_Page_CurveTo(_page, left, top - r + h, left + r - h, top, left + r, top),
+              action);
     }
-    HPDF_Page_ClosePathStroke(_page);
-    _document.check(HPDF_OK, QStringLiteral("draw a border"));
+    check(HPDF_Page_ClosePathStroke(_page), action);
 }
 
 void Canvas::drawText(const FontFace &face, QStringView text, double size, const QColor &color,
@@ -79,15 +88,46 @@ void Canvas::drawText(const FontFace &face, QStringView text, double size, const
     if (text.isEmpty()) {
         return;
     }
+    const QString action = QStringLiteral("draw text");
     const QByteArray bytes = Fonts::encode(face, text);
-    HPDF_Page_SetRGBFill(_page, HPDF_REAL(color.redF()), HPDF_REAL(color.greenF()),
-                         HPDF_REAL(color.blueF()));
-    HPDF_Page_BeginText(_page);
-    HPDF_Page_SetFontAndSize(_page, face.font, HPDF_REAL(size));
-    HPDF_Page_TextOut(_page, HPDF_REAL(baselineStart.x()), HPDF_REAL(pdfY(baselineStart.y())),
-                      bytes.constData());
-    HPDF_Page_EndText(_page);
-    _document.check(HPDF_OK, QStringLiteral("draw text"));
+    check(HPDF_Page_SetRGBFill(_page, HPDF_REAL(color.redF()), HPDF_REAL(color.greenF()),
+                               HPDF_REAL(color.blueF())),
+          action);
+    if (face.emboldened) {
+        // Bold letters from a font that has no bold face: an outline around each glyph thickens
+        // it about as much as a bold face would, without changing its width.
+        setStrokeColor(color);
+        check(HPDF_Page_SetLineWidth(_page, HPDF_REAL(emboldeningStroke * size)), action);
+        check(HPDF_Page_SetTextRenderingMode(_page, HPDF_FILL_THEN_STROKE), action);
+    }
+    check(HPDF_Page_BeginText(_page), action);
+    check(HPDF_Page_SetFontAndSize(_page, face.font, HPDF_REAL(size)), action);
+    check(HPDF_Page_TextOut(_page, HPDF_REAL(baselineStart.x()), HPDF_REAL(pdfY(baselineStart.y())),
+                            bytes.constData()),
+          action);
+    check(HPDF_Page_EndText(_page), action);
+    if (face.emboldened) {
+        check(HPDF_Page_SetTextRenderingMode(_page, HPDF_FILL), action);
+    }
+    _fonts.noteDrawn(face, text);
+}
+
+void Canvas::drawReplacementMark(double size, const QColor &color, QPointF baselineStart)
+{
+    // Inside the mark's width, as tall as a capital letter, in a line thin enough for small text.
+    const double inset = 0.1 * size;
+    const double lineWidth = 0.06 * size;
+    const QRectF mark(baselineStart.x() + inset, baselineStart.y() - 0.7 * size,
+                      Fonts::replacementWidth * size - 2 * inset, 0.7 * size);
+    const QString action = QStringLiteral("draw a replacement mark");
+    setStrokeColor(color);
+    check(HPDF_Page_SetLineWidth(_page, HPDF_REAL(lineWidth)), action);
+    check(HPDF_Page_Rectangle(_page, HPDF_REAL(mark.left() + lineWidth / 2),
+                              HPDF_REAL(pdfY(mark.bottom()) + lineWidth / 2),
+                              HPDF_REAL(mark.width() - lineWidth),
+                              HPDF_REAL(mark.height() - lineWidth)),
+          action);
+    check(HPDF_Page_Stroke(_page), action);
 }
 
 void Canvas::drawImage(const QString &path, const QRectF &rect)
@@ -101,6 +141,7 @@ void Canvas::drawImage(const QString &path, const QRectF &rect)
 
 QByteArray Canvas::finish()
 {
+    _fonts.finish();
     const QString action = QStringLiteral("write the document");
     _document.check(HPDF_SaveToStream(_document.handle()), action);
     QByteArray bytes(qsizetype(HPDF_GetStreamSize(_document.handle())), Qt::Uninitialized);
@@ -114,8 +155,9 @@ QByteArray Canvas::finish()
 
 void Canvas::setStrokeColor(const QColor &color)
 {
-    HPDF_Page_SetRGBStroke(_page, HPDF_REAL(color.redF()), HPDF_REAL(color.greenF()),
-                           HPDF_REAL(color.blueF()));
+    check(HPDF_Page_SetRGBStroke(_page, HPDF_REAL(color.redF()), HPDF_REAL(color.greenF()),
+                                 HPDF_REAL(color.blueF())),
+          QStringLiteral("set a colour"));
 }
 
 } // namespace pdf

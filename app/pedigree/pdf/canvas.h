@@ -18,7 +18,7 @@ namespace pdf {
 class Canvas
 {
 public:
-    Canvas();
+    explicit Canvas(std::shared_ptr<FontSource> fontSource);
 
     Fonts &fonts() { return _fonts; }
 
@@ -27,6 +27,8 @@ public:
     void strokeBorder(const QRectF &rect, double width, const QColor &color, double radius);
     void drawText(const FontFace &face, QStringView text, double size, const QColor &color,
                   QPointF baselineStart);
+    // The mark of a character that no installed font has: an empty box standing on the baseline.
+    void drawReplacementMark(double size, const QColor &color, QPointF baselineStart);
     // The image file drawn over the whole of rect, cropped to rect's shape.
     void drawImage(const QString &path, const QRectF &rect);
     QByteArray finish();
@@ -34,6 +36,7 @@ public:
 private:
     double pdfY(double y) const { return _pageHeight - y; }
     void setStrokeColor(const QColor &color);
+    void check(HPDF_STATUS status, const QString &action) { _document.check(status, action); }
 
     HaruDocument _document;
     Fonts _fonts;

@@ -4,7 +4,8 @@
 
 namespace pdf {
 
-Document::Document() : _canvas(std::make_unique<Canvas>())
+Document::Document(std::shared_ptr<FontSource> fontSource)
+    : _canvas(std::make_unique<Canvas>(std::move(fontSource)))
 {}
 
 Document::~Document() = default;

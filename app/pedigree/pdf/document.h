@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pedigree/pdf/element.h"
+#include "pedigree/pdf/font_source.h"
 
 #include <QByteArray>
 #include <QMarginsF>
@@ -18,11 +19,13 @@ struct PageFormat
 
 // A PDF document built page by page from layout elements. Each page is drawn when it is added and
 // holds exactly its content: whatever does not fit is cut off at the page's edge, never continued.
-// Errors (unreadable images, missing fonts, the PDF library's failures) are thrown as PdfError.
+// Errors (unreadable images, the PDF library's failures) are thrown as PdfError; a character that
+// no installed font has prints as a replacement mark.
 class Document
 {
 public:
-    Document();
+    // Characters beyond the standard fonts' Latin set are looked for in fontSource's fonts.
+    explicit Document(std::shared_ptr<FontSource> fontSource = installedFonts());
     ~Document();
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;

@@ -27,6 +27,24 @@ QPointF pointOf(Span span, Axis axis)
                                     : QPointF(span.cross, span.main);
 }
 
+// Overshoot below this is rounding, not overflow.
+constexpr double overflowTolerance = 1e-6;
+
+// The length that, given to every item longer than it, makes the items fill available exactly.
+double sharedLimit(std::vector<double> lengths, double available)
+{
+    std::sort(lengths.begin(), lengths.end());
+    double remaining = available;
+    for (std::size_t index = 0; index < lengths.size(); ++index) {
+        const double share = remaining / double(lengths.size() - index);
+        if (lengths[index] > share) {
+            return share;
+        }
+        remaining -= lengths[index];
+    }
+    return available;
+}
+
 double clampTo(double value, double minimum, double maximum)
 {
     return std::clamp(value, minimum, std::max(minimum, maximum));
@@ -94,7 +112,9 @@ Flex::Arrangement Flex::arrange(Canvas &canvas, const Constraints &constraints) 
         if (!item.element) {
             spans[index].main = item.gapLength;
         } else if (item.weight == 0) {
-            const Constraints fixed = itemConstraints(0, unbounded);
+            // No item is given more length than the row or column has, so a long text cuts
+            // itself to the box it is in.
+            const Constraints fixed = itemConstraints(0, mainMax);
             arrangement.placements[index].constraints = fixed;
             spans[index] = spanOf(item.element->layout(canvas, fixed), _axis);
         } else {
@@ -102,6 +122,33 @@ Flex::Arrangement Flex::arrange(Canvas &canvas, const Constraints &constraints) 
             continue;
         }
         fixedLength += spans[index].main;
+    }
+    if (mainMax != unbounded && fixedLength > mainMax + overflowTolerance) {
+        // Items longer together than the row or column: the longest are given one shorter
+        // length, as much as leaves the others theirs, so one overlong item (a huge text) does
+        // not push the rest out of the page.
+        std::vector<double> lengths;
+        double gaps = 0;
+        for (std::size_t index = 0; index < _items.size(); ++index) {
+            if (!_items[index].element) {
+                gaps += spans[index].main;
+            } else if (_items[index].weight == 0) {
+                lengths.push_back(spans[index].main);
+            }
+        }
+        const double limit = sharedLimit(std::move(lengths), std::max(0.0, mainMax - gaps));
+        fixedLength = 0;
+        for (std::size_t index = 0; index < _items.size(); ++index) {
+            const FlexItem &item = _items[index];
+            if (item.element && item.weight == 0 && spans[index].main > limit) {
+                const Constraints fixed = itemConstraints(0, limit);
+                arrangement.placements[index].constraints = fixed;
+                spans[index] = spanOf(item.element->layout(canvas, fixed), _axis);
+            }
+            if (item.weight == 0) {
+                fixedLength += spans[index].main;
+            }
+        }
     }
 
     const bool fills = weights > 0 || _spacing == MainSpacing::Even;

@@ -41,7 +41,9 @@ struct FlexItem
     double gapLength = 0;
 };
 
-// Items laid out one after another along an axis: a row or a column.
+// Items laid out one after another along an axis: a row or a column. An item is never given more
+// length than the row or column has; when its items are longer together than it, the longest are
+// cut to one length that leaves the others theirs.
 class Flex final : public Element
 {
 public:

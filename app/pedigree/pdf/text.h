@@ -8,18 +8,19 @@
 
 namespace pdf {
 
-struct FontFace;
+class Fonts;
 
 enum class TextWrap
 {
-    Wrap,
-    NoWrap
+    Wrap,   // lines break at spaces to fit the width, inside a word only when it alone is too wide
+    NoWrap, // one line per paragraph, which may reach past the width
+    Cut,    // one line per paragraph, cut to the width and ended with an ellipsis
 };
 
-// A left-aligned run of text in one style, measured with its font's own metrics. With Wrap its
-// lines break at spaces (inside a word only when the word alone is too wide) to fit the width;
-// with NoWrap it keeps to one line per paragraph and may reach past its width. A line break in the
-// text starts a new line; an empty text still takes one line.
+// A left-aligned run of text in one style, measured with its fonts' own metrics; each character
+// is drawn in the first font that has it (see Fonts). A line break in the text starts a new line;
+// an empty text still takes one line. Lines that do not fit the height are left out, and the last
+// line shown ends with an ellipsis, so any text, however long, keeps to its box.
 class Text final : public Element
 {
 public:
@@ -32,9 +33,7 @@ public:
     static double lineHeight(double size);
 
 private:
-    QStringList lines(const FontFace &face, double maxWidth) const;
-    QSizeF measure(const FontFace &face, const QStringList &lines,
-                   const Constraints &constraints) const;
+    QStringList lines(Fonts &fonts, const Constraints &constraints) const;
 
     QString _text;
     TextStyle _style;

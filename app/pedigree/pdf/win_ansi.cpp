@@ -41,4 +41,9 @@ std::optional<QByteArray> toWinAnsi(QStringView text)
     return bytes;
 }
 
+bool inWinAnsi(char32_t character)
+{
+    return character <= 0xFFFF && winAnsiByte(char16_t(character)).has_value();
+}
+
 } // namespace pdf

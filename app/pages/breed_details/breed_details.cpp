@@ -1,0 +1,156 @@
+#include "breed_details.h"
+
+#include "database/database_helper.h"
+#include "pages/breed_details/custom_field_section.h"
+#include "toolkit/button.h"
+#include "toolkit/detached_task.h"
+#include "toolkit/outlined_text_field.h"
+#include "toolkit/title_bar.h"
+#include "toolkit/transient_messages.h"
+#include "toolkit/typography.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+QString titleFor(const std::optional<qint64> &breedId)
+{
+    return breedId ? QStringLiteral("Edit Breed") : QStringLiteral("New Breed");
+}
+
+std::optional<QString> absentWhenEmpty(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent)
+    : QWidget(parent), _titleBar(new TitleBar)
+{
+    setObjectName(QStringLiteral("breedDetails"));
+    setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_titleBar);
+    layout->addWidget(buildForm(), 1);
+
+    if (breed) {
+        _breedId = breed->id;
+        _nameController->setText(breed->name);
+        _descriptionController->setText(breed->description.value_or(QString()));
+    }
+    _titleBar->setTitle(titleFor(_breedId));
+    if (_breedId)
+        showCustomFieldSection(true);
+
+    auto *save = new QShortcut(QKeySequence::Save, this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this,
+            [this] { runDetached(_saveBreed(), QStringLiteral("Saving the breed")); });
+}
+
+QWidget *BreedDetails::buildForm()
+{
+    auto *form = new QWidget;
+    _formLayout = new QVBoxLayout(form);
+    _formLayout->setContentsMargins(16, 16, 16, 16);
+    _formLayout->setSpacing(16);
+
+    auto *heading = new QLabel(QStringLiteral("Breed Information"));
+    QFont headingFont = Typography::font(Typography::Role::TitleLarge);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    _formLayout->addWidget(heading);
+
+    _nameController = new OutlinedTextField(QStringLiteral("Breed Name *"));
+    _nameController->setObjectName(QStringLiteral("breedNameField"));
+    _nameController->setValidator([](const QString &text) {
+        return text.trimmed().isEmpty() ? QStringLiteral("Breed name is required") : QString();
+    });
+    _formKey.addField(_nameController);
+    _formLayout->addWidget(_nameController);
+
+    _descriptionController = new OutlinedTextField(QStringLiteral("Description"),
+                                                   OutlinedTextField::InputKind::MultiLine);
+    _descriptionController->setObjectName(QStringLiteral("descriptionField"));
+    _descriptionController->setHint(QStringLiteral("Optional description of the breed"));
+    _descriptionController->setVisibleLines(3);
+    _formLayout->addWidget(_descriptionController);
+
+    _saveButton = new Button(QStringLiteral("Save Breed"));
+    _saveButton->setObjectName(QStringLiteral("saveBreedButton"));
+    connect(_saveButton, &QPushButton::clicked, this,
+            [this] { runDetached(_saveBreed(), QStringLiteral("Saving the breed")); });
+    _formLayout->addWidget(_saveButton);
+    _formLayout->addStretch();
+
+    auto *scrollArea = new QScrollArea;
+    scrollArea->setObjectName(QStringLiteral("breedForm"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setWidget(form);
+    return scrollArea;
+}
+
+void BreedDetails::showCustomFieldSection(bool loadFields)
+{
+    using Start = CustomFieldSection::Start;
+    _customFieldSection =
+        new CustomFieldSection(*_breedId, loadFields ? Start::Load : Start::Empty);
+    // Below the button, above the stretch that keeps the form at the top.
+    _formLayout->insertWidget(_formLayout->count() - 1, _customFieldSection);
+    _customFieldSection->placeInTabOrderAfter(_saveButton);
+}
+
+QCoro::Task<> BreedDetails::_saveBreed()
+{
+    // A second press before the first insert has returned its id would insert the breed twice.
+    if (_isSaving || !_formKey.validate())
+        co_return;
+
+    QPointer self(this);
+    _isSaving = true;
+    const Breed breed(_breedId, _nameController->text().trimmed(),
+                      absentWhenEmpty(_descriptionController->text().trimmed()));
+
+    std::optional<qint64> insertedId;
+    QString error;
+    try {
+        DatabaseHelper &database = DatabaseHelper::instance();
+        if (breed.id)
+            co_await database.updateRecord(breed);
+        else
+            insertedId = co_await database.insertRecord(breed);
+    } catch (const std::exception &exception) {
+        error = QString::fromUtf8(exception.what());
+    }
+    if (!self)
+        co_return;
+
+    _isSaving = false;
+    if (!error.isEmpty()) {
+        showMessage(QStringLiteral("Error saving breed: ") + error);
+        co_return;
+    }
+    if (insertedId) {
+        _breedId = insertedId;
+        _titleBar->setTitle(titleFor(_breedId));
+        showCustomFieldSection(false);
+    }
+    showMessage(QStringLiteral("Breed saved successfully"));
+}
+
+void BreedDetails::showMessage(const QString &text)
+{
+    TransientMessages::of(this)->showMessage(text);
+}

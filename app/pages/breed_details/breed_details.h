@@ -1,0 +1,47 @@
+#pragma once
+
+#include "database/models/breed.h"
+#include "toolkit/form_validator.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class Button;
+class CustomFieldSection;
+class OutlinedTextField;
+class QVBoxLayout;
+class TitleBar;
+
+// The breed editor: the breed's name and description and, once the breed is stored, its custom
+// fields. A new breed is saved without leaving the page; from its first save on the page edits
+// that row and shows the custom field section. Leaving drops unsaved edits without asking.
+class BreedDetails final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BreedDetails)
+
+public:
+    // Edits `breed`, or starts a new breed without one.
+    explicit BreedDetails(std::optional<Breed> breed = std::nullopt, QWidget *parent = nullptr);
+
+    std::optional<qint64> breedId() const { return _breedId; }
+
+private:
+    QWidget *buildForm();
+    void showCustomFieldSection(bool loadFields);
+    QCoro::Task<> _saveBreed();
+    void showMessage(const QString &text);
+
+    std::optional<qint64> _breedId;
+    bool _isSaving = false;
+
+    TitleBar *_titleBar;
+    QVBoxLayout *_formLayout = nullptr;
+    OutlinedTextField *_nameController = nullptr;
+    OutlinedTextField *_descriptionController = nullptr;
+    Button *_saveButton = nullptr;
+    CustomFieldSection *_customFieldSection = nullptr;
+    FormValidator _formKey;
+};

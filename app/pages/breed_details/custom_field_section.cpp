@@ -1,0 +1,240 @@
+#include "custom_field_section.h"
+
+#include "database/database_helper.h"
+#include "pages/breed_details/custom_field_card.h"
+#include "pages/breed_details/custom_field_dialog.h"
+#include "toolkit/confirm_deletion.h"
+#include "toolkit/detached_task.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/icons.h"
+#include "toolkit/progress_indicator.h"
+#include "toolkit/theme.h"
+#include "toolkit/transient_messages.h"
+#include "toolkit/typography.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+QLabel *makeHeading()
+{
+    auto *heading = new QLabel(QStringLiteral("Custom Fields"));
+    QFont font = Typography::font(Typography::Role::TitleLarge);
+    font.setBold(true);
+    heading->setFont(font);
+    return heading;
+}
+
+QLabel *makeEmptyHint()
+{
+    auto *hint = new QLabel(QStringLiteral("No custom fields yet. Tap + to add one."));
+    hint->setObjectName(QStringLiteral("noCustomFields"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setContentsMargins(0, 16, 0, 16);
+    hint->setFont(Typography::font(Typography::Role::BodyLarge));
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::WindowText, Theme::scheme().outline);
+    hint->setPalette(palette);
+    return hint;
+}
+
+} // namespace
+
+CustomFieldSection::CustomFieldSection(qint64 breedId, Start start, QWidget *parent)
+    : QWidget(parent), _breedId(breedId), _loadingView(new QWidget), _emptyView(makeEmptyHint()),
+      _cards(new QWidget), _cardsLayout(new QVBoxLayout(_cards))
+{
+    setObjectName(QStringLiteral("customFieldSection"));
+
+    auto *addButton = new IconButton(Icons::icon(Icons::Shape::AddCircle, Theme::scheme().primary),
+                                     QStringLiteral("Add Custom Field"));
+    addButton->setObjectName(QStringLiteral("addCustomFieldButton"));
+    connect(addButton, &QAbstractButton::clicked, this,
+            [this] { runDetached(_addCustomField(), QStringLiteral("Adding a custom field")); });
+    _addButton = addButton;
+
+    auto *headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->addWidget(makeHeading(), 1);
+    headingRow->addWidget(addButton);
+
+    auto *loadingLayout = new QVBoxLayout(_loadingView);
+    auto *progress = new ProgressIndicator;
+    progress->setObjectName(QStringLiteral("customFieldsLoading"));
+    loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
+
+    _cards->setObjectName(QStringLiteral("customFieldCards"));
+    _cardsLayout->setContentsMargins(0, 0, 0, 0);
+    _cardsLayout->setSpacing(8);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addLayout(headingRow);
+    layout->addWidget(_loadingView);
+    layout->addWidget(_emptyView);
+    layout->addWidget(_cards);
+
+    setLoading(start == Start::Load);
+    if (start == Start::Load) {
+        // Started from the event loop: a quick answer could otherwise arrive before the page
+        // is placed in its window, and a failure would be reported where nobody sees it.
+        QTimer::singleShot(0, this, [this] {
+            runDetached(_loadCustomFields(), QStringLiteral("Loading the custom fields"));
+        });
+    }
+}
+
+void CustomFieldSection::placeInTabOrderAfter(QWidget *previous)
+{
+    _previousInTabOrder = previous;
+    applyTabOrder();
+}
+
+void CustomFieldSection::applyTabOrder()
+{
+    QWidget *previous = _previousInTabOrder;
+    if (previous) {
+        setTabOrder(previous, _addButton);
+    }
+    previous = _addButton;
+    const auto cards = _cards->findChildren<CustomFieldCard *>();
+    for (CustomFieldCard *card : cards) {
+        setTabOrder(previous, card->editButton());
+        setTabOrder(card->editButton(), card->deleteButton());
+        previous = card->deleteButton();
+    }
+}
+
+// Focus on a card that is hidden or goes (the one just deleted, say) stays in the section
+// rather than jumping elsewhere on the page.
+void CustomFieldSection::keepFocusOutOfCards()
+{
+    if (_cards->isAncestorOf(QApplication::focusWidget()))
+        _addButton->setFocus(Qt::OtherFocusReason);
+}
+
+void CustomFieldSection::setLoading(bool loading)
+{
+    if (loading)
+        keepFocusOutOfCards();
+    _isLoading = loading;
+    _loadingView->setVisible(loading);
+    _emptyView->setVisible(!loading && _customFields.isEmpty());
+    _cards->setVisible(!loading && !_customFields.isEmpty());
+}
+
+void CustomFieldSection::showCards()
+{
+    keepFocusOutOfCards();
+    const auto oldCards = _cards->findChildren<CustomFieldCard *>();
+    for (CustomFieldCard *card : oldCards)
+        delete card;
+    for (const CustomField &field : std::as_const(_customFields)) {
+        auto *card = new CustomFieldCard(field);
+        connect(card, &CustomFieldCard::editRequested, this, [this, field] {
+            runDetached(_editCustomField(field), QStringLiteral("Editing a custom field"));
+        });
+        connect(card, &CustomFieldCard::deleteRequested, this, [this, field] {
+            runDetached(_deleteCustomField(field), QStringLiteral("Deleting a custom field"));
+        });
+        _cardsLayout->addWidget(card);
+    }
+    applyTabOrder();
+}
+
+QCoro::Task<> CustomFieldSection::_loadCustomFields()
+{
+    QPointer self(this);
+    setLoading(true);
+    std::optional<QList<CustomField>> fields;
+    QString error;
+    try {
+        const QList<RowMap> rows =
+            co_await DatabaseHelper::instance().customFieldsOfBreed(_breedId);
+        QList<CustomField> decoded;
+        decoded.reserve(rows.size());
+        for (const RowMap &row : rows)
+            decoded.append(CustomField::fromMap(row));
+        fields = std::move(decoded);
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (!self)
+        co_return;
+
+    if (fields) {
+        _customFields = std::move(*fields);
+        showCards();
+    }
+    setLoading(false);
+    if (!fields)
+        showMessage(QStringLiteral("Error loading custom fields: ") + error);
+}
+
+QCoro::Task<> CustomFieldSection::_addCustomField()
+{
+    co_await _showCustomFieldDialog();
+}
+
+QCoro::Task<> CustomFieldSection::_editCustomField(CustomField field)
+{
+    co_await _showCustomFieldDialog(std::move(field));
+}
+
+QCoro::Task<> CustomFieldSection::_showCustomFieldDialog(std::optional<CustomField> field)
+{
+    QPointer self(this);
+    CustomFieldDialog::Setup setup{
+        _breedId,
+        [self] { return self ? qint64(self->_customFields.size()) : qint64(0); },
+        [self] {
+            if (self)
+                runDetached(self->_loadCustomFields(), QStringLiteral("Loading the custom fields"));
+        },
+    };
+    co_await CustomFieldDialog::open(this, std::move(field), std::move(setup));
+}
+
+QCoro::Task<> CustomFieldSection::_deleteCustomField(CustomField field)
+{
+    QPointer self(this);
+    const bool confirmed =
+        co_await confirmDeletion(this, QStringLiteral("Delete Custom Field"),
+                                 QStringLiteral("Are you sure you want to delete \"") +
+                                     field.fieldName + QStringLiteral("\"?"));
+    if (!confirmed || !self)
+        co_return;
+
+    QString error;
+    try {
+        co_await DatabaseHelper::instance().deleteCustomField(field.id.value());
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (!self)
+        co_return;
+
+    if (!error.isEmpty()) {
+        showMessage(QStringLiteral("Error deleting field: ") + error);
+        co_return;
+    }
+    runDetached(_loadCustomFields(), QStringLiteral("Loading the custom fields"));
+    showMessage(QStringLiteral("Custom field deleted successfully"));
+}
+
+void CustomFieldSection::showMessage(const QString &text)
+{
+    TransientMessages::of(this)->showMessage(text);
+}

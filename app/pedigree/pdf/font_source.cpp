@@ -1,0 +1,7 @@
+#include "font_source.h"
+
+namespace pdf {
+
+FontSource::~FontSource() = default;
+
+} // namespace pdf

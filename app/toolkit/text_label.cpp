@@ -1,0 +1,16 @@
+#include "toolkit/text_label.h"
+
+#include <QLabel>
+
+QLabel *makeTextLabel(const QString &text, Typography::Role role, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setFont(Typography::font(role));
+    label->setWordWrap(true);
+    label->setMinimumWidth(1);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
