@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/database.h"
+#include "database/decoded_records.h"
 #include "database/row_map.h"
 
 #include <QCoroTask>
@@ -9,7 +10,9 @@
 
 #include <optional>
 
+class Animal;
 class BaseModel;
+class Breed;
 class SqliteConnection;
 
 // The one object through which the pages reach "pedigree.db". It holds the open connection
@@ -40,6 +43,10 @@ public:
 
     // Every column of every row of table, in SQLite's order.
     QCoro::Task<QList<RowMap>> queryAllRecords(QString table);
+    // Every row of "Animals" and "Breeds" as records, decoded on the database worker. A row
+    // that cannot be read as a record is left out and counted; a failing read fails as a whole.
+    QCoro::Task<DecodedRecords<Animal>> queryAllAnimals();
+    QCoro::Task<DecodedRecords<Breed>> queryAllBreeds();
     // The "Animals" row with this id: one row, or none.
     QCoro::Task<QList<RowMap>> queryById(qint64 id);
     // Inserts the record's row into its table (a null id lets SQLite choose) and yields the
