@@ -27,6 +27,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString lastBackupKey = QStringLiteral("backup/lastBackup");
@@ -186,7 +188,7 @@ QCoro::Task<> DataSection::_backUp()
 
     setBusy(true, QStringLiteral("Backing up…"));
     const ProgressMeter::Report report = progressReport();
-    QString error;
+    std::optional<QString> error;
     BackupSummary summary;
     try {
         const Database database = co_await DatabaseHelper::instance().db();
@@ -200,8 +202,8 @@ QCoro::Task<> DataSection::_backUp()
     if (!self)
         co_return;
     setBusy(false);
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error backing up: ") + error);
+    if (error) {
+        showMessage(QStringLiteral("Error backing up: ") + *error);
         co_return;
     }
     showLastBackup();
@@ -230,7 +232,7 @@ QCoro::Task<> DataSection::_restore()
 
     setBusy(true, QStringLiteral("Checking the backup…"));
     const ProgressMeter::Report report = progressReport();
-    QString error;
+    std::optional<QString> error;
     std::optional<VerifiedBackup> backup;
     RegisterCounts current;
     try {
@@ -246,8 +248,8 @@ QCoro::Task<> DataSection::_restore()
     if (!self)
         co_return;
     setBusy(false);
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error restoring backup: ") + error);
+    if (error) {
+        showMessage(QStringLiteral("Error restoring backup: ") + *error);
         co_return;
     }
 
@@ -282,8 +284,8 @@ QCoro::Task<> DataSection::_restore()
     if (!self)
         co_return;
     setBusy(false);
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error restoring backup: ") + error);
+    if (error) {
+        showMessage(QStringLiteral("Error restoring backup: ") + *error);
         co_return;
     }
     emit registerReplaced();
