@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n qcoro-qt6-dev
     # photo decoding beyond JPEG, PNG, BMP and GIF: WebP and TIFF
     qt6-image-formats-plugins
-    libsqlite3-dev libhpdf-dev libbenchmark-dev libfontconfig-dev
+    libsqlite3-dev libhpdf-dev libbenchmark-dev libfontconfig-dev libzip-dev libssl-dev
     # tests: PDF inspection, a virtual display, screenshots, the fallback font for non-Latin text
     poppler-utils qpdf xvfb xauth imagemagick fonts-dejavu-core sqlite3
     # Chinese, Japanese and Korean glyphs (TrueType outlines, which the PDF writer can embed)

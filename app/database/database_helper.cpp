@@ -1,10 +1,17 @@
 #include "database/database_helper.h"
 
+#include "database/database_error.h"
 #include "database/database_factory.h"
+#include "database/models/animal.h"
 #include "database/models/base_model.h"
+#include "database/models/breed.h"
+#include "database/models/date_time_text.h"
+#include "database/models/record_error.h"
 #include "database/sqlite_connection.h"
 
 #include <QDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -13,6 +20,7 @@ const QString customFieldsTable = QStringLiteral("CustomFields");
 const QString customFieldValuesTable = QStringLiteral("CustomFieldValues");
 const QString byIdCondition = QStringLiteral("id = ?");
 const QString byBreedCondition = QStringLiteral("breedId = ?");
+const QString byAnimalCondition = QStringLiteral("animalId = ?");
 
 // Run in this order by _onCreate. IF NOT EXISTS lets a file that holds some of the tables but
 // no schema version keep them and gain the others.
@@ -62,6 +70,13 @@ const char *const createStatements[] = {
 ))",
 };
 
+// Parent search asks for a few names of one sex in name order. This index lets it read them in
+// that order and stop after ten, and test every other name without reading its row. It adds no
+// table or column and leaves the schema version alone, so any program that knows version 1
+// reads and writes the file as before.
+const QString searchIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS AnimalsBySexAndName ON Animals (sex, name)");
+
 // The animal and its ancestors to depth 4. The depth condition is on the row being extended,
 // so the deepest rows have depth 4; UNION ALL keeps one row per path, and a loop in the data
 // ends at depth 4 as well.
@@ -77,6 +92,32 @@ const QString pedigreeQuery = QStringLiteral(R"(WITH RECURSIVE pedigree(depth, i
     WHERE p.depth < 4
 )
 SELECT * FROM pedigree)");
+
+// Runs on the database worker. The rows are decoded as they are read and never held together,
+// so a large table costs its records and not its rows as well.
+template <typename Record, typename Decode>
+DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &table,
+                                   Decode decode)
+{
+    DecodedRecords<Record> decoded;
+    const SqlValue count =
+        connection.select(QStringLiteral("SELECT COUNT(*) FROM ") + table).first().valueAt(0);
+    if (const auto *rows = std::get_if<qint64>(&count)) {
+        decoded.records.reserve(size_t(*rows));
+    }
+    SqliteStatement statement = connection.prepare(buildQuery(table, {}).sql);
+    statement.readEach([&decoded, &decode](const RowMap &row) {
+        try {
+            decoded.records.push_back(decode(row));
+        } catch (const RecordError &error) {
+            if (!decoded.firstError) {
+                decoded.firstError = error.text();
+            }
+            ++decoded.unreadable;
+        }
+    });
+    return decoded;
+}
 
 } // namespace
 
@@ -113,13 +154,45 @@ QCoro::Task<Database> DatabaseHelper::initDb()
     options.version = schemaVersion;
     options.onCreate = &_onCreate;
     options.onUpgrade = &_onUpgrade;
-    co_return co_await DatabaseFactory::defaultFactory().openDatabase(databaseFile(), options);
+    const Database database =
+        co_await DatabaseFactory::defaultFactory().openDatabase(databaseFile(), options);
+    try {
+        co_await database.execute(searchIndex);
+    } catch (const DatabaseError &error) {
+        // Only a speed-up: a file that cannot take it (read-only, damaged, without its Animals
+        // table) opens as before, and the page that reads it reports what is wrong.
+        std::fprintf(stdout, "The parent search index could not be added: %s\n", error.what());
+        std::fflush(stdout);
+    }
+    co_return database;
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllRecords(QString table)
 {
     const Database database = co_await db();
     co_return co_await database.query(table);
+}
+
+QCoro::Task<DecodedRecords<Animal>> DatabaseHelper::queryAllAnimals()
+{
+    const Database database = co_await db();
+    // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
+    auto decoded = database.run([](SqliteConnection &connection) {
+        DateTimeTextReader dates;
+        return decodeTable<Animal>(connection, animalsTable, [&dates](const RowMap &row) {
+            return Animal::fromMap(row, dates);
+        });
+    });
+    co_return co_await std::move(decoded);
+}
+
+QCoro::Task<DecodedRecords<Breed>> DatabaseHelper::queryAllBreeds()
+{
+    const Database database = co_await db();
+    auto decoded = database.run([](SqliteConnection &connection) {
+        return decodeTable<Breed>(connection, QString::fromLatin1(Breed::table), &Breed::fromMap);
+    });
+    co_return co_await std::move(decoded);
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryById(qint64 id)
@@ -214,6 +287,40 @@ QCoro::Task<> DatabaseHelper::executeInOneTransaction(QList<SqlStatement> statem
     };
     QCoro::Task<> transaction = database.transaction(std::move(job));
     co_await std::move(transaction);
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::customFieldValuesOfAnimal(qint64 animalId)
+{
+    QueryOptions options;
+    options.where = byAnimalCondition;
+    options.whereArguments = {animalId};
+    const Database database = co_await db();
+    co_return co_await database.query(customFieldValuesTable, options);
+}
+
+QCoro::Task<qint64> DatabaseHelper::deleteCustomFieldValuesOfAnimal(qint64 animalId)
+{
+    const QList<SqlValue> arguments{animalId};
+    const Database database = co_await db();
+    co_return co_await database.remove(customFieldValuesTable, byAnimalCondition, arguments);
+}
+
+QCoro::Task<qint64> DatabaseHelper::saveCustomFieldValue(qint64 animalId, qint64 customFieldId,
+                                                         QString value)
+{
+    const RowMap row{{QStringLiteral("animalId"), animalId},
+                     {QStringLiteral("customFieldId"), customFieldId},
+                     {QStringLiteral("value"), value}};
+    const Database database = co_await db();
+    co_return co_await database.insert(customFieldValuesTable, row, ConflictAlgorithm::Replace);
+}
+
+QCoro::Task<qint64> DatabaseHelper::deleteCustomFieldValue(qint64 animalId, qint64 customFieldId)
+{
+    const QList<SqlValue> arguments{animalId, customFieldId};
+    const Database database = co_await db();
+    co_return co_await database.remove(
+        customFieldValuesTable, QStringLiteral("animalId = ? AND customFieldId = ?"), arguments);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertRow(QString table, RowMap row)

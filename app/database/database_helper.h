@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/database.h"
+#include "database/decoded_records.h"
 #include "database/row_map.h"
 
 #include <QCoroTask>
@@ -9,7 +10,9 @@
 
 #include <optional>
 
+class Animal;
 class BaseModel;
+class Breed;
 class SqliteConnection;
 
 // The one object through which the pages reach "pedigree.db". It holds the open connection
@@ -46,6 +49,10 @@ public:
 
     // Every column of every row of table, in SQLite's order.
     QCoro::Task<QList<RowMap>> queryAllRecords(QString table);
+    // Every row of "Animals" and "Breeds" as records, decoded on the database worker. A row
+    // that cannot be read as a record is left out and counted; a failing read fails as a whole.
+    QCoro::Task<DecodedRecords<Animal>> queryAllAnimals();
+    QCoro::Task<DecodedRecords<Breed>> queryAllBreeds();
     // The "Animals" row with this id: one row, or none.
     QCoro::Task<QList<RowMap>> queryById(qint64 id);
     // Inserts the record's row into its table (a null id lets SQLite choose) and yields the
@@ -75,6 +82,16 @@ public:
     // animals, the animals' link to it (the animals stay, without a breed), its custom fields,
     // and its row. On failure nothing is changed.
     QCoro::Task<> deleteBreed(qint64 breedId);
+
+    // The values of an animal for custom fields: "CustomFieldValues", at most one row per animal
+    // and field. Every stored value of the animal: animalId, customFieldId and value.
+    QCoro::Task<QList<RowMap>> customFieldValuesOfAnimal(qint64 animalId);
+    // Deletes every stored value of the animal; yields how many went.
+    QCoro::Task<qint64> deleteCustomFieldValuesOfAnimal(qint64 animalId);
+    // Stores value as the animal's value of the field, replacing the one stored before.
+    QCoro::Task<qint64> saveCustomFieldValue(qint64 animalId, qint64 customFieldId, QString value);
+    // Deletes the animal's value of the field; no value is no error (yields 0).
+    QCoro::Task<qint64> deleteCustomFieldValue(qint64 animalId, qint64 customFieldId);
 
 private:
     static void _onCreate(SqliteConnection &connection, int version);

@@ -166,6 +166,15 @@ SqlValue RowMap::valueAt(qsizetype index) const
     return {};
 }
 
+std::optional<QByteArrayView> RowMap::utf8At(qsizetype index) const
+{
+    const Cell &cell = _storage->cells[size_t(_first + index)];
+    if (cell.kind != Kind::Text) {
+        return std::nullopt;
+    }
+    return QByteArrayView(_storage->utf8.data() + cell.integerOrOffset, cell.size);
+}
+
 const QList<QString> &RowMap::keys() const
 {
     static const QList<QString> none;

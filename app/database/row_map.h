@@ -2,11 +2,13 @@
 
 #include "database/sql_value.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // The values of one or more rows with the same columns; defined where rows are built.
@@ -56,6 +58,9 @@ public:
 
     // The value at index, 0 <= index < size(), in map order.
     SqlValue valueAt(qsizetype index) const;
+    // The UTF-8 bytes of the text at index, without a QString made of them; nothing for a value
+    // that is not text. Valid while the row lives.
+    std::optional<QByteArrayView> utf8At(qsizetype index) const;
     const QList<QString> &keys() const;
     qsizetype size() const;
     bool isEmpty() const { return size() == 0; }

@@ -40,6 +40,8 @@ public:
     void setUserVersion(int version);
 
     QString path() const { return _path; }
+    // For SQLite's whole-connection APIs (the online backup); the connection keeps it.
+    sqlite3 *handle() const { return _connection.get(); }
 
 private:
     struct Closer

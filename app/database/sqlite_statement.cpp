@@ -99,6 +99,13 @@ void SqliteStatement::appendColumn(RowMapBuilder &builder, int column) const
 
 QList<RowMap> SqliteStatement::readAll()
 {
+    QList<RowMap> rows;
+    readEach([&rows](const RowMap &row) { rows.append(row); });
+    return rows;
+}
+
+void SqliteStatement::readEach(const std::function<void(const RowMap &row)> &eachRow)
+{
     const int count = columnCount();
     QList<QString> columns;
     columns.reserve(count);
@@ -106,14 +113,12 @@ QList<RowMap> SqliteStatement::readAll()
         columns.append(columnName(column));
     }
     RowMapBuilder builder(columns);
-    QList<RowMap> rows;
     while (step()) {
         for (int column = 0; column < count; ++column) {
             appendColumn(builder, column);
         }
-        rows.append(builder.takeRow());
+        eachRow(builder.takeRow());
     }
-    return rows;
 }
 
 void SqliteStatement::run()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -35,6 +36,9 @@ public:
     // REAL and BLOB values, which this application never writes, come back as text: SQLite's
     // text form of the number, the blob's bytes as UTF-8.
     QList<RowMap> readAll();
+    // Steps through every row and hands each to eachRow as it is read, so a caller that turns
+    // rows into something else never holds them all at once.
+    void readEach(const std::function<void(const RowMap &row)> &eachRow);
     // Steps until the statement is done, discarding any rows.
     void run();
 

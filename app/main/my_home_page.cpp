@@ -1,6 +1,8 @@
 #include "my_home_page.h"
 
+#include "database/models/animal.h"
 #include "database/models/breed.h"
+#include "pages/animal_details/animal_details.h"
 #include "pages/animals/animals_page.h"
 #include "pages/breed_details/breed_details.h"
 #include "pages/breeds/breeds_page.h"
@@ -13,6 +15,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The animal list, whose rows and "+" open the animal editor.
+QWidget *animalList()
+{
+    auto *page = new Animals;
+    page->setEditorFactory([](const Animal *animal) {
+        return new AnimalDetails(animal ? std::optional<Animal>(*animal) : std::nullopt);
+    });
+    return page;
+}
 
 // The breed list, whose rows and "+" open the breed editor.
 QWidget *breedList()
@@ -33,7 +45,7 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
         return Icons::icon(shape, scheme.onSurfaceVariant, scheme.onSecondaryContainer);
     };
     return {
-        {QStringLiteral("Animals"), icon(Icons::Shape::Star), [] { return new Animals; }},
+        {QStringLiteral("Animals"), icon(Icons::Shape::Star), &animalList},
         {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), &breedList},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear), [] { return new SettingsPage; }},
     };

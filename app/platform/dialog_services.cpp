@@ -1,6 +1,7 @@
 #include "dialog_services.h"
 
 #include "open_dialog.h"
+#include "save_dialog.h"
 
 #include <QObject>
 
@@ -39,4 +40,11 @@ QCoro::Task<QStringList> DialogFileSelector::openFiles(QWidget *parent, QString 
 QCoro::Task<std::optional<QString>> DialogImagePicker::pickImage(QWidget *parent)
 {
     co_return firstOf(co_await runOpenDialog(parent, QObject::tr("Select image"), imageFilters()));
+}
+
+QCoro::Task<std::optional<QString>> DialogFileSaver::saveFile(QWidget *parent, QString title,
+                                                              QString suggestedPath,
+                                                              QStringList nameFilters)
+{
+    co_return co_await runSaveDialog(parent, title, suggestedPath, nameFilters);
 }

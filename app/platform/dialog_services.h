@@ -1,6 +1,7 @@
 #pragma once
 
 #include "file_picker.h"
+#include "file_saver.h"
 #include "file_selector.h"
 #include "image_picker.h"
 
@@ -25,4 +26,12 @@ class DialogImagePicker final : public ImagePicker
 {
 public:
     QCoro::Task<std::optional<QString>> pickImage(QWidget *parent) override;
+};
+
+class DialogFileSaver final : public FileSaver
+{
+public:
+    QCoro::Task<std::optional<QString>> saveFile(QWidget *parent, QString title,
+                                                 QString suggestedPath,
+                                                 QStringList nameFilters) override;
 };

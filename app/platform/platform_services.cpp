@@ -11,6 +11,7 @@ namespace {
 struct Services
 {
     std::unique_ptr<FilePicker> filePicker;
+    std::unique_ptr<FileSaver> fileSaver;
     std::unique_ptr<FileSelector> fileSelector;
     std::unique_ptr<ImagePicker> imagePicker;
     std::unique_ptr<StandardFolders> standardFolders;
@@ -32,6 +33,10 @@ FilePicker *PlatformServices::filePicker()
 {
     return services().filePicker.get();
 }
+FileSaver *PlatformServices::fileSaver()
+{
+    return services().fileSaver.get();
+}
 FileSelector *PlatformServices::fileSelector()
 {
     return services().fileSelector.get();
@@ -52,6 +57,11 @@ FileOpener *PlatformServices::fileOpener()
 void PlatformServices::setFilePicker(std::unique_ptr<FilePicker> service)
 {
     services().filePicker = std::move(service);
+}
+
+void PlatformServices::setFileSaver(std::unique_ptr<FileSaver> service)
+{
+    services().fileSaver = std::move(service);
 }
 
 void PlatformServices::setFileSelector(std::unique_ptr<FileSelector> service)
@@ -80,6 +90,10 @@ std::vector<PluginBinding> defaultPluginBindings()
         {QStringLiteral("file_picker"),
          [] {
              PlatformServices::setFilePicker(std::make_unique<DialogFilePicker>());
+         }},
+        {QStringLiteral("file_saver"),
+         [] {
+             PlatformServices::setFileSaver(std::make_unique<DialogFileSaver>());
          }},
         {QStringLiteral("file_selector"),
          [] {

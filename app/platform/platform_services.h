@@ -9,6 +9,7 @@
 
 class FileOpener;
 class FilePicker;
+class FileSaver;
 class FileSelector;
 class ImagePicker;
 class StandardFolders;
@@ -19,12 +20,14 @@ class PlatformServices
 {
 public:
     static FilePicker *filePicker();
+    static FileSaver *fileSaver();
     static FileSelector *fileSelector();
     static ImagePicker *imagePicker();
     static StandardFolders *standardFolders();
     static FileOpener *fileOpener();
 
     static void setFilePicker(std::unique_ptr<FilePicker> service);
+    static void setFileSaver(std::unique_ptr<FileSaver> service);
     static void setFileSelector(std::unique_ptr<FileSelector> service);
     static void setImagePicker(std::unique_ptr<ImagePicker> service);
     static void setStandardFolders(std::unique_ptr<StandardFolders> service);

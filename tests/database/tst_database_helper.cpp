@@ -53,6 +53,8 @@ private slots:
     void deleteRemovesOneRowAndNothingElse();
     void searchAnimals_data();
     void searchAnimals();
+    void openingAddsOnlyTheParentSearchIndex();
+    void fileThatCannotTakeTheIndexStillOpens();
 
 private:
     RawSqlite file() const { return RawSqlite(_folder->databaseFile()); }
@@ -285,6 +287,34 @@ void TestDatabaseHelper::searchAnimals()
     for (const RowMap &row : search.value()) {
         QCOMPARE(row.size(), 9);
     }
+}
+
+void TestDatabaseHelper::openingAddsOnlyTheParentSearchIndex()
+{
+    RawSqlite opened = file();
+
+    QCOMPARE(opened.rows("SELECT name, tbl_name FROM sqlite_schema WHERE type = 'index'"
+                         " AND sql IS NOT NULL"),
+             QStringList{"AnimalsBySexAndName|Animals"});
+    QCOMPARE(opened.integer("PRAGMA user_version"), 1);
+    const QStringList plan =
+        opened.rows("EXPLAIN QUERY PLAN SELECT * FROM Animals WHERE name LIKE '%b%' AND sex = 'f'"
+                    " ORDER BY name ASC LIMIT 10");
+    QVERIFY2(plan.join(u'\n').contains(QStringLiteral("USING INDEX AnimalsBySexAndName")),
+             qPrintable(plan.join(u'\n')));
+}
+
+void TestDatabaseHelper::fileThatCannotTakeTheIndexStillOpens()
+{
+    const QString path = _folder->filePath(QStringLiteral("without_animals.db"));
+    RawSqlite(path).exec("PRAGMA user_version = 1;"
+                         " CREATE TABLE Breeds (id INTEGER PRIMARY KEY, name TEXT)");
+    DatabaseHelper helper(path);
+
+    AsyncCall opened(helper.initDb());
+
+    AWAIT_SUCCESS(opened);
+    QCOMPARE(RawSqlite(path).rows("SELECT name FROM sqlite_schema"), QStringList{"Breeds"});
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseHelper)

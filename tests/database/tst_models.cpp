@@ -424,6 +424,12 @@ void TestModels::parsesDateTimeText()
     QVERIFY(parsed);
     QCOMPARE(parsed->timeSpec(), Qt::LocalTime);
     QCOMPARE(*parsed, expected);
+    // A whole table's reader gives the same, from text or UTF-8, the second time from memory.
+    DateTimeTextReader reader;
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(reader.read(text), parsed);
+    QCOMPARE(reader.read(QByteArrayView(utf8)), parsed);
+    QCOMPARE(reader.read(QByteArrayView(utf8))->timeSpec(), Qt::LocalTime);
 }
 
 void TestModels::refusesBadDateTimeText_data()
@@ -442,6 +448,11 @@ void TestModels::refusesBadDateTimeText_data()
     QTest::newRow("trailing text") << "2021-03-04T10:11:12.000 local";
     QTest::newRow("leading blank") << " 2021-03-04";
     QTest::newRow("other pattern") << "04.03.2021";
+    QTest::newRow("as written, no such day") << "2021-02-30T00:00:00.000";
+    QTest::newRow("as written, hour 24") << "2021-03-04T24:00:00.000";
+    QTest::newRow("as written, letter for a digit") << "2021-03-04T00:00:0a.000";
+    QTest::newRow("as written, sign for a digit") << "2021-03-04T00:00:00.-01";
+    QTest::newRow("date alone, letter for a digit") << "2021-0x-04";
 }
 
 void TestModels::refusesBadDateTimeText()
@@ -449,6 +460,10 @@ void TestModels::refusesBadDateTimeText()
     QFETCH(QString, text);
 
     QCOMPARE(parseDateTimeText(text), std::nullopt);
+    DateTimeTextReader reader;
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(reader.read(QByteArrayView(utf8)), std::nullopt);
+    QCOMPARE(reader.read(text), std::nullopt);
 }
 
 void TestModels::formatsDateTimeText_data()

@@ -3,6 +3,31 @@
 #include "database/database_factory.h"
 #include "database/database_helper.h"
 
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+
+QString databasePath()
+{
+    return resultOf(DatabaseHelper::instance().db()).path();
+}
+
+// Bytes 24 to 27 of the header: a connection that finds them changed drops its cached pages.
+constexpr qsizetype changeCounterOffset = 24;
+
+void writeWithNewChangeCounter(QByteArray bytes)
+{
+    const QByteArray onDisk = databaseFileBytes();
+    const quint32 counter = qFromBigEndian<quint32>(onDisk.constData() + changeCounterOffset);
+    qToBigEndian<quint32>(counter + 1, bytes.data() + changeCounterOffset);
+    QFile file(databasePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("the database file could not be written");
+}
+
+} // namespace
+
 void openDatabaseIn(const QString &folder)
 {
     DatabaseFactory::setDatabasesPathForTesting(folder);
@@ -33,4 +58,30 @@ QString valueText(const RowMap &row, const QString &column)
     if (const auto *number = std::get_if<qint64>(&value))
         return QString::number(*number);
     return QStringLiteral("<null>");
+}
+
+QByteArray databaseFileBytes()
+{
+    QFile file(databasePath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the database file could not be read");
+    return file.readAll();
+}
+
+void damageFirstPageOf(const QString &table)
+{
+    const qint64 page = std::get<qint64>(
+        select(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {table})
+            .first()
+            .valueAt(0));
+    const qint64 pageSize =
+        std::get<qint64>(select(QStringLiteral("PRAGMA page_size")).first().valueAt(0));
+    QByteArray bytes = databaseFileBytes();
+    bytes[(page - 1) * pageSize] = char(0xff);
+    writeWithNewChangeCounter(bytes);
+}
+
+void restoreDatabaseFile(const QByteArray &bytes)
+{
+    writeWithNewChangeCounter(bytes);
 }

@@ -5,6 +5,7 @@
 
 #include "async_call.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -32,3 +33,11 @@ QList<RowMap> select(const QString &sql, const QList<SqlValue> &arguments = {});
 void clearRegister();
 // The text of a column: "<null>" for NULL, the digits of an integer.
 QString valueText(const RowMap &row, const QString &column);
+
+// The database file's bytes as they are on disk.
+QByteArray databaseFileBytes();
+// Flips the page-type byte of the first page of `table`, so every read of the table fails as a
+// malformed file. The file's change counter moves on, so the open connection reads it afresh.
+void damageFirstPageOf(const QString &table);
+// Writes `bytes` back as the database file, read afresh as damageFirstPageOf() makes it.
+void restoreDatabaseFile(const QByteArray &bytes);

@@ -4,6 +4,7 @@
 #include "database/models/animal.h"
 #include "database_fixture.h"
 #include "pages/animals/animal_list_model.h"
+#include "pages/animals/animal_order.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/sort_menu.h"
 #include "toolkit/floating_action_button.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,10 +136,13 @@ private slots:
     void sortMenu();
     void namesDifferingOnlyInCaseSortTogether();
     void photoBox();
-    void failedLoadIsSilent_data();
-    void failedLoadIsSilent();
+    void damagedRegister_data();
+    void damagedRegister();
     void closedEditorReloadsWithTheSameSearchAndOrder();
-    void failedReloadKeepsTheList();
+    void failedReloadKeepsTheListAndSaysSo();
+    void typingMatchesAFreshFilter_data();
+    void typingMatchesAFreshFilter();
+    void typingKeepsTheTopRowInPlace();
     void withoutAnEditorNothingOpens();
 
 private:
@@ -352,35 +357,99 @@ void TestAnimalsPage::photoBox()
     QCOMPARE(photoCentre(2), background);
 }
 
-void TestAnimalsPage::failedLoadIsSilent_data()
-{
-    QTest::addColumn<QString>("breakage");
-    QTest::addColumn<QString>("repair");
+// Animals.name refuses NULL; a copy of the table without its constraints takes one.
+const QStringList looseAnimalsTable{
+    QStringLiteral("ALTER TABLE Animals RENAME TO StrictAnimals"),
+    QStringLiteral("CREATE TABLE Animals AS SELECT * FROM StrictAnimals"),
+};
+const QStringList strictAnimalsTable{
+    QStringLiteral("DROP TABLE Animals"),
+    QStringLiteral("ALTER TABLE StrictAnimals RENAME TO Animals"),
+};
 
-    QTest::newRow("table missing") << "ALTER TABLE Animals RENAME TO HiddenAnimals"
-                                   << "ALTER TABLE HiddenAnimals RENAME TO Animals";
-    QTest::newRow("date of birth not a date")
-        << "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
-           " VALUES ('Broken', 'f', 'last spring', 0, 0)"
-        << "";
+QString brokenRow(const QString &name, const QString &sireId, const QString &dateOfBirth)
+{
+    return QStringLiteral("INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId)"
+                          " VALUES (90, %1, 'f', %2, %3, 0)")
+        .arg(name, dateOfBirth, sireId);
 }
 
-void TestAnimalsPage::failedLoadIsSilent()
+void TestAnimalsPage::damagedRegister_data()
 {
-    QFETCH(QString, breakage);
-    QFETCH(QString, repair);
-    insert({{QStringLiteral("Bella")}});
-    execute(breakage);
+    QTest::addColumn<QStringList>("breakage");
+    QTest::addColumn<bool>("flipPageByte");
+    QTest::addColumn<QStringList>("repair");
+    QTest::addColumn<QStringList>("shown");
+    // Above the list, or where the empty register's text would be when nothing is listed.
+    QTest::addColumn<QString>("problem");
+
+    const QStringList both{"Abe", "Bella"};
+    QTest::newRow("text in sireId")
+        << QStringList{brokenRow("'Broken'", "'abc'", "'2020-01-01'")} << false << QStringList{}
+        << both
+        << "1 animal could not be read and is not listed. First error: Animals.sireId: expected "
+           "an integer or NULL, found 'abc'";
+    QTest::newRow("NULL name") << looseAnimalsTable +
+                                      QStringList{brokenRow("NULL", "0", "'2020-01-01'")}
+                               << false << strictAnimalsTable << both
+                               << "1 animal could not be read and is not listed. First error: "
+                                  "Animals.name: expected text, found NULL";
+    QTest::newRow("date of birth yesterday")
+        << QStringList{brokenRow("'Broken'", "0", "'yesterday'")} << false << QStringList{} << both
+        << "1 animal could not be read and is not listed. First error: Animals.dateOfBirth: "
+           "'yesterday' is not an ISO 8601 date or date-time";
+    QTest::newRow("two rows, the first one's error")
+        << QStringList{brokenRow("'Broken'", "0", "'soon'"),
+                       "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
+                       " VALUES ('Worse', 'm', '2020-01-01', 0, 'x')"}
+        << false << QStringList{} << both
+        << "2 animals could not be read and are not listed. First error: Animals.dateOfBirth: "
+           "'soon' is not an ISO 8601 date or date-time";
+    QTest::newRow("table renamed")
+        << QStringList{"ALTER TABLE Animals RENAME TO HiddenAnimals"} << false
+        << QStringList{"ALTER TABLE HiddenAnimals RENAME TO Animals"} << QStringList{}
+        << "The animals could not be loaded: no such table: Animals";
+    QTest::newRow("flipped byte in the table's page")
+        << QStringList{} << true << QStringList{} << QStringList{}
+        << "The animals could not be loaded: database disk image is malformed";
+}
+
+void TestAnimalsPage::damagedRegister()
+{
+    QFETCH(QStringList, breakage);
+    QFETCH(bool, flipPageByte);
+    QFETCH(QStringList, repair);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, problem);
+    insert({{QStringLiteral("Bella")}, {QStringLiteral("Abe")}});
+    const QByteArray sound = databaseFileBytes();
+    for (const QString &statement : breakage)
+        execute(statement);
+    if (flipPageByte)
+        damageFirstPageOf(QStringLiteral("Animals"));
+    const QByteArray damaged = databaseFileBytes();
 
     const OpenPage open = openPage();
-    if (!repair.isEmpty())
-        execute(repair);
+    const QByteArray afterLoad = databaseFileBytes();
+    if (flipPageByte)
+        restoreDatabaseFile(sound);
+    for (const QString &statement : repair)
+        execute(statement);
 
-    QCOMPARE(open.names(), QStringList());
-    QCOMPARE(open.emptyText()->text(), QStringLiteral("No animals found."));
-    auto *messages = TransientMessages::of(open.page);
-    QCOMPARE(messages->currentMessage(), QString());
-    QCOMPARE(messages->pendingMessages(), QStringList());
+    QVERIFY(afterLoad == damaged);
+    QCOMPARE(open.names(), shown);
+    auto *problemText = open.page->findChild<QLabel *>(QStringLiteral("loadProblem"));
+    if (shown.isEmpty()) {
+        QVERIFY(open.emptyText()->isVisible());
+        QVERIFY2(open.emptyText()->text().startsWith(problem),
+                 qPrintable(open.emptyText()->text()));
+        QVERIFY(!problemText->isVisible());
+    } else {
+        QVERIFY(open.list()->isVisible());
+        QVERIFY(problemText->isVisible());
+        QCOMPARE(problemText->text(), problem);
+    }
+    QCOMPARE(TransientMessages::of(open.page)->currentMessage(), QString());
 }
 
 void TestAnimalsPage::closedEditorReloadsWithTheSameSearchAndOrder()
@@ -412,21 +481,137 @@ void TestAnimalsPage::closedEditorReloadsWithTheSameSearchAndOrder()
     QCOMPARE(editor.openedFor, (QStringList{"Anna", "<new>"}));
 }
 
-void TestAnimalsPage::failedReloadKeepsTheList()
+void TestAnimalsPage::failedReloadKeepsTheListAndSaysSo()
 {
     insert({{QStringLiteral("Bella")}, {QStringLiteral("Abe")}});
     EditorDouble editor;
     OpenPage open = openPage(editor.factory());
+    auto *problemText = open.page->findChild<QLabel *>(QStringLiteral("loadProblem"));
+    QVERIFY(!problemText->isVisible());
     QTest::mouseClick(open.addButton(), Qt::LeftButton);
     QCOMPARE(open.stack->depth(), 1);
-    execute(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
-                           " VALUES ('Broken', 'f', 'soon', 0, 0)"));
+    execute(QStringLiteral("ALTER TABLE Animals RENAME TO HiddenAnimals"));
     QSignalSpy loaded(open.page, &Animals::loadFinished);
     open.stack->pop();
 
     QTRY_COMPARE(loaded.count(), 1);
+    execute(QStringLiteral("ALTER TABLE HiddenAnimals RENAME TO Animals"));
     QCOMPARE(open.names(), (QStringList{"Abe", "Bella"}));
+    QVERIFY(problemText->isVisible());
+    QVERIFY(problemText->text().startsWith(QStringLiteral("The animals could not be loaded: ")));
     QCOMPARE(TransientMessages::of(open.page)->currentMessage(), QString());
+
+    // The next load that reads the table clears the problem.
+    QTest::mouseClick(open.addButton(), Qt::LeftButton);
+    open.stack->pop();
+    QTRY_COMPARE(loaded.count(), 2);
+    QVERIFY(!problemText->isVisible());
+}
+
+void TestAnimalsPage::typingMatchesAFreshFilter_data()
+{
+    QTest::addColumn<QList<AnimalSortKey>>("choices");
+    // Typed one key at a time; "<" stands for Backspace.
+    QTest::addColumn<QString>("keys");
+
+    const auto name = AnimalSortKey::Name;
+    const auto dob = AnimalSortKey::DateOfBirth;
+    QTest::newRow("growing, then back to nothing") << QList<AnimalSortKey>{} << "bell<<<<";
+    QTest::newRow("upper case") << QList<AnimalSortKey>{} << "BeL<L";
+    QTest::newRow("leading space") << QList<AnimalSortKey>{} << " b<<bel";
+    QTest::newRow("new text holds the old one elsewhere") << QList{name} << "el<<<bel";
+    QTest::newRow("replaced letter") << QList{dob} << "bo<e";
+    QTest::newRow("latest first") << QList{dob, dob} << "a<b";
+    QTest::newRow("accents") << QList{name} << "É<Él";
+}
+
+// What the list should show, worked out plainly: every animal whose lower-cased name holds the
+// lower-cased text, sorted, those that compare equal in the order they were stored.
+QStringList expectedNames(const QList<Seed> &stored, const QString &text, AnimalOrder order)
+{
+    QList<Seed> shown;
+    for (const Seed &animal : stored) {
+        if (animal.name.toLower().contains(text.toLower()))
+            shown.append(animal);
+    }
+    const auto key = [&order](const Seed &animal) {
+        return order.key == AnimalSortKey::Name ? animal.name.toLower() : animal.dateOfBirth;
+    };
+    std::stable_sort(shown.begin(), shown.end(), [&](const Seed &first, const Seed &second) {
+        return order.ascending ? key(first) < key(second) : key(second) < key(first);
+    });
+    QStringList names;
+    for (const Seed &animal : shown)
+        names.append(animal.name);
+    return names;
+}
+
+void TestAnimalsPage::typingMatchesAFreshFilter()
+{
+    QFETCH(QList<AnimalSortKey>, choices);
+    QFETCH(QString, keys);
+    // Equal names and equal dates of birth, to show that ties keep the stored order.
+    const QList<Seed> stored{
+        {QStringLiteral("Bella"), "f", "2020-01-02T00:00:00.000"},
+        {QStringLiteral("Abe"), "m", "2019-05-01T00:00:00.000"},
+        {QStringLiteral("Isabel"), "f", "2020-01-02T00:00:00.000"},
+        {QStringLiteral("bella"), "f", "2018-01-01T00:00:00.000"},
+        {QStringLiteral("Mira Belle"), "f", "2021-07-07T00:00:00.000"},
+        {QStringLiteral("Bob"), "m", "2020-01-02T00:00:00.000"},
+        {QStringLiteral("Élan"), "u", "2017-03-03T00:00:00.000"},
+        {QStringLiteral("Bella"), "f", "2016-01-01T00:00:00.000"},
+        {QStringLiteral("belle 2"), "f", "2020-01-02T00:00:00.000"},
+        {QStringLiteral("Abel"), "m", "2015-01-01T00:00:00.000"},
+    };
+    insert(stored);
+    const OpenPage open = openPage();
+    AnimalOrder order;
+    for (AnimalSortKey choice : choices) {
+        open.chooseSort(choice);
+        order = order.afterChoosing(choice);
+    }
+
+    QString typed;
+    for (const QChar key : keys) {
+        if (key == u'<') {
+            QTest::keyClick(open.search()->editor(), Qt::Key_Backspace);
+            typed.chop(1);
+        } else {
+            QTest::keyClicks(open.search()->editor(), QString(key));
+            typed.append(key);
+        }
+        QCOMPARE(open.search()->text(), typed);
+        QCOMPARE(open.names(), expectedNames(stored, typed, order));
+    }
+}
+
+void TestAnimalsPage::typingKeepsTheTopRowInPlace()
+{
+    execute(QStringLiteral(
+        "WITH RECURSIVE number(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM number WHERE n < 300)"
+        " INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
+        " SELECT printf('Animal %03d', n), 'f', '2020-01-01T00:00:00.000', 0, 0 FROM number"));
+    const OpenPage open = openPage();
+    QListView *list = open.list();
+    const auto topRow = [list] {
+        return list->indexAt(QPoint(0, 0));
+    };
+    list->verticalScrollBar()->setValue(list->visualRect(list->model()->index(110, 0)).top() + 30);
+    QCOMPARE(topRow().data().toString(), QStringLiteral("Animal 111"));
+    const int offset = list->visualRect(topRow()).top();
+
+    open.type(QStringLiteral("1"));
+
+    QVERIFY(open.names().size() < 300);
+    QCOMPARE(topRow().data().toString(), QStringLiteral("Animal 111"));
+    QCOMPARE(list->visualRect(topRow()).top(), offset);
+
+    // Backspace brings back rows above it; it stays where it was.
+    QTest::keyClick(open.search()->editor(), Qt::Key_Backspace);
+
+    QCOMPARE(open.names().size(), 300);
+    QCOMPARE(topRow().data().toString(), QStringLiteral("Animal 111"));
+    QCOMPARE(list->visualRect(topRow()).top(), offset);
 }
 
 void TestAnimalsPage::withoutAnEditorNothingOpens()

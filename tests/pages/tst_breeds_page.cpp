@@ -225,6 +225,8 @@ private slots:
     void emptyTableShowsTheHint();
     void longNameKeepsTheDeleteButtonOnThePage();
     void failedLoadSaysSoAndKeepsTheList();
+    void damagedBreeds_data();
+    void damagedBreeds();
     void deletionRemovesDependentsInOrder_data();
     void deletionRemovesDependentsInOrder();
     void declinedDeletionChangesNothing_data();
@@ -320,6 +322,72 @@ void TestBreedsPage::failedLoadSaysSoAndKeepsTheList()
     QVERIFY(shown.at(0).at(0).toString().contains(QStringLiteral("no such table: Breeds")));
     QVERIFY(!open.page->isLoading());
     QCOMPARE(open.names(), QStringList{"Angus"});
+}
+
+void TestBreedsPage::damagedBreeds_data()
+{
+    QTest::addColumn<QStringList>("breakage");
+    QTest::addColumn<bool>("flipPageByte");
+    QTest::addColumn<QStringList>("repair");
+    QTest::addColumn<QStringList>("shown");
+    // Above the list, or in place of the empty list's hint when nothing is listed.
+    QTest::addColumn<QString>("problem");
+
+    // Breeds.name refuses NULL; a copy of the table without its constraints takes one.
+    QTest::newRow("NULL name")
+        << QStringList{"ALTER TABLE Breeds RENAME TO StrictBreeds",
+                       "CREATE TABLE Breeds AS SELECT * FROM StrictBreeds",
+                       "INSERT INTO Breeds (id, name) VALUES (90, NULL)"}
+        << false << QStringList{"DROP TABLE Breeds", "ALTER TABLE StrictBreeds RENAME TO Breeds"}
+        << QStringList{"Angus", "Zebu"}
+        << "1 breed could not be read and is not listed. First error: Breeds.name: expected text, "
+           "found NULL";
+    QTest::newRow("table renamed")
+        << QStringList{"ALTER TABLE Breeds RENAME TO HiddenBreeds"} << false
+        << QStringList{"ALTER TABLE HiddenBreeds RENAME TO Breeds"} << QStringList{}
+        << "The breeds could not be loaded: no such table: Breeds";
+    QTest::newRow("flipped byte in the table's page")
+        << QStringList{} << true << QStringList{} << QStringList{}
+        << "The breeds could not be loaded: database disk image is malformed";
+}
+
+void TestBreedsPage::damagedBreeds()
+{
+    QFETCH(QStringList, breakage);
+    QFETCH(bool, flipPageByte);
+    QFETCH(QStringList, repair);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, problem);
+    insertBreed(QStringLiteral("Zebu"));
+    insertBreed(QStringLiteral("Angus"));
+    const QByteArray sound = databaseFileBytes();
+    for (const QString &statement : breakage)
+        execute(statement);
+    if (flipPageByte)
+        damageFirstPageOf(QStringLiteral("Breeds"));
+    const QByteArray damaged = databaseFileBytes();
+
+    const OpenPage open = openPage();
+    const QByteArray afterLoad = databaseFileBytes();
+    if (flipPageByte)
+        restoreDatabaseFile(sound);
+    for (const QString &statement : repair)
+        execute(statement);
+
+    QVERIFY(afterLoad == damaged);
+    QCOMPARE(open.names(), shown);
+    auto *problemText = open.page->findChild<QLabel *>(QStringLiteral("loadProblem"));
+    auto *failure = open.page->findChild<QLabel *>(QStringLiteral("loadFailure"));
+    if (shown.isEmpty()) {
+        QVERIFY(failure->isVisible());
+        QVERIFY2(failure->text().startsWith(problem), qPrintable(failure->text()));
+        QVERIFY(!open.page->findChild<QWidget *>(QStringLiteral("emptyView"))->isVisible());
+        QVERIFY(!problemText->isVisible());
+    } else {
+        QVERIFY(!failure->isVisible());
+        QVERIFY(problemText->isVisible());
+        QCOMPARE(problemText->text(), problem);
+    }
 }
 
 void TestBreedsPage::deletionRemovesDependentsInOrder_data()

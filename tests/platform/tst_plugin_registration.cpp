@@ -51,6 +51,7 @@ void TestPluginRegistration::defaultBindingsBindEveryService()
 
     QVERIFY2(output.isEmpty(), qPrintable(output));
     QVERIFY(PlatformServices::filePicker());
+    QVERIFY(PlatformServices::fileSaver());
     QVERIFY(PlatformServices::fileSelector());
     QVERIFY(PlatformServices::imagePicker());
     QVERIFY(PlatformServices::standardFolders());

@@ -19,6 +19,7 @@ private slots:
     void showsTheThreeDestinationsWithAnimalsFirst();
     void createsAPageOnEverySelectionAndDropsThePrevious();
     void selectingTheShownDestinationKeepsItsPage();
+    void animalListOpensTheAnimalEditor();
     void breedListOpensTheBreedEditor();
 
 private:
@@ -96,6 +97,22 @@ void TestMyHomePage::selectingTheShownDestinationKeepsItsPage()
 
     QCOMPARE(home.currentPage(), shown.data());
     QCOMPARE(created, QList<int>({1, 0, 0}));
+}
+
+void TestMyHomePage::animalListOpensTheAnimalEditor()
+{
+    NavigationStack stack(new MyHomePage);
+    stack.resize(800, 600);
+    stack.show();
+    auto *add = stack.findChild<QAbstractButton *>(QStringLiteral("addAnimalButton"));
+    QVERIFY(add);
+    QVERIFY(add->isVisible());
+
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    QTRY_COMPARE(stack.depth(), 1);
+    QCOMPARE(stack.currentPage()->objectName(), QStringLiteral("animalDetails"));
+    QCOMPARE(stack.currentPage()->findChild<TitleBar *>()->title(), QStringLiteral("New Animal"));
 }
 
 void TestMyHomePage::breedListOpensTheBreedEditor()

@@ -12,16 +12,44 @@ Animal::Animal(std::optional<qint64> id, QString name, std::optional<qint64> sir
       pedigreePath(std::move(pedigreePath)), breedId(breedId)
 {}
 
+namespace {
+
+// The three codes the editor writes, shared by every record rather than one copy per row.
+QString sharedSexCode(QString code)
+{
+    static const QString codes[] = {QStringLiteral("m"), QStringLiteral("f"), QStringLiteral("u")};
+    for (const QString &shared : codes) {
+        if (code == shared) {
+            return shared;
+        }
+    }
+    return code;
+}
+
+} // namespace
+
 Animal Animal::fromMap(const RowMap &row)
 {
+    DateTimeTextReader dates;
+    return fromMap(row, dates);
+}
+
+Animal Animal::fromMap(const RowMap &row, DateTimeTextReader &dates)
+{
+    // Read in the table's column order: the reader finds each column where the last one ended,
+    // and the first wrong value in that order is the one reported.
     const RowReader reader(row, QString::fromLatin1(table));
-    return Animal(reader.integerOrNull(QStringLiteral("id")), reader.text(QStringLiteral("name")),
-                  reader.integerOrNull(QStringLiteral("sireId")),
-                  reader.integerOrNull(QStringLiteral("damId")), reader.text(QStringLiteral("sex")),
-                  reader.dateTime(QStringLiteral("dateOfBirth")),
-                  reader.textOrNull(QStringLiteral("photoPath")),
-                  reader.textOrNull(QStringLiteral("pedigreePath")),
-                  reader.integerOrNull(QStringLiteral("breedId")));
+    std::optional<qint64> id = reader.integerOrNull(QStringLiteral("id"));
+    QString name = reader.text(QStringLiteral("name"));
+    QString sex = sharedSexCode(reader.text(QStringLiteral("sex")));
+    QDateTime dateOfBirth = reader.dateTime(QStringLiteral("dateOfBirth"), dates);
+    std::optional<qint64> sireId = reader.integerOrNull(QStringLiteral("sireId"));
+    std::optional<qint64> damId = reader.integerOrNull(QStringLiteral("damId"));
+    std::optional<QString> photoPath = reader.textOrNull(QStringLiteral("photoPath"));
+    std::optional<QString> pedigreePath = reader.textOrNull(QStringLiteral("pedigreePath"));
+    std::optional<qint64> breedId = reader.integerOrNull(QStringLiteral("breedId"));
+    return Animal(id, std::move(name), sireId, damId, std::move(sex), std::move(dateOfBirth),
+                  std::move(photoPath), std::move(pedigreePath), breedId);
 }
 
 QString Animal::tableName() const

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class DateTimeTextReader;
+
 // An animal of the register, stored in "Animals".
 class Animal final : public BaseModel
 {
@@ -22,6 +24,8 @@ public:
     // Throws RecordError for a value of the wrong kind or a date of birth that is not
     // ISO 8601. Further columns are ignored.
     static Animal fromMap(const RowMap &row);
+    // The same, for the rows of a whole table read through one date reader.
+    static Animal fromMap(const RowMap &row, DateTimeTextReader &dates);
 
     QString tableName() const override;
     // id, name, sex, dateOfBirth, sireId, damId, photoPath, pedigreePath, breedId.

@@ -2,6 +2,12 @@
 
 #include <QRegularExpression>
 
+struct LocalDateTime
+{
+    QDate date;
+    QTime time;
+};
+
 namespace {
 
 QString twoDigits(int number)
@@ -27,6 +33,104 @@ std::optional<int> zoneOffsetSeconds(const QString &zone)
     return match.captured(1) == u'-' ? -seconds : seconds;
 }
 
+char16_t unitAt(QStringView text, qsizetype index)
+{
+    return text[index].unicode();
+}
+
+// UTF-8: every byte of the forms read here is ASCII, and no byte of a longer character is.
+char16_t unitAt(QByteArrayView text, qsizetype index)
+{
+    return char16_t(static_cast<unsigned char>(text[index]));
+}
+
+// The digits of text from `first`, `count` of them, or -1 when one of them is not a digit.
+template <typename View> int digitsAt(View text, qsizetype first, qsizetype count)
+{
+    int number = 0;
+    for (qsizetype index = first; index < first + count; ++index) {
+        const char16_t unit = unitAt(text, index);
+        if (unit < u'0' || unit > u'9') {
+            return -1;
+        }
+        number = number * 10 + (unit - u'0');
+    }
+    return number;
+}
+
+// The two forms this program reads most by far, read without the general pattern: the one
+// formatDateTimeText() writes (2021-03-04T00:00:00.000) and a date alone (2021-03-04). Nothing
+// for any other text, which the general pattern then reads.
+template <typename View> std::optional<LocalDateTime> readCommonForm(View text)
+{
+    const bool withTime = text.size() == 23;
+    if (!withTime && text.size() != 10) {
+        return std::nullopt;
+    }
+    if (unitAt(text, 4) != u'-' || unitAt(text, 7) != u'-') {
+        return std::nullopt;
+    }
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0) {
+        return std::nullopt;
+    }
+    if (!withTime) {
+        return LocalDateTime{QDate(year, month, day), QTime(0, 0)};
+    }
+    if (unitAt(text, 10) != u'T' || unitAt(text, 13) != u':' || unitAt(text, 16) != u':' ||
+        unitAt(text, 19) != u'.') {
+        return std::nullopt;
+    }
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const int millisecond = digitsAt(text, 20, 3);
+    if (hour < 0 || minute < 0 || second < 0 || millisecond < 0) {
+        return std::nullopt;
+    }
+    return LocalDateTime{QDate(year, month, day), QTime(hour, minute, second, millisecond)};
+}
+
+std::optional<QDateTime> localDateTime(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    const QDateTime local(date, time, Qt::LocalTime);
+    return local.isValid() ? std::optional(local) : std::nullopt;
+}
+
+std::optional<QDateTime> parseGeneralForm(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}))"                          // date
+                       R"((?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)" // time
+                       R"((Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));                  // zone
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    const QString milliseconds = match.captured(7).left(3).leftJustified(3, u'0');
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
+                     match.captured(6).toInt(), milliseconds.toInt());
+    const QString zone = match.captured(8);
+    if (zone.isEmpty()) {
+        return localDateTime(date, time);
+    }
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    const std::optional<int> offset = zoneOffsetSeconds(zone);
+    if (!offset) {
+        return std::nullopt;
+    }
+    return QDateTime(date, time, Qt::OffsetFromUTC, *offset).toLocalTime();
+}
+
 } // namespace
 
 QString formatDateTimeText(const QDateTime &dateTime)
@@ -46,30 +150,36 @@ QString formatDateTimeText(const QDateTime &dateTime)
 
 std::optional<QDateTime> parseDateTimeText(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}))"                          // date
-                       R"((?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)" // time
-                       R"((Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));                  // zone
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) {
+    if (const std::optional<LocalDateTime> common = readCommonForm(QStringView(text))) {
+        return localDateTime(common->date, common->time);
+    }
+    return parseGeneralForm(text);
+}
+
+std::optional<QDateTime> DateTimeTextReader::read(const QString &text)
+{
+    const std::optional<LocalDateTime> common = readCommonForm(QStringView(text));
+    return common ? read(*common) : parseGeneralForm(text);
+}
+
+std::optional<QDateTime> DateTimeTextReader::read(QByteArrayView utf8)
+{
+    const std::optional<LocalDateTime> common = readCommonForm(utf8);
+    return common ? read(*common) : parseGeneralForm(QString::fromUtf8(utf8));
+}
+
+std::optional<QDateTime> DateTimeTextReader::read(const LocalDateTime &common)
+{
+    if (!common.date.isValid() || !common.time.isValid()) {
         return std::nullopt;
     }
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt());
-    const QString milliseconds = match.captured(7).left(3).leftJustified(3, u'0');
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
-                     match.captured(6).toInt(), milliseconds.toInt());
-    if (!date.isValid() || !time.isValid()) {
-        return std::nullopt;
+    constexpr qint64 millisecondsPerDay = 24 * 60 * 60 * 1000;
+    const qint64 key =
+        common.date.toJulianDay() * millisecondsPerDay + common.time.msecsSinceStartOfDay();
+    if (const auto known = _localTimes.constFind(key); known != _localTimes.cend()) {
+        return known.value().isValid() ? std::optional(known.value()) : std::nullopt;
     }
-    const QString zone = match.captured(8);
-    if (zone.isEmpty()) {
-        const QDateTime local(date, time, Qt::LocalTime);
-        return local.isValid() ? std::optional(local) : std::nullopt;
-    }
-    const std::optional<int> offset = zoneOffsetSeconds(zone);
-    if (!offset) {
-        return std::nullopt;
-    }
-    return QDateTime(date, time, Qt::OffsetFromUTC, *offset).toLocalTime();
+    const std::optional<QDateTime> local = localDateTime(common.date, common.time);
+    _localTimes.insert(key, local.value_or(QDateTime()));
+    return local;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -17,3 +19,22 @@ QString formatDateTimeText(const QDateTime &dateTime);
 // the time is local; with "Z" or an offset (+02:00, +0200, +02) it is converted to local time.
 // Yields nothing for any other text or a date or time out of range.
 std::optional<QDateTime> parseDateTimeText(const QString &text);
+
+struct LocalDateTime;
+
+// Reads many texts as parseDateTimeText() does, for a whole table at once. Making a local
+// QDateTime asks the system for the zone's rules, which costs far more than reading the text,
+// so each distinct local date and time is made once; registers hold many animals born on the
+// same day.
+class DateTimeTextReader
+{
+public:
+    std::optional<QDateTime> read(const QString &text);
+    // The same text as UTF-8, read without making a QString of it first.
+    std::optional<QDateTime> read(QByteArrayView utf8);
+
+private:
+    std::optional<QDateTime> read(const LocalDateTime &common);
+
+    QHash<qint64, QDateTime> _localTimes;
+};

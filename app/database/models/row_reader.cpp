@@ -17,7 +17,7 @@ qint64 RowReader::integer(const QString &column) const
 
 std::optional<qint64> RowReader::integerOrNull(const QString &column) const
 {
-    const SqlValue value = _row.value(column);
+    const SqlValue value = this->value(column);
     if (isSqlNull(value)) {
         return std::nullopt;
     }
@@ -29,7 +29,7 @@ std::optional<qint64> RowReader::integerOrNull(const QString &column) const
 
 QString RowReader::text(const QString &column) const
 {
-    const SqlValue value = _row.value(column);
+    const SqlValue value = this->value(column);
     if (const auto *string = std::get_if<QString>(&value)) {
         return *string;
     }
@@ -38,7 +38,7 @@ QString RowReader::text(const QString &column) const
 
 std::optional<QString> RowReader::textOrNull(const QString &column) const
 {
-    const SqlValue value = _row.value(column);
+    const SqlValue value = this->value(column);
     if (isSqlNull(value)) {
         return std::nullopt;
     }
@@ -53,11 +53,49 @@ QDateTime RowReader::dateTime(const QString &column) const
     const QString stored = text(column);
     const std::optional<QDateTime> parsed = parseDateTimeText(stored);
     if (!parsed) {
-        throw RecordError(
-            _table, column,
-            QStringLiteral("%1 is not an ISO 8601 date or date-time").arg(sqlValueLiteral(stored)));
+        failDateTime(column, stored);
     }
     return *parsed;
+}
+
+QDateTime RowReader::dateTime(const QString &column, DateTimeTextReader &dates) const
+{
+    const qsizetype index = columnIndex(column);
+    if (const std::optional<QByteArrayView> utf8 = index < 0 ? std::nullopt : _row.utf8At(index)) {
+        if (const std::optional<QDateTime> parsed = dates.read(*utf8)) {
+            return *parsed;
+        }
+    }
+    const QString stored = text(column);
+    const std::optional<QDateTime> parsed = dates.read(stored);
+    if (!parsed) {
+        failDateTime(column, stored);
+    }
+    return *parsed;
+}
+
+void RowReader::failDateTime(const QString &column, const QString &stored) const
+{
+    throw RecordError(
+        _table, column,
+        QStringLiteral("%1 is not an ISO 8601 date or date-time").arg(sqlValueLiteral(stored)));
+}
+
+qsizetype RowReader::columnIndex(const QString &column) const
+{
+    const QList<QString> &columns = _row.keys();
+    const qsizetype index =
+        _next < columns.size() && columns[_next] == column ? _next : columns.indexOf(column);
+    if (index >= 0) {
+        _next = index + 1;
+    }
+    return index;
+}
+
+SqlValue RowReader::value(const QString &column) const
+{
+    const qsizetype index = columnIndex(column);
+    return index < 0 ? SqlValue() : _row.valueAt(index);
 }
 
 void RowReader::fail(const QString &column, const QString &expected) const

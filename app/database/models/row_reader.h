@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class DateTimeTextReader;
+
 // Reads the columns of one row of table for a record's fromMap. A missing column reads as
 // NULL; a value of the wrong kind throws RecordError naming the column.
 class RowReader
@@ -20,11 +22,19 @@ public:
     std::optional<QString> textOrNull(const QString &column) const;
     // Text holding an ISO 8601 date or date-time, read as local time.
     QDateTime dateTime(const QString &column) const;
-    SqlValue value(const QString &column) const { return _row.value(column); }
+    // The same, through a reader that serves many rows.
+    QDateTime dateTime(const QString &column, DateTimeTextReader &dates) const;
+    // Records read their columns in the table's order, so the column after the last one read
+    // is looked at first.
+    SqlValue value(const QString &column) const;
 
 private:
     [[noreturn]] void fail(const QString &column, const QString &expected) const;
+    [[noreturn]] void failDateTime(const QString &column, const QString &stored) const;
 
     const RowMap &_row;
     QString _table;
+    mutable qsizetype _next = 0;
+
+    qsizetype columnIndex(const QString &column) const;
 };

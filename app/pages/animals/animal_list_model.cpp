@@ -1,59 +1,76 @@
 #include "animal_list_model.h"
 
 #include "database/models/sex_label.h"
+#include "pages/animals/animal_store.h"
 
 #include <algorithm>
 
 AnimalListModel::AnimalListModel(QObject *parent) : QAbstractListModel(parent)
 {}
 
-void AnimalListModel::setAnimals(const QList<Animal> &animals)
+AnimalListModel::~AnimalListModel() = default;
+
+void AnimalListModel::setStore(std::shared_ptr<const AnimalStore> store)
 {
-    _loadedAnimals.clear();
-    _loadedAnimals.reserve(animals.size());
-    for (const Animal &animal : animals)
-        _loadedAnimals.append({animal, animal.name.toLower()});
-    _filterAnimals();
+    _shownFilter.reset();
+    _filterAnimals(std::move(store));
+}
+
+int AnimalListModel::loadedCount() const
+{
+    return _store ? _store->size() : 0;
 }
 
 void AnimalListModel::setSearchText(const QString &text)
 {
     _searchText = text;
-    _filterAnimals();
+    _filterAnimals(_store);
 }
 
+// The same animals as before, in the new order.
 void AnimalListModel::setOrder(AnimalOrder order)
 {
     _order = order;
     beginResetModel();
-    _sortAnimals();
+    if (_store) {
+        std::vector<bool> isShown(size_t(_store->size()), false);
+        for (int index : _shown)
+            isShown[size_t(index)] = true;
+        std::vector<int> reordered;
+        reordered.reserve(_shown.size());
+        for (int index : _store->ordered(_order)) {
+            if (isShown[size_t(index)])
+                reordered.push_back(index);
+        }
+        _shown = std::move(reordered);
+    }
     endResetModel();
 }
 
-const Animal &AnimalListModel::animalAt(int row) const
+Animal AnimalListModel::animalAt(int row) const
 {
-    return _shownAnimals.at(row).animal;
+    return _store->animal(_shown.at(size_t(row)));
 }
 
 int AnimalListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(_shownAnimals.size());
+    return parent.isValid() ? 0 : int(_shown.size());
 }
 
 QVariant AnimalListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Animal &animal = _shownAnimals.at(index.row()).animal;
+    const int animal = _shown[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return animal.name;
+        return _store->name(animal);
     case SubtitleRole:
-        return sexLabel(animal.sex) + QStringLiteral(", ") +
-               animal.dateOfBirth.toString(QStringLiteral("MM-dd-yyyy"));
+        return sexLabel(_store->sex(animal)) + QStringLiteral(", ") +
+               _store->dateOfBirth(animal).toString(QStringLiteral("MM-dd-yyyy"));
     case PhotoPathRole:
-        return animal.photoPath.value_or(QString());
+        return _store->photoPath(animal);
     default:
         return {};
     }
@@ -61,38 +78,49 @@ QVariant AnimalListModel::data(const QModelIndex &index, int role) const
 
 // The search text is lower-cased but not trimmed, so a leading space finds only names with a
 // space before the rest of the text.
-void AnimalListModel::_filterAnimals()
+void AnimalListModel::_filterAnimals(std::shared_ptr<const AnimalStore> store)
 {
-    beginResetModel();
-    const QString needle = _searchText.toLower();
-    if (needle.isEmpty()) {
-        _shownAnimals = _loadedAnimals;
-    } else {
-        _shownAnimals.clear();
-        std::copy_if(_loadedAnimals.cbegin(), _loadedAnimals.cend(),
-                     std::back_inserter(_shownAnimals), [&needle](const ListedAnimal &listed) {
-                         return listed.foldedName.contains(needle, Qt::CaseSensitive);
-                     });
+    if (!store)
+        return;
+    const QString filter = _searchText.toLower();
+    const std::vector<int> &ordered = store->ordered(_order);
+    if (filter.isEmpty()) {
+        replaceShown(std::move(store), ordered);
+        _shownFilter = filter;
+        return;
     }
-    _sortAnimals();
-    endResetModel();
+    // A name that contains the new text contains the previous text too, when the new text
+    // contains it; _shownFilter is only kept while _shown comes from this store.
+    const bool narrows = _shownFilter && filter.contains(*_shownFilter);
+    const std::vector<int> &candidates = narrows ? _shown : ordered;
+    const std::vector<bool> contains = store->namesContaining(filter);
+    std::vector<int> shown;
+    for (int index : candidates) {
+        if (contains[size_t(index)])
+            shown.push_back(index);
+    }
+    replaceShown(std::move(store), std::move(shown));
+    _shownFilter = filter;
 }
 
-// Names compare by their UTF-16 code units after lower-casing, so digits and spaces come before
-// letters and accented letters after z.
-void AnimalListModel::_sortAnimals()
+void AnimalListModel::replaceShown(std::shared_ptr<const AnimalStore> store, std::vector<int> shown)
 {
-    const auto before = [this](const ListedAnimal &first, const ListedAnimal &second) {
-        if (_order.key == AnimalSortKey::Name)
-            return first.foldedName < second.foldedName;
-        return first.animal.dateOfBirth < second.animal.dateOfBirth;
-    };
-    if (_order.ascending) {
-        std::stable_sort(_shownAnimals.begin(), _shownAnimals.end(), before);
-    } else {
-        std::stable_sort(_shownAnimals.begin(), _shownAnimals.end(),
-                         [&before](const ListedAnimal &first, const ListedAnimal &second) {
-                             return before(second, first);
-                         });
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before) {
+        const std::optional<qint64> id = _store->id(_shown[size_t(index.row())]);
+        const auto same = [&](int candidate) {
+            return store.get() == _store.get() ? candidate == _shown[size_t(index.row())]
+                                               : store->id(candidate) == id;
+        };
+        const auto found = std::find_if(shown.cbegin(), shown.cend(), same);
+        after.append(found == shown.cend() ? QModelIndex()
+                                           : createIndex(int(found - shown.cbegin()), 0));
     }
+    _store = std::move(store);
+    _shown = std::move(shown);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

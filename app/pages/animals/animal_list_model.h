@@ -4,12 +4,20 @@
 #include "pages/animals/animal_order.h"
 
 #include <QAbstractListModel>
-#include <QList>
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AnimalStore;
+
 // The rows of the animal list: every loaded animal whose name contains the search text, in the
-// chosen order. Filtering and sorting run in memory over all loaded animals; the database order
-// of the loaded animals is kept, so a filter always starts from it.
+// chosen order. The rows are positions in one loaded store, which never changes, so a keystroke
+// walks the store's order once instead of copying and sorting records; a text that extends the
+// previous one only narrows the rows already shown. A new search text or a new load is reported
+// as a change of layout, so a view keeps the rows that stay where it has them; a new order
+// resets the rows.
 class AnimalListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,9 +32,13 @@ public:
     };
 
     explicit AnimalListModel(QObject *parent = nullptr);
+    ~AnimalListModel() override;
 
     // Replaces the loaded animals, then filters and sorts them.
-    void setAnimals(const QList<Animal> &animals);
+    void setStore(std::shared_ptr<const AnimalStore> store);
+
+    // How many animals were loaded, whether shown or not.
+    int loadedCount() const;
 
     QString searchText() const { return _searchText; }
     // Filters again from the loaded animals.
@@ -36,24 +48,23 @@ public:
     // Sorts the shown animals again; the filter is not re-run.
     void setOrder(AnimalOrder order);
 
-    const Animal &animalAt(int row) const;
+    Animal animalAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    // The record with its name lower-cased once, rather than on every comparison.
-    struct ListedAnimal
-    {
-        Animal animal;
-        QString foldedName;
-    };
+    // Filters the animals of `store` (the loaded one, or one replacing it) with the search text.
+    void _filterAnimals(std::shared_ptr<const AnimalStore> store);
+    // Tells views that _shown became `shown`, drawn from `store`; persistent indexes follow
+    // their animal (by id across loads).
+    void replaceShown(std::shared_ptr<const AnimalStore> store, std::vector<int> shown);
 
-    void _filterAnimals();
-    void _sortAnimals();
-
-    QList<ListedAnimal> _loadedAnimals;
-    QList<ListedAnimal> _shownAnimals;
+    std::shared_ptr<const AnimalStore> _store;
+    std::vector<int> _shown;
+    // The lower-cased text that _shown was filtered with, while _shown holds every animal of
+    // _store that matches it.
+    std::optional<QString> _shownFilter;
     QString _searchText;
     AnimalOrder _order;
 };

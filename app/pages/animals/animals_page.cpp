@@ -4,6 +4,7 @@
 #include "database/models/animal.h"
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
+#include "pages/animals/animal_store.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
 #include "toolkit/editor_launcher.h"
@@ -17,19 +18,34 @@
 #include "toolkit/title_bar.h"
 #include "toolkit/typography.h"
 
+#include <QCoroFuture>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+QString unreadableText(qsizetype count, const QString &firstError)
+{
+    return (count == 1
+                ? QStringLiteral("1 animal could not be read and is not listed.")
+                : QStringLiteral("%1 animals could not be read and are not listed.").arg(count)) +
+           QStringLiteral(" First error: ") + firstError;
+}
+
+} // namespace
 
 Animals::Animals(QWidget *parent)
     : QWidget(parent), _model(new AnimalListModel(this)),
       _thumbnails(new PhotoThumbnails(AnimalRowDelegate::photoSide,
                                       AnimalRowDelegate::photoCornerRadius, this)),
       _rowDelegate(new AnimalRowDelegate(_thumbnails, this)), _sortMenu(new SortMenu(this)),
-      _editorLauncher(new EditorLauncher(this)),
-      _body(new QStackedWidget), _list(new QListView), _emptyText(new QLabel)
+      _editorLauncher(new EditorLauncher(this)), _body(new QStackedWidget), _list(new QListView),
+      _emptyText(new QLabel), _problemText(buildProblemText())
 {
     setObjectName(QStringLiteral("animalsPage"));
     setAutoFillBackground(true);
@@ -68,19 +84,22 @@ Animals::Animals(QWidget *parent)
     _emptyText->setAlignment(Qt::AlignCenter);
     _emptyText->setWordWrap(true);
     _emptyText->setFont(Typography::font(Typography::Role::BodyLarge));
-    QPalette emptyPalette = _emptyText->palette();
-    emptyPalette.setColor(QPalette::WindowText, scheme.outline);
-    _emptyText->setPalette(emptyPalette);
 
     _body->addWidget(_list);
     _body->addWidget(_emptyText);
     connect(_model, &QAbstractItemModel::modelReset, this, &Animals::showRows);
+    connect(_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &Animals::rememberTopRow);
+    connect(_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        showRows();
+        restoreTopRow();
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(titleBar);
     layout->addWidget(buildSearchField());
+    layout->addWidget(_problemText);
     layout->addWidget(_body, 1);
 
     _addButton = new FloatingActionButton(Icons::icon(Icons::Shape::Add, scheme.onPrimaryContainer),
@@ -116,6 +135,21 @@ QWidget *Animals::buildSearchField()
     return area;
 }
 
+QLabel *Animals::buildProblemText()
+{
+    auto *label = new QLabel;
+    label->setObjectName(QStringLiteral("loadProblem"));
+    label->setWordWrap(true);
+    label->setContentsMargins(16, 0, 16, 12);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setFont(Typography::font(Typography::Role::BodyMedium));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::scheme().error);
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+
 void Animals::setEditorFactory(EditorFactory factory)
 {
     _editorFactory = std::move(factory);
@@ -125,42 +159,76 @@ void Animals::setEditorFactory(EditorFactory factory)
     _list->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+// A failed load with nothing listed says so where the empty register's text would be; any
+// other problem stands above the list, so a damaged register never looks empty or whole.
 void Animals::showRows()
 {
+    const bool failedEmpty = _loadFailed && _model->loadedCount() == 0;
+    _problemText->setText(_loadProblem.value_or(QString()));
+    _problemText->setVisible(_loadProblem && !failedEmpty);
     if (_model->rowCount() > 0) {
         _body->setCurrentWidget(_list);
         return;
     }
-    _emptyText->setText(_model->searchText().isEmpty()
-                            ? QStringLiteral("No animals found.")
-                            : QStringLiteral("No animals match your search."));
+    QPalette palette = _emptyText->palette();
+    palette.setColor(QPalette::WindowText,
+                     failedEmpty ? Theme::scheme().error : Theme::scheme().outline);
+    _emptyText->setPalette(palette);
+    if (failedEmpty)
+        _emptyText->setText(*_loadProblem);
+    else
+        _emptyText->setText(_model->searchText().isEmpty()
+                                ? QStringLiteral("No animals found.")
+                                : QStringLiteral("No animals match your search."));
     _body->setCurrentWidget(_emptyText);
+}
+
+void Animals::rememberTopRow()
+{
+    _topRow = _list->indexAt(QPoint(0, 0));
+    _topRowOffset = _topRow.isValid() ? _list->visualRect(_topRow).top() : 0;
+}
+
+void Animals::restoreTopRow()
+{
+    if (!_topRow.isValid())
+        return;
+    _list->doItemsLayout();
+    QScrollBar *scrollBar = _list->verticalScrollBar();
+    scrollBar->setValue(scrollBar->value() + _list->visualRect(_topRow).top() - _topRowOffset);
+    _topRow = QPersistentModelIndex();
 }
 
 QCoro::Task<> Animals::_fetchAnimals()
 {
     QPointer self(this);
     ++_loadsRunning;
-    std::optional<QList<Animal>> animals;
+    std::shared_ptr<const AnimalStore> store;
+    std::optional<QString> problem;
     try {
-        const QList<RowMap> rows =
-            co_await DatabaseHelper::instance().queryAllRecords(QString::fromLatin1(Animal::table));
-        QList<Animal> decoded;
-        decoded.reserve(rows.size());
-        for (const RowMap &row : rows)
-            decoded.append(Animal::fromMap(row));
-        animals = std::move(decoded);
-    } catch (const std::exception &) {
-        // A failed load is silent: the list keeps what it showed before.
+        DecodedRecords<Animal> decoded = co_await DatabaseHelper::instance().queryAllAnimals();
+        if (decoded.firstError)
+            problem = unreadableText(decoded.unreadable, *decoded.firstError);
+        // Sorting a large register takes longer than a frame: it is done on the thread pool.
+        QFuture<std::shared_ptr<const AnimalStore>> built =
+            QtConcurrent::run(&AnimalStore::build, std::move(decoded.records));
+        store = co_await std::move(built);
+    } catch (const std::exception &error) {
+        problem =
+            QStringLiteral("The animals could not be loaded: ") + QString::fromUtf8(error.what());
     }
     if (!self)
         co_return;
 
-    if (animals) {
+    // A load that fails as a whole keeps what the list showed before.
+    _loadFailed = !store;
+    _loadProblem = problem;
+    if (store) {
         // Photos are looked for afresh, in case a file went or changed since the last load.
         _thumbnails->clear();
-        _model->setAnimals(*animals);
+        _model->setStore(std::move(store));
     }
+    showRows();
     --_loadsRunning;
     emit loadFinished();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <functional>
@@ -41,17 +42,26 @@ public:
     bool isLoading() const { return _loadsRunning > 0; }
 
 signals:
-    // A load has ended, whether it read the animals or failed (silently).
+    // A load has ended, whether it read the animals or failed.
     void loadFinished();
 
 private:
     QWidget *buildSearchField();
+    QLabel *buildProblemText();
     void showRows();
+    // Keep the animal at the top of the list where it was while the rows change under it.
+    void rememberTopRow();
+    void restoreTopRow();
     QCoro::Task<> _fetchAnimals();
     void openEditor(std::optional<Animal> animal);
 
     EditorFactory _editorFactory;
     int _loadsRunning = 0;
+    // What went wrong in the last load: unreadable rows, or the whole load.
+    std::optional<QString> _loadProblem;
+    bool _loadFailed = false;
+    QPersistentModelIndex _topRow;
+    int _topRowOffset = 0;
 
     AnimalListModel *_model;
     PhotoThumbnails *_thumbnails;
@@ -61,5 +71,6 @@ private:
     QStackedWidget *_body;
     QListView *_list;
     QLabel *_emptyText;
+    QLabel *_problemText;
     FloatingActionButton *_addButton;
 };

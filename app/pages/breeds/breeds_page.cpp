@@ -41,6 +41,14 @@ QLabel *makeHintLine(const QString &text)
     return label;
 }
 
+QString unreadableText(qsizetype count, const QString &firstError)
+{
+    return (count == 1
+                ? QStringLiteral("1 breed could not be read and is not listed.")
+                : QStringLiteral("%1 breeds could not be read and are not listed.").arg(count)) +
+           QStringLiteral(" First error: ") + firstError;
+}
+
 QString deletionQuestion(const QString &breedName)
 {
     return QStringLiteral("Are you sure you want to delete \"") + breedName +
@@ -54,7 +62,8 @@ QString deletionQuestion(const QString &breedName)
 
 BreedsPage::BreedsPage(QWidget *parent)
     : QWidget(parent), _body(new QStackedWidget), _loadingView(new QWidget),
-      _emptyView(new QWidget), _listView(new QScrollArea), _editorLauncher(new EditorLauncher(this))
+      _emptyView(new QWidget), _failedView(makeHintLine({})), _problemText(new QLabel),
+      _listView(new QScrollArea), _editorLauncher(new EditorLauncher(this))
 {
     setObjectName(QStringLiteral("breedsPage"));
     setAutoFillBackground(true);
@@ -78,14 +87,30 @@ BreedsPage::BreedsPage(QWidget *parent)
     _listView->setWidgetResizable(true);
     _listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    _failedView->setObjectName(QStringLiteral("loadFailure"));
+    QPalette failedPalette = _failedView->palette();
+    failedPalette.setColor(QPalette::WindowText, Theme::scheme().error);
+    _failedView->setPalette(failedPalette);
+    _failedView->setContentsMargins(16, 16, 16, 16);
+    _problemText->setObjectName(QStringLiteral("loadProblem"));
+    _problemText->setWordWrap(true);
+    _problemText->setContentsMargins(16, 12, 16, 0);
+    _problemText->setFont(Typography::font(Typography::Role::BodyMedium));
+    QPalette problemPalette = _problemText->palette();
+    problemPalette.setColor(QPalette::WindowText, Theme::scheme().error);
+    _problemText->setPalette(problemPalette);
+    _problemText->hide();
+
     _body->addWidget(_loadingView);
     _body->addWidget(_emptyView);
+    _body->addWidget(_failedView);
     _body->addWidget(_listView);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new TitleBar(QStringLiteral("Breeds")));
+    layout->addWidget(_problemText);
     layout->addWidget(_body, 1);
 
     _addButton =
@@ -113,15 +138,25 @@ void BreedsPage::setEditorFactory(EditorFactory factory)
         row->setOpenable(static_cast<bool>(_editorFactory));
 }
 
+// A failed load with nothing listed says so where the empty list's hint would be; any other
+// problem stands above the list, so a damaged file never looks empty or whole.
 void BreedsPage::setLoading(bool loading)
 {
     _isLoading = loading;
     if (loading) {
+        _problemText->hide();
         _body->setCurrentWidget(_loadingView);
         return;
     }
     const bool empty = findChildren<BreedRow *>().isEmpty();
-    _body->setCurrentWidget(empty ? _emptyView : static_cast<QWidget *>(_listView));
+    const bool failedEmpty = empty && _loadFailed;
+    _problemText->setText(_loadProblem.value_or(QString()));
+    _problemText->setVisible(_loadProblem && !failedEmpty);
+    _failedView->setText(failedEmpty ? *_loadProblem : QString());
+    if (failedEmpty)
+        _body->setCurrentWidget(_failedView);
+    else
+        _body->setCurrentWidget(empty ? _emptyView : static_cast<QWidget *>(_listView));
 }
 
 // Replaces the rows; the scroll area deletes those shown before.
@@ -147,25 +182,28 @@ QCoro::Task<> BreedsPage::_fetchBreeds()
     QPointer self(this);
     setLoading(true);
     std::optional<QList<Breed>> breeds;
+    std::optional<QString> problem;
     QString error;
     try {
-        const QList<RowMap> rows =
-            co_await DatabaseHelper::instance().queryAllRecords(QString::fromLatin1(Breed::table));
-        QList<Breed> decoded;
-        decoded.reserve(rows.size());
-        for (const RowMap &row : rows)
-            decoded.append(Breed::fromMap(row));
+        DecodedRecords<Breed> decoded = co_await DatabaseHelper::instance().queryAllBreeds();
+        if (decoded.firstError)
+            problem = unreadableText(decoded.unreadable, *decoded.firstError);
+        QList<Breed> sorted(std::make_move_iterator(decoded.records.begin()),
+                            std::make_move_iterator(decoded.records.end()));
         // By UTF-16 code units, so every upper-case letter comes before every lower-case one.
-        std::stable_sort(
-            decoded.begin(), decoded.end(),
-            [](const Breed &first, const Breed &second) { return first.name < second.name; });
-        breeds = std::move(decoded);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Breed &first, const Breed &second) {
+            return first.name < second.name;
+        });
+        breeds = std::move(sorted);
     } catch (const std::exception &exception) {
         error = errorText(exception);
+        problem = QStringLiteral("The breeds could not be loaded: ") + error;
     }
     if (!self)
         co_return;
 
+    _loadFailed = !breeds;
+    _loadProblem = problem;
     if (breeds)
         showBreeds(*breeds);
     setLoading(false);

@@ -9,6 +9,7 @@
 class Breed;
 class EditorLauncher;
 class FloatingActionButton;
+class QLabel;
 class QScrollArea;
 class QStackedWidget;
 
@@ -44,10 +45,15 @@ private:
 
     EditorFactory _editorFactory;
     bool _isLoading = true;
+    // What went wrong in the last load: unreadable rows, or the whole load.
+    std::optional<QString> _loadProblem;
+    bool _loadFailed = false;
 
     QStackedWidget *_body;
     QWidget *_loadingView;
     QWidget *_emptyView;
+    QLabel *_failedView;
+    QLabel *_problemText;
     QScrollArea *_listView;
     EditorLauncher *_editorLauncher;
     FloatingActionButton *_addButton;

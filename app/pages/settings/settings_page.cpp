@@ -1,8 +1,10 @@
 #include "settings_page.h"
 
+#include "data_section.h"
 #include "database/database_helper.h"
 #include "database/models/breeder_settings.h"
 #include "toolkit/button.h"
+#include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/progress_indicator.h"
 #include "toolkit/title_bar.h"
@@ -94,6 +96,10 @@ QWidget *SettingsPage::buildForm()
     _saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
     connect(_saveButton, &QPushButton::clicked, this, [this] { _saveSettings(); });
     formLayout->addWidget(_saveButton);
+    auto *data = new DataSection;
+    connect(data, &DataSection::registerReplaced, this, &SettingsPage::reloadAfterRestore);
+    formLayout->addSpacing(16);
+    formLayout->addWidget(data);
     formLayout->addStretch();
 
     auto *scrollArea = new QScrollArea;
@@ -180,6 +186,15 @@ QCoro::Task<> SettingsPage::_saveSettings()
     if (lookUpRow)
         _loadFailed = false;
     showMessage(QStringLiteral("Settings saved successfully"));
+}
+
+void SettingsPage::reloadAfterRestore()
+{
+    _settingsId.reset();
+    for (OutlinedTextField *field : {_nameController, _emailController, _phoneController,
+                                     _addressController, _websiteController})
+        field->setText(QString());
+    runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings failed"));
 }
 
 void SettingsPage::showMessage(const QString &text)

@@ -28,6 +28,8 @@ private:
     QWidget *buildForm();
     QCoro::Task<> _loadSettings();
     QCoro::Task<> _saveSettings();
+    // After a restore the form shows the restored register's breeder.
+    void reloadAfterRestore();
     void showMessage(const QString &text);
 
     bool _isLoading = true;

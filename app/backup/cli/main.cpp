@@ -1,0 +1,143 @@
+// kestrova-backup: makes, checks and restores backups of a register from the command line.
+//   kestrova-backup create DATABASE ARCHIVE
+//   kestrova-backup verify ARCHIVE
+//   kestrova-backup restore ARCHIVE DATABASE --photos FOLDER
+#include "backup/backup_check.h"
+#include "backup/backup_creator.h"
+#include "backup/backup_error.h"
+#include "backup/backup_restorer.h"
+#include "database/database_helper.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTimer>
+#include <QtEndian>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace {
+
+constexpr int failed = 1;
+constexpr int misused = 2;
+
+constexpr char usage[] = "Usage: kestrova-backup create DATABASE ARCHIVE\n"
+                         "       kestrova-backup verify ARCHIVE\n"
+                         "       kestrova-backup restore ARCHIVE DATABASE --photos FOLDER\n";
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+}
+
+// Opening a file as a database brings it to the application's schema, creating tables in it
+// if need be; so an existing file must show a database of this schema version before it is
+// opened (user_version, 4 bytes big-endian at offset 60).
+void checkIsKestrovaDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BackupError(
+            QStringLiteral("cannot read the database %1: %2").arg(path, file.errorString()));
+    const QByteArray header = file.read(64);
+    static constexpr char magic[] = "SQLite format 3";
+    if (header.size() < 64 || !header.startsWith(QByteArray(magic, sizeof magic)) ||
+        qFromBigEndian<qint32>(header.constData() + 60) != DatabaseHelper::schemaVersion) {
+        throw BackupError(QStringLiteral("%1 is not a Kestrova database").arg(path));
+    }
+}
+
+QString countsText(const RegisterCounts &counts)
+{
+    return QStringLiteral("%1 animals, %2 breeds, %3 custom fields, %4 custom field values")
+        .arg(counts.animals)
+        .arg(counts.breeds)
+        .arg(counts.customFields)
+        .arg(counts.customFieldValues);
+}
+
+QCoro::Task<> create(QString databaseFile, QString archive)
+{
+    if (!QFileInfo(databaseFile).isFile())
+        throw BackupError(QStringLiteral("the database %1 does not exist").arg(databaseFile));
+    checkIsKestrovaDatabase(databaseFile);
+    DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
+    const Database database = co_await helper.db();
+    // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
+    auto made = createBackup(database, archive);
+    const BackupSummary summary = co_await std::move(made);
+    say(QStringLiteral("Backed up %1 and %2 photos to %3")
+            .arg(countsText(summary.counts))
+            .arg(summary.photos)
+            .arg(archive));
+    if (summary.missingPhotos > 0)
+        say(QStringLiteral("%1 photos named in the register were missing and are not in the "
+                           "backup")
+                .arg(summary.missingPhotos));
+}
+
+QCoro::Task<> verify(QString archive)
+{
+    auto verified = verifyBackup(archive);
+    const VerifiedBackup backup = co_await std::move(verified);
+    say(QStringLiteral("%1 is sound: %2 and %3 photos, made %4")
+            .arg(archive, countsText(backup.counts))
+            .arg(backup.manifest.files.size() - 1)
+            .arg(backup.manifest.createdAt.toLocalTime().toString(Qt::ISODate)));
+}
+
+QCoro::Task<> restore(QString archive, QString databaseFile, QString photosFolder)
+{
+    if (QFileInfo::exists(databaseFile))
+        checkIsKestrovaDatabase(databaseFile);
+    DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
+    const Database database = co_await helper.db();
+    auto restored = restoreBackup(database, archive, photosFolder);
+    const RestoreSummary summary = co_await std::move(restored);
+    say(QStringLiteral("Restored %1 and %2 photos into %3; the previous database is kept as %4")
+            .arg(countsText(summary.counts))
+            .arg(summary.photosCopied + summary.photosKept)
+            .arg(databaseFile, summary.previousDatabase));
+}
+
+QCoro::Task<> run(std::function<QCoro::Task<>()> command)
+{
+    try {
+        co_await command();
+        QCoreApplication::exit(0);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "kestrova-backup: %s\n", error.what());
+        QCoreApplication::exit(failed);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    std::function<QCoro::Task<>()> command;
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("create")) {
+        command = [=] {
+            return create(arguments[1], arguments[2]);
+        };
+    } else if (arguments.size() == 2 && arguments[0] == QLatin1String("verify")) {
+        command = [=] {
+            return verify(arguments[1]);
+        };
+    } else if (arguments.size() == 5 && arguments[0] == QLatin1String("restore") &&
+               arguments[3] == QLatin1String("--photos")) {
+        command = [=] {
+            return restore(arguments[1], arguments[2], arguments[4]);
+        };
+    } else {
+        std::fputs(usage, stderr);
+        return misused;
+    }
+    QTimer::singleShot(0, [&] { run(command); });
+    return QCoreApplication::exec();
+}

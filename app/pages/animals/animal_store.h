@@ -1,0 +1,75 @@
+#pragma once
+
+#include "database/models/animal.h"
+#include "pages/animals/animal_order.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One load of the animal list: the records in the database's order and what filtering and
+// sorting need of them, worked out once per load rather than on every keystroke: each name
+// lower-cased, and the positions of the records in each of the four orders. The records are
+// kept in a compact form (a large register would otherwise hold more in empty optional fields
+// and path texts than in names) and made whole again when one is asked for. Never changed once
+// built, so it may be built on another thread and shared.
+class AnimalStore final
+{
+public:
+    // Heavy for a large register: build it off the UI thread.
+    static std::shared_ptr<const AnimalStore> build(std::vector<Animal> animals);
+
+    int size() const { return int(_listed.size()); }
+    Animal animal(int index) const;
+    std::optional<qint64> id(int index) const;
+    const QString &name(int index) const { return _listed[size_t(index)].name; }
+    const QString &sex(int index) const { return _sexes[_listed[size_t(index)].sex]; }
+    const QDateTime &dateOfBirth(int index) const { return _listed[size_t(index)].dateOfBirth; }
+    // The photo's path, or an empty text.
+    const QString &photoPath(int index) const { return _texts[_listed[size_t(index)].photoPath]; }
+    // The name lower-cased.
+    QStringView foldedName(int index) const;
+    // For each record in the database's order, whether its lower-cased name contains
+    // `foldedText`.
+    std::vector<bool> namesContaining(const QString &foldedText) const;
+    // Every record's index in that order. Records that compare equal keep the database's
+    // order in either direction.
+    const std::vector<int> &ordered(AnimalOrder order) const;
+
+private:
+    struct Listed
+    {
+        QString name;
+        QDateTime dateOfBirth;
+        qint64 id;
+        qint64 sireId;
+        qint64 damId;
+        qint64 breedId;
+        // Where the texts lie in _texts; 0 is the null text.
+        quint32 photoPath;
+        quint32 pedigreePath;
+        // Where the code lies in _sexes.
+        quint32 sex;
+        // One bit per nullable integer above that is not null, in the order declared.
+        quint8 present;
+    };
+
+    quint32 keepText(const std::optional<QString> &text);
+
+    std::vector<Listed> _listed;
+    // The photo and pedigree paths.
+    std::vector<QString> _texts;
+    // Each sex code once.
+    std::vector<QString> _sexes;
+    // Every name lower-cased, one after another, each ended by a NUL: one search runs through
+    // all of them at once rather than one call per name. _nameStarts has one entry more than
+    // there are records.
+    QString _foldedNames;
+    std::vector<quint32> _nameStarts;
+    std::vector<int> _byName;
+    std::vector<int> _byNameDescending;
+    std::vector<int> _byBirth;
+    std::vector<int> _byBirthDescending;
+};

@@ -1,0 +1,330 @@
+#include "data_section.h"
+
+#include "backup/backup_check.h"
+#include "backup/backup_creator.h"
+#include "backup/backup_restorer.h"
+#include "backup/register_file.h"
+#include "database/database_helper.h"
+#include "platform/clock.h"
+#include "platform/file_picker.h"
+#include "platform/file_saver.h"
+#include "platform/platform_services.h"
+#include "platform/standard_folders.h"
+#include "toolkit/button.h"
+#include "toolkit/detached_task.h"
+#include "toolkit/modal_dialog.h"
+#include "toolkit/transient_messages.h"
+#include "toolkit/typography.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+const QString lastBackupKey = QStringLiteral("backup/lastBackup");
+const QString backupFilter = QStringLiteral("Kestrova backups (*.zip)");
+
+// Kept with this computer's settings, not in the register: a restored register would carry
+// the time of another computer's backup.
+QDateTime lastBackup()
+{
+    return QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova"))
+        .value(lastBackupKey)
+        .toDateTime();
+}
+
+void setLastBackup(const QDateTime &time)
+{
+    QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova")).setValue(lastBackupKey, time);
+}
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+QString countsText(const RegisterCounts &counts)
+{
+    return QStringLiteral("%1 animals, %2 breeds, %3 custom fields, %4 custom field values")
+        .arg(counts.animals)
+        .arg(counts.breeds)
+        .arg(counts.customFields)
+        .arg(counts.customFieldValues);
+}
+
+QString documentsFolder()
+{
+    StandardFolders *folders = PlatformServices::standardFolders();
+    return folders ? folders->documentsFolder() : QString();
+}
+
+QLabel *valueLabel(const char *name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QLatin1String(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+DataSection::DataSection(QWidget *parent)
+    : QWidget(parent), _locationLabel(valueLabel("databaseLocationLabel")),
+      _sizeLabel(valueLabel("databaseSizeLabel")), _animalsLabel(valueLabel("animalCountLabel")),
+      _lastBackupLabel(valueLabel("lastBackupLabel")),
+      _statusLabel(valueLabel("backupStatusLabel")), _progressBar(new QProgressBar),
+      _backUpButton(new Button(QStringLiteral("Back Up…"), Button::Kind::Tonal)),
+      _restoreButton(new Button(QStringLiteral("Restore…"), Button::Kind::Outlined)),
+      _progress(std::make_shared<std::atomic<int>>(0))
+{
+    setObjectName(QStringLiteral("dataSection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto *heading = new QLabel(QStringLiteral("Data"));
+    heading->setFont(Typography::font(Typography::Role::TitleLarge));
+    layout->addWidget(heading);
+
+    auto *facts = new QGridLayout;
+    facts->setHorizontalSpacing(16);
+    facts->setColumnStretch(1, 1);
+    const std::pair<const char *, QLabel *> rows[] = {{"Database", _locationLabel},
+                                                      {"Size", _sizeLabel},
+                                                      {"Animals", _animalsLabel},
+                                                      {"Last backup", _lastBackupLabel}};
+    int row = 0;
+    for (const auto &[title, label] : rows) {
+        auto *caption = new QLabel(QLatin1String(title));
+        caption->setFont(Typography::font(Typography::Role::TitleSmall));
+        facts->addWidget(caption, row, 0, Qt::AlignTop);
+        facts->addWidget(label, row++, 1);
+    }
+    layout->addLayout(facts);
+
+    _backUpButton->setObjectName(QStringLiteral("backUpButton"));
+    _restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(_backUpButton);
+    buttons->addWidget(_restoreButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    _progressBar->setObjectName(QStringLiteral("backupProgressBar"));
+    _progressBar->setRange(0, 1000);
+    _progressBar->setTextVisible(false);
+    _progressBar->hide();
+    _statusLabel->hide();
+    layout->addWidget(_statusLabel);
+    layout->addWidget(_progressBar);
+
+    _progressTimer.setInterval(100);
+    connect(&_progressTimer, &QTimer::timeout, this,
+            [this] { _progressBar->setValue(_progress->load()); });
+    connect(_backUpButton, &QPushButton::clicked, this,
+            [this] { runDetached(_backUp(), QStringLiteral("Backing up failed")); });
+    connect(_restoreButton, &QPushButton::clicked, this,
+            [this] { runDetached(_restore(), QStringLiteral("Restoring failed")); });
+
+    showLastBackup();
+    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
+}
+
+QCoro::Task<> DataSection::_loadInfo()
+{
+    QPointer self(this);
+    QString location;
+    qint64 animals = -1;
+    try {
+        const Database database = co_await DatabaseHelper::instance().db();
+        location = database.path();
+        auto counted = database.run(
+            [](SqliteConnection &connection) { return countRegister(connection).animals; });
+        animals = co_await std::move(counted);
+    } catch (const std::exception &) {
+        // The details stay unknown; the buttons report the failure when pressed.
+    }
+    if (!self)
+        co_return;
+    const QString unknown = QStringLiteral("Unknown");
+    _locationLabel->setText(location.isEmpty() ? unknown : QDir::toNativeSeparators(location));
+    _sizeLabel->setText(
+        location.isEmpty() ? unknown : QLocale().formattedDataSize(QFileInfo(location).size()));
+    _animalsLabel->setText(animals < 0 ? unknown : QString::number(animals));
+}
+
+QCoro::Task<> DataSection::_backUp()
+{
+    if (_isBusy)
+        co_return;
+    QPointer self(this);
+    FileSaver *saver = PlatformServices::fileSaver();
+    if (!saver) {
+        showMessage(QStringLiteral("Error backing up: the save dialog is not available"));
+        co_return;
+    }
+    const QString suggested =
+        QDir(documentsFolder())
+            .filePath(QStringLiteral("kestrova-backup-%1.zip")
+                          .arg(Clock::current().now().toLocalTime().date().toString(
+                              QStringLiteral("yyyy-MM-dd"))));
+    // Made before the await: GCC 12 cannot keep a braced list across one.
+    const QStringList filters{backupFilter};
+    const std::optional<QString> archive =
+        co_await saver->saveFile(this, QStringLiteral("Back Up"), suggested, filters);
+    if (!self || !archive)
+        co_return;
+
+    setBusy(true, QStringLiteral("Backing up…"));
+    const ProgressMeter::Report report = progressReport();
+    std::optional<QString> error;
+    BackupSummary summary;
+    try {
+        const Database database = co_await DatabaseHelper::instance().db();
+        // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
+        auto made = createBackup(database, *archive, report);
+        summary = co_await std::move(made);
+        setLastBackup(Clock::current().now().toUTC());
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (error) {
+        showMessage(QStringLiteral("Error backing up: ") + *error);
+        co_return;
+    }
+    showLastBackup();
+    QString message = QStringLiteral("Backup saved to: ") + QDir::toNativeSeparators(*archive);
+    if (summary.missingPhotos > 0)
+        message += QStringLiteral(" (%1 photos were missing)").arg(summary.missingPhotos);
+    showMessage(message);
+}
+
+QCoro::Task<> DataSection::_restore()
+{
+    if (_isBusy)
+        co_return;
+    QPointer self(this);
+    FilePicker *picker = PlatformServices::filePicker();
+    if (!picker) {
+        showMessage(QStringLiteral("Error restoring backup: the open dialog is not available"));
+        co_return;
+    }
+    const QList<FileFilter> filters{
+        FileFilter{QStringLiteral("Kestrova backups"), {QStringLiteral("*.zip")}}};
+    const std::optional<QString> archive =
+        co_await picker->pickFile(this, QStringLiteral("Restore from Backup"), filters);
+    if (!self || !archive)
+        co_return;
+
+    setBusy(true, QStringLiteral("Checking the backup…"));
+    const ProgressMeter::Report report = progressReport();
+    std::optional<QString> error;
+    std::optional<VerifiedBackup> backup;
+    RegisterCounts current;
+    try {
+        const Database database = co_await DatabaseHelper::instance().db();
+        auto verified = verifyBackup(*archive, report);
+        backup = co_await std::move(verified);
+        auto counted =
+            database.run([](SqliteConnection &connection) { return countRegister(connection); });
+        current = co_await std::move(counted);
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (error) {
+        showMessage(QStringLiteral("Error restoring backup: ") + *error);
+        co_return;
+    }
+
+    auto *dialog = new ModalDialog(this);
+    dialog->setObjectName(QStringLiteral("restoreDialog"));
+    dialog->setTitle(QStringLiteral("Restore Backup?"));
+    dialog->setText(
+        QStringLiteral("Backup of %1:\n%2\n\nCurrent register:\n%3\n\nThe current register will "
+                       "be replaced. A copy of its database is kept beside it.")
+            .arg(QLocale().toString(backup->manifest.createdAt.toLocalTime(), QLocale::ShortFormat),
+                 countsText(backup->counts), countsText(current)));
+    dialog->addAnswerButton(QStringLiteral("Cancel"), false);
+    dialog->addAnswerButton(QStringLiteral("Restore"), true, Button::Kind::Danger);
+    auto answered = dialog->exec();
+    const std::optional<QVariant> answer = co_await std::move(answered);
+    if (!self || !answer || !answer->toBool())
+        co_return;
+
+    setBusy(true, QStringLiteral("Restoring…"));
+    RestoreSummary summary;
+    try {
+        const Database database = co_await DatabaseHelper::instance().db();
+        RestoreOptions options;
+        options.progress = report;
+        auto restored = restoreBackup(
+            database, *archive, QDir(documentsFolder()).filePath(QStringLiteral("animal_images")),
+            options);
+        summary = co_await std::move(restored);
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (error) {
+        showMessage(QStringLiteral("Error restoring backup: ") + *error);
+        co_return;
+    }
+    emit registerReplaced();
+    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
+    showMessage(QStringLiteral("Backup restored: %1 animals").arg(summary.counts.animals));
+}
+
+ProgressMeter::Report DataSection::progressReport() const
+{
+    return [progress = _progress](double share) {
+        *progress = int(share * 1000);
+    };
+}
+
+void DataSection::setBusy(bool busy, const QString &status)
+{
+    _isBusy = busy;
+    _backUpButton->setEnabled(!busy);
+    _restoreButton->setEnabled(!busy);
+    _statusLabel->setText(status);
+    _statusLabel->setVisible(busy);
+    _progressBar->setVisible(busy);
+    *_progress = 0;
+    _progressBar->setValue(0);
+    if (busy)
+        _progressTimer.start();
+    else
+        _progressTimer.stop();
+}
+
+void DataSection::showLastBackup()
+{
+    const QDateTime last = lastBackup();
+    _lastBackupLabel->setText(last.isValid()
+                                  ? QLocale().toString(last.toLocalTime(), QLocale::ShortFormat)
+                                  : QStringLiteral("Never"));
+}
+
+void DataSection::showMessage(const QString &text)
+{
+    TransientMessages::of(this)->showMessage(text);
+}

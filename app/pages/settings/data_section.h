@@ -1,0 +1,56 @@
+#pragma once
+
+#include "backup/progress_meter.h"
+
+#include <QCoroTask>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class Button;
+class QLabel;
+class QProgressBar;
+
+// The "Data" part of the settings page: where the register's database lies, its size, how many
+// animals it holds and when it was last backed up on this computer, with "Back Up…" and
+// "Restore…". The work runs off the UI thread; a progress bar follows it.
+class DataSection final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DataSection)
+
+public:
+    explicit DataSection(QWidget *parent = nullptr);
+
+    bool isBusy() const { return _isBusy; }
+
+signals:
+    // A restore has replaced the register; what was read from the old one is out of date.
+    void registerReplaced();
+
+private:
+    QCoro::Task<> _loadInfo();
+    QCoro::Task<> _backUp();
+    QCoro::Task<> _restore();
+    // Reports a share done into _progress, from any thread.
+    ProgressMeter::Report progressReport() const;
+    // Disables both buttons and shows the bar with status while busy.
+    void setBusy(bool busy, const QString &status = {});
+    void showLastBackup();
+    void showMessage(const QString &text);
+
+    bool _isBusy = false;
+    QLabel *_locationLabel;
+    QLabel *_sizeLabel;
+    QLabel *_animalsLabel;
+    QLabel *_lastBackupLabel;
+    QLabel *_statusLabel;
+    QProgressBar *_progressBar;
+    Button *_backUpButton;
+    Button *_restoreButton;
+    // Written by the working thread in per mille, read by _progressTimer on the UI thread.
+    std::shared_ptr<std::atomic<int>> _progress;
+    QTimer _progressTimer;
+};
