@@ -1,6 +1,7 @@
 #include "database/database_helper.h"
 
 #include "database/database_error.h"
+#include "database/damage_check.h"
 #include "database/database_factory.h"
 #include "database/models/animal.h"
 #include "database/models/base_model.h"
@@ -12,6 +13,9 @@
 #include <QDir>
 
 #include <cstdio>
+#include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -76,6 +80,22 @@ const char *const createStatements[] = {
 // reads and writes the file as before.
 const QString searchIndex =
     QStringLiteral("CREATE INDEX IF NOT EXISTS AnimalsBySexAndName ON Animals (sex, name)");
+
+// Building the index writes the file, so it is built only into a file that SQLite's quick check
+// finds sound: a damaged one is left as it is for the breeder to restore. Once the index is there,
+// neither runs again.
+void addSearchIndex(SqliteConnection &connection)
+{
+    const QString existing = QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'AnimalsBySexAndName'");
+    if (!connection.select(existing).isEmpty()) {
+        return;
+    }
+    if (const std::optional<QString> findings = findDamage(connection)) {
+        throw DatabaseError(SQLITE_CORRUPT, QStringLiteral("the file is damaged: ") + *findings);
+    }
+    connection.execute(searchIndex);
+}
 
 // The animal and its ancestors to depth 4. The depth condition is on the row being extended,
 // so the deepest rows have depth 4; UNION ALL keeps one row per path, and a loop in the data
@@ -157,7 +177,7 @@ QCoro::Task<Database> DatabaseHelper::initDb()
     const Database database =
         co_await DatabaseFactory::defaultFactory().openDatabase(databaseFile(), options);
     try {
-        co_await database.execute(searchIndex);
+        co_await database.run(&addSearchIndex);
     } catch (const DatabaseError &error) {
         // Only a speed-up: a file that cannot take it (read-only, damaged, without its Animals
         // table) opens as before, and the page that reads it reports what is wrong.
