@@ -176,6 +176,11 @@ QCoro::Task<Database> DatabaseHelper::initDb()
     options.onUpgrade = &_onUpgrade;
     const Database database =
         co_await DatabaseFactory::defaultFactory().openDatabase(databaseFile(), options);
+    // Parent search runs in the window only; the command-line tools read or rewrite a given
+    // file and leave its indexes as they found them.
+    if (!_databaseFile.isEmpty()) {
+        co_return database;
+    }
     try {
         co_await database.run(&addSearchIndex);
     } catch (const DatabaseError &error) {

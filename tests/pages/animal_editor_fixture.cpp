@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <stdexcept>
+
 QString OpenEditor::title() const
 {
     return page->findChild<TitleBar *>()->title();
@@ -157,7 +159,7 @@ OpenEditor openEditor(const std::optional<Animal> &animal)
     open.stack->show();
     open.stack->activateWindow();
     if (!QTest::qWaitForWindowActive(open.stack.get()))
-        qWarning("the editor's window did not become active");
+        throw std::runtime_error("the editor's window did not become active");
     open.messages()->setTimeScale(0.01);
     open.shown = std::make_unique<QSignalSpy>(open.messages(), &TransientMessages::messageShown);
     open.page = new AnimalDetails(animal);

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -94,7 +95,7 @@ OpenPage openPage(const Animals::EditorFactory &editor = {})
     open.stack->show();
     TransientMessages::of(page)->setTimeScale(0.01);
     if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
-        qWarning("the animal list did not finish loading");
+        throw std::runtime_error("the animal list did not finish loading");
     return open;
 }
 

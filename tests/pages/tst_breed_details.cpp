@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -56,7 +57,7 @@ OpenEditor openEditor(std::optional<Breed> breed = std::nullopt)
     // The push completes only when the page is popped; nobody waits for it here.
     (void)open.stack->push(open.page);
     if (!QTest::qWaitForWindowActive(open.stack.get()))
-        qWarning("the editor's window did not become active");
+        throw std::runtime_error("the editor's window did not become active");
     return open;
 }
 

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -87,7 +88,7 @@ OpenPage openPage(const BreedsPage::EditorFactory &editor = {})
     open.stack->show();
     open.messages()->setTimeScale(0.01);
     if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
-        qWarning("the breed list did not finish loading");
+        throw std::runtime_error("the breed list did not finish loading");
     return open;
 }
 

@@ -119,9 +119,12 @@ void PedigreeCliTest::writesTheAnimalsPedigreeOverAnOldFile()
 {
     const QString output = _folder.filePath("zaneta.pdf");
     writeFile(output, "an older pedigree");
+    const QByteArray databaseBefore = contentsOf(_database);
     const Run run = runProgram({_database, "1", output});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    // The database is read, never changed.
+    QVERIFY(contentsOf(_database) == databaseBefore);
 
     const PdfProbe probe = PdfProbe::inspect(contentsOf(output));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
