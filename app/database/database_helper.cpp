@@ -2,6 +2,7 @@
 
 #include "database/database_error.h"
 #include "database/damage_check.h"
+#include "database/decode_table.h"
 #include "database/database_factory.h"
 #include "database/models/animal.h"
 #include "database/models/base_model.h"
@@ -112,32 +113,6 @@ const QString pedigreeQuery = QStringLiteral(R"(WITH RECURSIVE pedigree(depth, i
     WHERE p.depth < 4
 )
 SELECT * FROM pedigree)");
-
-// Runs on the database worker. The rows are decoded as they are read and never held together,
-// so a large table costs its records and not its rows as well.
-template <typename Record, typename Decode>
-DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &table,
-                                   Decode decode)
-{
-    DecodedRecords<Record> decoded;
-    const SqlValue count =
-        connection.select(QStringLiteral("SELECT COUNT(*) FROM ") + table).first().valueAt(0);
-    if (const auto *rows = std::get_if<qint64>(&count)) {
-        decoded.records.reserve(size_t(*rows));
-    }
-    SqliteStatement statement = connection.prepare(buildQuery(table, {}).sql);
-    statement.readEach([&decoded, &decode](const RowMap &row) {
-        try {
-            decoded.records.push_back(decode(row));
-        } catch (const RecordError &error) {
-            if (!decoded.firstError) {
-                decoded.firstError = error.text();
-            }
-            ++decoded.unreadable;
-        }
-    });
-    return decoded;
-}
 
 } // namespace
 

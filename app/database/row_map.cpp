@@ -166,6 +166,17 @@ SqlValue RowMap::valueAt(qsizetype index) const
     return {};
 }
 
+std::optional<qint64> RowMap::integerAt(qsizetype index) const
+{
+    const Cell &cell = _storage->cells[size_t(_first + index)];
+    return cell.kind == Kind::Integer ? std::optional(cell.integerOrOffset) : std::nullopt;
+}
+
+bool RowMap::isNullAt(qsizetype index) const
+{
+    return _storage->cells[size_t(_first + index)].kind == Kind::Null;
+}
+
 std::optional<QByteArrayView> RowMap::utf8At(qsizetype index) const
 {
     const Cell &cell = _storage->cells[size_t(_first + index)];

@@ -58,6 +58,9 @@ public:
 
     // The value at index, 0 <= index < size(), in map order.
     SqlValue valueAt(qsizetype index) const;
+    // The integer at index; nothing for a value that is not an integer.
+    std::optional<qint64> integerAt(qsizetype index) const;
+    bool isNullAt(qsizetype index) const;
     // The UTF-8 bytes of the text at index, without a QString made of them; nothing for a value
     // that is not text. Valid while the row lives.
     std::optional<QByteArrayView> utf8At(qsizetype index) const;

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <utility>
+
 SqliteStatement::SqliteStatement(sqlite3 *connection, sqlite3_stmt *statement, QString sql)
     : _connection(connection), _statement(statement), _sql(std::move(sql))
 {}
@@ -97,6 +100,17 @@ void SqliteStatement::appendColumn(RowMapBuilder &builder, int column) const
     }
 }
 
+QList<QString> SqliteStatement::columnNames() const
+{
+    const int count = columnCount();
+    QList<QString> columns;
+    columns.reserve(count);
+    for (int column = 0; column < count; ++column) {
+        columns.append(columnName(column));
+    }
+    return columns;
+}
+
 QList<RowMap> SqliteStatement::readAll()
 {
     QList<RowMap> rows;
@@ -106,18 +120,38 @@ QList<RowMap> SqliteStatement::readAll()
 
 void SqliteStatement::readEach(const std::function<void(const RowMap &row)> &eachRow)
 {
-    const int count = columnCount();
-    QList<QString> columns;
-    columns.reserve(count);
-    for (int column = 0; column < count; ++column) {
-        columns.append(columnName(column));
-    }
+    const QList<QString> columns = columnNames();
     RowMapBuilder builder(columns);
     while (step()) {
-        for (int column = 0; column < count; ++column) {
+        for (int column = 0; column < columns.size(); ++column) {
             appendColumn(builder, column);
         }
         eachRow(builder.takeRow());
+    }
+}
+
+void SqliteStatement::readBatches(qsizetype rowsPerBatch,
+                                  const std::function<void(QList<RowMap> batch)> &eachBatch)
+{
+    const QList<QString> columns = columnNames();
+    std::optional<RowMapBuilder> builder;
+    QList<RowMap> batch;
+    while (step()) {
+        if (!builder) {
+            builder.emplace(columns);
+            batch.reserve(rowsPerBatch);
+        }
+        for (int column = 0; column < columns.size(); ++column) {
+            appendColumn(*builder, column);
+        }
+        batch.append(builder->takeRow());
+        if (batch.size() == rowsPerBatch) {
+            eachBatch(std::exchange(batch, {}));
+            builder.reset();
+        }
+    }
+    if (!batch.isEmpty()) {
+        eachBatch(std::move(batch));
     }
 }
 

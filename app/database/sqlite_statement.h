@@ -39,6 +39,11 @@ public:
     // Steps through every row and hands each to eachRow as it is read, so a caller that turns
     // rows into something else never holds them all at once.
     void readEach(const std::function<void(const RowMap &row)> &eachRow);
+    // Steps through every row and hands them to eachBatch up to rowsPerBatch at a time. Each
+    // batch is built in storage of its own, never written again once handed over, so it may go
+    // to another thread while the next one is read.
+    void readBatches(qsizetype rowsPerBatch,
+                     const std::function<void(QList<RowMap> batch)> &eachBatch);
     // Steps until the statement is done, discarding any rows.
     void run();
 
@@ -52,6 +57,7 @@ private:
 
     int columnCount() const;
     QString columnName(int column) const;
+    QList<QString> columnNames() const;
     // Reads the column's value in the current row into the row being built.
     void appendColumn(RowMapBuilder &builder, int column) const;
     [[noreturn]] void fail(int resultCode) const;

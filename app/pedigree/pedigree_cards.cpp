@@ -40,7 +40,7 @@ ElementPtr card(const QColor &border, ElementPtr photo, std::vector<FlexItem> li
 
 ElementPtr PedigreeDocument::_buildAnimalCard(const RowMap &animal) const
 {
-    const RowReader reader(animal, QStringLiteral("pedigree"));
+    const RowReader reader(animal, QLatin1StringView("pedigree"));
     const std::optional<QString> photoPath = reader.textOrNull(QStringLiteral("photoPath"));
     // A photo whose file has gone since it was chosen is no error: the square stays empty.
     ElementPtr photo = photoPath && QFileInfo(*photoPath).isFile()
@@ -55,7 +55,7 @@ ElementPtr PedigreeDocument::_buildAnimalCard(const RowMap &animal) const
              PedigreeStyle::cardBirthAndSex),
     };
     for (const RowMap &field : pedigreeFieldRows(_data, animal)) {
-        const RowReader value(field, QStringLiteral("CustomFieldValues"));
+        const RowReader value(field, QLatin1StringView("CustomFieldValues"));
         lines.push_back(text(value.text(QStringLiteral("fieldName")) + QStringLiteral(": ") +
                                  value.textOrNull(QStringLiteral("value")).value_or(QString()),
                              PedigreeStyle::cardField));

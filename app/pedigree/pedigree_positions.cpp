@@ -9,12 +9,12 @@ namespace {
 // The rows come from the ancestry query, named after its table expression.
 std::optional<qint64> pedigreeInteger(const RowMap &row, const QString &column)
 {
-    return RowReader(row, QStringLiteral("pedigree")).integerOrNull(column);
+    return RowReader(row, QLatin1StringView("pedigree")).integerOrNull(column);
 }
 
 std::optional<qint64> fieldInteger(const RowMap &row, const QString &column)
 {
-    return RowReader(row, QStringLiteral("CustomFieldValues")).integerOrNull(column);
+    return RowReader(row, QLatin1StringView("CustomFieldValues")).integerOrNull(column);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ private slots:
     void cleanup();
 
     void queryAllRecordsYieldsEveryColumnInOrder();
+    void queryAllAnimalsDecodesEveryRowInOrder();
     void queryByIdReadsOneAnimal_data();
     void queryByIdReadsOneAnimal();
     void insertedRecordsReadBackFromTheirTable_data();
@@ -99,6 +100,39 @@ void TestDatabaseHelper::queryAllRecordsYieldsEveryColumnInOrder()
                                      {"breedId", SqlValue()}}));
     QCOMPARE(std::get<QString>(all.value()[1].value("name")), "Rex");
     QVERIFY(none.value().isEmpty());
+}
+
+// More rows than one batch of the reading side holds, with unreadable ones among them: the
+// records come in the table's order whichever batch they were read in.
+void TestDatabaseHelper::queryAllAnimalsDecodesEveryRowInOrder()
+{
+    constexpr int rows = 3000;
+    file().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO Animals SELECT i, 'Animal ' || i, substr('mfu', i % 3 + 1, 1), "
+                "CASE WHEN i % 700 = 0 THEN 'soon' "
+                "ELSE printf('2020-01-%02dT00:00:00.000', i % 28 + 1) END, "
+                "i - 1, 0, CASE WHEN i % 2 = 0 THEN '/p/' || i || '.jpg' END, NULL, NULL FROM n");
+
+    AsyncCall all(_helper->queryAllAnimals());
+    AWAIT_SUCCESS(all);
+
+    const DecodedRecords<Animal> decoded = all.value();
+    QCOMPARE(decoded.unreadable, 4);
+    QCOMPARE(decoded.firstError,
+             QStringLiteral("Animals.dateOfBirth: 'soon' is not an ISO 8601 date or date-time"));
+    QCOMPARE(decoded.records.size(), size_t(rows - 4));
+    qint64 expectedId = 0;
+    for (const Animal &animal : decoded.records) {
+        if (++expectedId % 700 == 0)
+            ++expectedId;
+        QCOMPARE(animal.id, expectedId);
+        QCOMPARE(animal.name, QStringLiteral("Animal %1").arg(expectedId));
+        QCOMPARE(animal.sex, QString(QChar(u"mfu"[expectedId % 3])));
+        QCOMPARE(animal.dateOfBirth,
+                 QDateTime(QDate(2020, 1, int(expectedId % 28 + 1)), QTime(0, 0)));
+        QCOMPARE(animal.sireId, expectedId - 1);
+        QCOMPARE(animal.photoPath.has_value(), expectedId % 2 == 0);
+    }
 }
 
 void TestDatabaseHelper::queryByIdReadsOneAnimal_data()

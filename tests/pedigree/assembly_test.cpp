@@ -26,7 +26,7 @@ const QStringList positions{"",    "S",   "D",   "SS",  "SD",  "DS",  "DD", "SSS
 
 qint64 idOf(const RowMap &row)
 {
-    return RowReader(row, "test").integer("id");
+    return RowReader(row, QLatin1StringView("test")).integer("id");
 }
 
 // The animal at each position, as its id or "-" when missing.
@@ -44,7 +44,7 @@ QStringList fieldTexts(const QList<RowMap> &rows)
 {
     QStringList texts;
     for (const RowMap &row : rows) {
-        const RowReader reader(row, "test");
+        const RowReader reader(row, QLatin1StringView("test"));
         texts.append(QStringLiteral("%1 %2=%3 (%4)")
                          .arg(reader.integer("animalId"))
                          .arg(reader.text("fieldName"), reader.text("value"))

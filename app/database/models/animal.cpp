@@ -15,15 +15,15 @@ Animal::Animal(std::optional<qint64> id, QString name, std::optional<qint64> sir
 namespace {
 
 // The three codes the editor writes, shared by every record rather than one copy per row.
-QString sharedSexCode(QString code)
+QString sharedSexCode(QByteArrayView code)
 {
     static const QString codes[] = {QStringLiteral("m"), QStringLiteral("f"), QStringLiteral("u")};
     for (const QString &shared : codes) {
-        if (code == shared) {
+        if (code.size() == 1 && code.front() == char(shared.front().unicode())) {
             return shared;
         }
     }
-    return code;
+    return QString::fromUtf8(code);
 }
 
 } // namespace
@@ -38,10 +38,10 @@ Animal Animal::fromMap(const RowMap &row, DateTimeTextReader &dates)
 {
     // Read in the table's column order: the reader finds each column where the last one ended,
     // and the first wrong value in that order is the one reported.
-    const RowReader reader(row, QString::fromLatin1(table));
+    const RowReader reader(row, QLatin1StringView(table));
     std::optional<qint64> id = reader.integerOrNull(QStringLiteral("id"));
     QString name = reader.text(QStringLiteral("name"));
-    QString sex = sharedSexCode(reader.text(QStringLiteral("sex")));
+    QString sex = sharedSexCode(reader.utf8(QStringLiteral("sex")));
     QDateTime dateOfBirth = reader.dateTime(QStringLiteral("dateOfBirth"), dates);
     std::optional<qint64> sireId = reader.integerOrNull(QStringLiteral("sireId"));
     std::optional<qint64> damId = reader.integerOrNull(QStringLiteral("damId"));

@@ -8,7 +8,7 @@ Breed::Breed(std::optional<qint64> id, QString name, std::optional<QString> desc
 
 Breed Breed::fromMap(const RowMap &row)
 {
-    const RowReader reader(row, QString::fromLatin1(table));
+    const RowReader reader(row, QLatin1StringView(table));
     return Breed(reader.integerOrNull(QStringLiteral("id")), reader.text(QStringLiteral("name")),
                  reader.textOrNull(QStringLiteral("description")));
 }

@@ -11,7 +11,7 @@ BreederSettings::BreederSettings(std::optional<qint64> id, QString breederName,
 
 BreederSettings BreederSettings::fromMap(const RowMap &row)
 {
-    const RowReader reader(row, QString::fromLatin1(table));
+    const RowReader reader(row, QLatin1StringView(table));
     return BreederSettings(
         reader.integerOrNull(QStringLiteral("id")), reader.text(QStringLiteral("breederName")),
         reader.textOrNull(QStringLiteral("email")), reader.textOrNull(QStringLiteral("phone")),

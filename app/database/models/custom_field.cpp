@@ -18,7 +18,7 @@ CustomField::CustomField(std::optional<qint64> id, qint64 breedId, QString field
 
 CustomField CustomField::fromMap(const RowMap &row)
 {
-    const RowReader reader(row, QString::fromLatin1(table));
+    const RowReader reader(row, QLatin1StringView(table));
     std::optional<QStringList> options;
     if (const std::optional<QString> joined =
             reader.textOrNull(QStringLiteral("dropdownOptions"))) {

@@ -2,10 +2,25 @@
 
 #include <QRegularExpression>
 
+// The fields of a local date and time as written, not yet checked for range.
 struct LocalDateTime
 {
-    QDate date;
-    QTime time;
+    int year;
+    int month;
+    int day;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+
+    QDate date() const { return QDate(year, month, day); }
+    QTime time() const { return QTime(hour, minute, second, millisecond); }
+    // The digits as one number, distinct for distinct fields.
+    qint64 key() const
+    {
+        return ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100000 +
+               second * 1000 + millisecond;
+    }
 };
 
 namespace {
@@ -77,7 +92,7 @@ template <typename View> std::optional<LocalDateTime> readCommonForm(View text)
         return std::nullopt;
     }
     if (!withTime) {
-        return LocalDateTime{QDate(year, month, day), QTime(0, 0)};
+        return LocalDateTime{year, month, day};
     }
     if (unitAt(text, 10) != u'T' || unitAt(text, 13) != u':' || unitAt(text, 16) != u':' ||
         unitAt(text, 19) != u'.') {
@@ -90,7 +105,7 @@ template <typename View> std::optional<LocalDateTime> readCommonForm(View text)
     if (hour < 0 || minute < 0 || second < 0 || millisecond < 0) {
         return std::nullopt;
     }
-    return LocalDateTime{QDate(year, month, day), QTime(hour, minute, second, millisecond)};
+    return LocalDateTime{year, month, day, hour, minute, second, millisecond};
 }
 
 std::optional<QDateTime> localDateTime(const QDate &date, const QTime &time)
@@ -151,7 +166,7 @@ QString formatDateTimeText(const QDateTime &dateTime)
 std::optional<QDateTime> parseDateTimeText(const QString &text)
 {
     if (const std::optional<LocalDateTime> common = readCommonForm(QStringView(text))) {
-        return localDateTime(common->date, common->time);
+        return localDateTime(common->date(), common->time());
     }
     return parseGeneralForm(text);
 }
@@ -170,16 +185,13 @@ std::optional<QDateTime> DateTimeTextReader::read(QByteArrayView utf8)
 
 std::optional<QDateTime> DateTimeTextReader::read(const LocalDateTime &common)
 {
-    if (!common.date.isValid() || !common.time.isValid()) {
-        return std::nullopt;
-    }
-    constexpr qint64 millisecondsPerDay = 24 * 60 * 60 * 1000;
-    const qint64 key =
-        common.date.toJulianDay() * millisecondsPerDay + common.time.msecsSinceStartOfDay();
+    // Looked up by the digits as written, before any date is made of them; a text out of range
+    // is remembered as such.
+    const qint64 key = common.key();
     if (const auto known = _localTimes.constFind(key); known != _localTimes.cend()) {
         return known.value().isValid() ? std::optional(known.value()) : std::nullopt;
     }
-    const std::optional<QDateTime> local = localDateTime(common.date, common.time);
+    const std::optional<QDateTime> local = localDateTime(common.date(), common.time());
     _localTimes.insert(key, local.value_or(QDateTime()));
     return local;
 }

@@ -3,7 +3,10 @@
 #include "database/models/date_time_text.h"
 #include "database/models/record_error.h"
 
-RowReader::RowReader(const RowMap &row, QString table) : _row(row), _table(std::move(table))
+#include <cstring>
+
+RowReader::RowReader(const RowMap &row, QLatin1StringView table)
+    : _row(row), _columns(row.keys()), _table(table)
 {}
 
 qint64 RowReader::integer(const QString &column) const
@@ -15,35 +18,46 @@ qint64 RowReader::integer(const QString &column) const
     return *number;
 }
 
+// The readers below take each value straight from the row, so reading a text costs one
+// QString and an integer nothing.
+
 std::optional<qint64> RowReader::integerOrNull(const QString &column) const
 {
-    const SqlValue value = this->value(column);
-    if (isSqlNull(value)) {
+    const qsizetype index = columnIndex(column);
+    if (index < 0) {
         return std::nullopt;
     }
-    if (const auto *number = std::get_if<qint64>(&value)) {
-        return *number;
+    if (const std::optional<qint64> number = _row.integerAt(index)) {
+        return number;
+    }
+    if (_row.isNullAt(index)) {
+        return std::nullopt;
     }
     fail(column, QStringLiteral("an integer or NULL"));
 }
 
 QString RowReader::text(const QString &column) const
 {
-    const SqlValue value = this->value(column);
-    if (const auto *string = std::get_if<QString>(&value)) {
-        return *string;
+    return QString::fromUtf8(utf8(column));
+}
+
+QByteArrayView RowReader::utf8(const QString &column) const
+{
+    const qsizetype index = columnIndex(column);
+    if (const std::optional<QByteArrayView> bytes = index < 0 ? std::nullopt : _row.utf8At(index)) {
+        return *bytes;
     }
     fail(column, QStringLiteral("text"));
 }
 
 std::optional<QString> RowReader::textOrNull(const QString &column) const
 {
-    const SqlValue value = this->value(column);
-    if (isSqlNull(value)) {
+    const qsizetype index = columnIndex(column);
+    if (index < 0 || _row.isNullAt(index)) {
         return std::nullopt;
     }
-    if (const auto *string = std::get_if<QString>(&value)) {
-        return *string;
+    if (const std::optional<QByteArrayView> bytes = _row.utf8At(index)) {
+        return QString::fromUtf8(*bytes);
     }
     fail(column, QStringLiteral("text or NULL"));
 }
@@ -77,15 +91,18 @@ QDateTime RowReader::dateTime(const QString &column, DateTimeTextReader &dates) 
 void RowReader::failDateTime(const QString &column, const QString &stored) const
 {
     throw RecordError(
-        _table, column,
+        QString(_table), column,
         QStringLiteral("%1 is not an ISO 8601 date or date-time").arg(sqlValueLiteral(stored)));
 }
 
 qsizetype RowReader::columnIndex(const QString &column) const
 {
-    const QList<QString> &columns = _row.keys();
-    const qsizetype index =
-        _next < columns.size() && columns[_next] == column ? _next : columns.indexOf(column);
+    const QList<QString> &columns = _columns;
+    // Compared in place: this runs for every column of every row of a large table.
+    const bool expected = _next < columns.size() && columns[_next].size() == column.size() &&
+                          std::memcmp(columns[_next].constData(), column.constData(),
+                                      size_t(column.size()) * sizeof(QChar)) == 0;
+    const qsizetype index = expected ? _next : columns.indexOf(column);
     if (index >= 0) {
         _next = index + 1;
     }
@@ -102,5 +119,6 @@ void RowReader::fail(const QString &column, const QString &expected) const
 {
     const QString found = _row.contains(column) ? sqlValueLiteral(_row.value(column))
                                                 : QStringLiteral("no such column");
-    throw RecordError(_table, column, QStringLiteral("expected %1, found %2").arg(expected, found));
+    throw RecordError(QString(_table), column,
+                      QStringLiteral("expected %1, found %2").arg(expected, found));
 }

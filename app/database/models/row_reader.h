@@ -2,7 +2,9 @@
 
 #include "database/row_map.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <optional>
@@ -14,11 +16,13 @@ class DateTimeTextReader;
 class RowReader
 {
 public:
-    RowReader(const RowMap &row, QString table);
+    RowReader(const RowMap &row, QLatin1StringView table);
 
     qint64 integer(const QString &column) const;
     std::optional<qint64> integerOrNull(const QString &column) const;
     QString text(const QString &column) const;
+    // The text's UTF-8 bytes without a QString made of them, valid while the row lives.
+    QByteArrayView utf8(const QString &column) const;
     std::optional<QString> textOrNull(const QString &column) const;
     // Text holding an ISO 8601 date or date-time, read as local time.
     QDateTime dateTime(const QString &column) const;
@@ -33,7 +37,8 @@ private:
     [[noreturn]] void failDateTime(const QString &column, const QString &stored) const;
 
     const RowMap &_row;
-    QString _table;
+    const QList<QString> &_columns;
+    QLatin1StringView _table;
     mutable qsizetype _next = 0;
 
     qsizetype columnIndex(const QString &column) const;

@@ -1,5 +1,7 @@
 #include "animal_store.h"
 
+#include <QtConcurrent>
+
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
@@ -23,7 +25,7 @@ std::vector<int> descendingKeepingTies(const std::vector<int> &ascending, Equal 
     return descending;
 }
 
-// Appends `name` lower-cased. Most names are ASCII, lower-cased here without a copy of their own;
+// Appends `name` lower-cased. Most names are ASCII, copied at once and lower-cased in place;
 // the rest go through QString's full case mapping, which may change a name's length.
 void appendFolded(QString &folded, const QString &name)
 {
@@ -33,9 +35,12 @@ void appendFolded(QString &folded, const QString &name)
         folded.append(name.toLower());
         return;
     }
-    for (const QChar unit : name) {
-        const char16_t code = unit.unicode();
-        folded.append(QChar(code >= u'A' && code <= u'Z' ? char16_t(code + (u'a' - u'A')) : code));
+    const qsizetype start = folded.size();
+    folded.append(name);
+    for (QChar *unit = folded.data() + start, *end = folded.data() + folded.size(); unit != end;
+         ++unit) {
+        if (unit->unicode() >= u'A' && unit->unicode() <= u'Z')
+            *unit = QChar(char16_t(unit->unicode() + (u'a' - u'A')));
     }
 }
 
@@ -50,7 +55,7 @@ using Indexes = std::vector<int>::iterator;
 // Sorts records whose names agree in their first `depth` code units: three-way partitions on
 // one code unit at a time (multikey quicksort). Registers hold many names with a long common
 // beginning ("Bella of Ashford 12"), which a sort comparing whole names reads again and again.
-void sortByName(Indexes first, Indexes last, qsizetype depth, const AnimalStore &store)
+void sortNames(Indexes first, Indexes last, qsizetype depth, const AnimalStore &store)
 {
     const auto name = [&store](int index) {
         return store.foldedName(index);
@@ -77,8 +82,8 @@ void sortByName(Indexes first, Indexes last, qsizetype depth, const AnimalStore 
             else
                 ++at;
         }
-        sortByName(first, below, depth, store);
-        sortByName(above, last, depth, store);
+        sortNames(first, below, depth, store);
+        sortNames(above, last, depth, store);
         if (pivot < 0) {
             // Names that are equal in full.
             std::sort(below, above);
@@ -95,20 +100,36 @@ void sortByName(Indexes first, Indexes last, qsizetype depth, const AnimalStore 
 std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animals)
 {
     auto store = std::make_shared<AnimalStore>();
-    const size_t count = animals.size();
+    // The orders by date of birth read only the dates, which listing the records leaves in place:
+    // they are worked out on another thread while this one lists the records and sorts the names.
+    AnimalStore &built = *store;
+    QFuture<void> byBirth = QtConcurrent::run([&built, &animals] { built.sortByBirth(animals); });
+    try {
+        store->list(animals);
+        store->sortByName();
+    } catch (...) {
+        // The other thread still reads the records.
+        byBirth.waitForFinished();
+        throw;
+    }
+    byBirth.waitForFinished();
+    return store;
+}
 
+void AnimalStore::list(std::vector<Animal> &animals)
+{
     qsizetype nameUnits = 0;
     for (const Animal &animal : animals)
         nameUnits += animal.name.size() + 1;
-    store->_foldedNames.reserve(nameUnits);
-    store->_nameStarts.reserve(count + 1);
-    store->_listed.reserve(count);
-    store->_texts.emplace_back();
+    _foldedNames.reserve(nameUnits);
+    _nameStarts.reserve(animals.size() + 1);
+    _listed.reserve(animals.size());
+    _texts.emplace_back();
     std::unordered_map<QString, quint32> sexes;
     for (Animal &animal : animals) {
-        store->_nameStarts.push_back(quint32(store->_foldedNames.size()));
-        appendFolded(store->_foldedNames, animal.name);
-        store->_foldedNames.append(QChar(u'\0'));
+        _nameStarts.push_back(quint32(_foldedNames.size()));
+        appendFolded(_foldedNames, animal.name);
+        _foldedNames.append(QChar(u'\0'));
 
         const quint8 present = (animal.id ? 1 : 0) | (animal.sireId ? 2 : 0) |
                                (animal.damId ? 4 : 0) | (animal.breedId ? 8 : 0);
@@ -118,52 +139,53 @@ std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animal
                       animal.sireId.value_or(0),
                       animal.damId.value_or(0),
                       animal.breedId.value_or(0),
-                      store->keepText(animal.photoPath),
-                      store->keepText(animal.pedigreePath),
+                      keepText(std::move(animal.photoPath)),
+                      keepText(std::move(animal.pedigreePath)),
                       0,
                       present};
-        const auto [known, added] = sexes.try_emplace(animal.sex, quint32(store->_sexes.size()));
+        const auto [known, added] = sexes.try_emplace(animal.sex, quint32(_sexes.size()));
         if (added)
-            store->_sexes.push_back(animal.sex);
+            _sexes.push_back(animal.sex);
         listed.sex = known->second;
-        store->_listed.push_back(std::move(listed));
+        _listed.push_back(std::move(listed));
     }
-    store->_nameStarts.push_back(quint32(store->_foldedNames.size()));
-    animals = {};
+    _nameStarts.push_back(quint32(_foldedNames.size()));
+}
 
+void AnimalStore::sortByName()
+{
     // Names compare by their UTF-16 code units after lower-casing, so digits and spaces come
     // before letters and accented letters after z; equal names keep the database's order.
-    store->_byName.resize(count);
-    std::iota(store->_byName.begin(), store->_byName.end(), 0);
-    const AnimalStore &folded = *store;
-    sortByName(store->_byName.begin(), store->_byName.end(), 0, folded);
-    store->_byNameDescending =
-        descendingKeepingTies(store->_byName, [&folded](int first, int second) {
-            return folded.foldedName(first) == folded.foldedName(second);
-        });
+    _byName.resize(_listed.size());
+    std::iota(_byName.begin(), _byName.end(), 0);
+    sortNames(_byName.begin(), _byName.end(), 0, *this);
+    _byNameDescending = descendingKeepingTies(
+        _byName, [this](int first, int second) { return foldedName(first) == foldedName(second); });
+}
 
+void AnimalStore::sortByBirth(const std::vector<Animal> &animals)
+{
     // Local date and time as one number: comparing local times this way needs no time zone.
     constexpr qint64 millisecondsPerDay = 24 * 60 * 60 * 1000;
+    const size_t count = animals.size();
     std::vector<std::pair<qint64, int>> births;
     births.reserve(count);
-    for (int index = 0; index < int(count); ++index) {
-        const QDateTime &born = store->dateOfBirth(index);
+    for (size_t index = 0; index < count; ++index) {
+        const QDateTime &born = animals[index].dateOfBirth;
         births.emplace_back(born.date().toJulianDay() * millisecondsPerDay +
                                 born.time().msecsSinceStartOfDay(),
-                            index);
+                            int(index));
     }
     std::sort(births.begin(), births.end());
-    store->_byBirth.reserve(count);
+    _byBirth.reserve(count);
     for (const auto &birth : births)
-        store->_byBirth.push_back(birth.second);
+        _byBirth.push_back(birth.second);
     std::vector<qint64> bornAt(count);
     for (const auto &[at, index] : births)
         bornAt[size_t(index)] = at;
-    store->_byBirthDescending =
-        descendingKeepingTies(store->_byBirth, [&bornAt](int first, int second) {
-            return bornAt[size_t(first)] == bornAt[size_t(second)];
-        });
-    return store;
+    _byBirthDescending = descendingKeepingTies(_byBirth, [&bornAt](int first, int second) {
+        return bornAt[size_t(first)] == bornAt[size_t(second)];
+    });
 }
 
 const std::vector<int> &AnimalStore::ordered(AnimalOrder order) const
@@ -171,12 +193,6 @@ const std::vector<int> &AnimalStore::ordered(AnimalOrder order) const
     if (order.key == AnimalSortKey::Name)
         return order.ascending ? _byName : _byNameDescending;
     return order.ascending ? _byBirth : _byBirthDescending;
-}
-
-QStringView AnimalStore::foldedName(int index) const
-{
-    const qsizetype start = _nameStarts[size_t(index)];
-    return QStringView(_foldedNames).sliced(start, _nameStarts[size_t(index) + 1] - start - 1);
 }
 
 std::vector<bool> AnimalStore::namesContaining(const QString &foldedText) const
@@ -225,10 +241,10 @@ std::optional<qint64> AnimalStore::id(int index) const
     return (listed.present & 1) ? std::optional(listed.id) : std::nullopt;
 }
 
-quint32 AnimalStore::keepText(const std::optional<QString> &text)
+quint32 AnimalStore::keepText(std::optional<QString> text)
 {
     if (!text)
         return 0;
-    _texts.push_back(*text);
+    _texts.push_back(std::move(*text));
     return quint32(_texts.size() - 1);
 }

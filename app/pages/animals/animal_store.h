@@ -30,7 +30,11 @@ public:
     // The photo's path, or an empty text.
     const QString &photoPath(int index) const { return _texts[_listed[size_t(index)].photoPath]; }
     // The name lower-cased.
-    QStringView foldedName(int index) const;
+    QStringView foldedName(int index) const
+    {
+        const qsizetype start = _nameStarts[size_t(index)];
+        return QStringView(_foldedNames).sliced(start, _nameStarts[size_t(index) + 1] - start - 1);
+    }
     // For each record in the database's order, whether its lower-cased name contains
     // `foldedText`.
     std::vector<bool> namesContaining(const QString &foldedText) const;
@@ -56,7 +60,11 @@ private:
         quint8 present;
     };
 
-    quint32 keepText(const std::optional<QString> &text);
+    // Takes over the names, paths and codes of `animals`; leaves their dates of birth.
+    void list(std::vector<Animal> &animals);
+    void sortByName();
+    void sortByBirth(const std::vector<Animal> &animals);
+    quint32 keepText(std::optional<QString> text);
 
     std::vector<Listed> _listed;
     // The photo and pedigree paths.

@@ -24,8 +24,8 @@ QCoro::Task<> exportPedigree(QString databaseFile, qint64 animalId, QString outp
                                 .arg(animalId)
                                 .arg(databaseFile));
     }
-    const QString heading =
-        RowReader(pedigreeSubject(data), QStringLiteral("pedigree")).text(QStringLiteral("name"));
+    const QString heading = RowReader(pedigreeSubject(data), QLatin1StringView("pedigree"))
+                                .text(QStringLiteral("name"));
     const QByteArray document = co_await renderPedigreeDocument(data, heading);
     writePedigreeFile(outputFile, document);
 }
