@@ -7,7 +7,7 @@
 #include "database/models/animal.h"
 #include "database/models/base_model.h"
 #include "database/models/breed.h"
-#include "database/models/date_time_text.h"
+#include "database/models/row_reader.h"
 #include "database/models/record_error.h"
 #include "database/sqlite_connection.h"
 
@@ -178,9 +178,9 @@ QCoro::Task<DecodedRecords<Animal>> DatabaseHelper::queryAllAnimals()
     const Database database = co_await db();
     // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
     auto decoded = database.run([](SqliteConnection &connection) {
-        DateTimeTextReader dates;
-        return decodeTable<Animal>(connection, animalsTable, [&dates](const RowMap &row) {
-            return Animal::fromMap(row, dates);
+        TableReadCache cache;
+        return decodeTable<Animal>(connection, animalsTable, [&cache](const RowMap &row) {
+            return Animal::fromMap(row, cache);
         });
     });
     co_return co_await std::move(decoded);

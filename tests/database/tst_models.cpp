@@ -4,6 +4,7 @@
 #include "database/models/custom_field.h"
 #include "database/models/date_time_text.h"
 #include "database/models/record_error.h"
+#include "database/models/row_reader.h"
 
 #include "row_printing.h"
 
@@ -86,6 +87,7 @@ private slots:
     void customFieldOptionsSurviveTheRoundTrip();
     void fromMapRefusesBadRows_data();
     void fromMapRefusesBadRows();
+    void animalsReadWithOneCacheAsEachAlone();
     void parsesDateTimeText_data();
     void parsesDateTimeText();
     void refusesBadDateTimeText_data();
@@ -385,6 +387,84 @@ void TestModels::fromMapRefusesBadRows()
                  qPrintable(error.text()));
         QVERIFY2(error.text().contains(problem), qPrintable(error.text()));
     }
+}
+
+namespace {
+
+QString printed(const RowMap &row)
+{
+    const std::unique_ptr<char[]> text(toString(row));
+    return QString::fromUtf8(text.get());
+}
+
+// The record's columns, or the error that refused the row.
+QString decodedAlone(const RowMap &row)
+{
+    try {
+        return printed(Animal::fromMap(row).toMap());
+    } catch (const RecordError &error) {
+        return error.text();
+    }
+}
+
+QString decodedWith(TableReadCache &cache, const RowMap &row)
+{
+    try {
+        return printed(Animal::fromMap(row, cache).toMap());
+    } catch (const RecordError &error) {
+        return error.text();
+    }
+}
+
+// Rows that share one list of columns, as the rows of one result do.
+QList<RowMap> rowsOfOneResult(const QList<QString> &columns, const QList<QList<SqlValue>> &rows)
+{
+    RowMapBuilder builder(columns);
+    QList<RowMap> built;
+    for (const QList<SqlValue> &values : rows) {
+        for (const SqlValue &value : values) {
+            if (const auto *number = std::get_if<qint64>(&value))
+                builder.appendInteger(*number);
+            else if (const auto *text = std::get_if<QString>(&value))
+                builder.appendText(text->toUtf8().constData(), text->toUtf8().size());
+            else
+                builder.appendNull();
+        }
+        built.append(builder.takeRow());
+    }
+    return built;
+}
+
+} // namespace
+
+// A cache kept across the rows of a table must never make a row read otherwise than alone: not
+// when a row holds a wrong value, nor when rows of another result have other columns or
+// another order, nor when the first result's rows come again.
+void TestModels::animalsReadWithOneCacheAsEachAlone()
+{
+    const QString date = QStringLiteral("2021-03-04T00:00:00.000");
+    const QList<RowMap> inOrder = rowsOfOneResult(
+        {"id", "name", "sex", "dateOfBirth", "sireId", "damId", "photoPath", "pedigreePath",
+         "breedId"},
+        {{qint64(1), "Bella", "f", date, qint64(0), qint64(0), "/p/b.jpg", SqlValue(), qint64(3)},
+         {qint64(2), "Rex", "m", date, "Max", qint64(0), SqlValue(), SqlValue(), SqlValue()},
+         {qint64(3), "Zoë", "x", "2021-03-04", qint64(1), qint64(2), SqlValue(), "/p/z.pdf",
+          qint64(4)},
+         {qint64(4), "Odd", "u", "4 March", qint64(0), qint64(0), SqlValue(), SqlValue(),
+          SqlValue()}});
+    const QList<RowMap> otherOrder = rowsOfOneResult(
+        {"name", "extra", "id", "sex", "dateOfBirth", "damId", "sireId"},
+        {{"Max", "x", qint64(7), "m", date, qint64(1), qint64(2)},
+         {"Luna", qint64(9), qint64(8), "f", "2020-01-01T10:30:00.000", SqlValue(), qint64(0)}});
+
+    TableReadCache cache;
+    for (const QList<RowMap> &rows : {inOrder, otherOrder, inOrder}) {
+        for (const RowMap &row : rows)
+            QCOMPARE(decodedWith(cache, row), decodedAlone(row));
+    }
+    QVERIFY(decodedAlone(inOrder[1]).startsWith("Animals.sireId: expected"));
+    QVERIFY(decodedAlone(inOrder[3]).startsWith("Animals.dateOfBirth:"));
+    QVERIFY(decodedAlone(otherOrder[1]).contains("Luna"));
 }
 
 void TestModels::parsesDateTimeText_data()

@@ -30,19 +30,22 @@ QString sharedSexCode(QByteArrayView code)
 
 Animal Animal::fromMap(const RowMap &row)
 {
-    DateTimeTextReader dates;
-    return fromMap(row, dates);
+    return fromReader(RowReader(row, QLatin1StringView(table)));
 }
 
-Animal Animal::fromMap(const RowMap &row, DateTimeTextReader &dates)
+Animal Animal::fromMap(const RowMap &row, TableReadCache &cache)
+{
+    return fromReader(RowReader(row, QLatin1StringView(table), cache));
+}
+
+Animal Animal::fromReader(const RowReader &reader)
 {
     // Read in the table's column order: the reader finds each column where the last one ended,
     // and the first wrong value in that order is the one reported.
-    const RowReader reader(row, QLatin1StringView(table));
     std::optional<qint64> id = reader.integerOrNull(QStringLiteral("id"));
     QString name = reader.text(QStringLiteral("name"));
     QString sex = sharedSexCode(reader.utf8(QStringLiteral("sex")));
-    QDateTime dateOfBirth = reader.dateTime(QStringLiteral("dateOfBirth"), dates);
+    QDateTime dateOfBirth = reader.dateTime(QStringLiteral("dateOfBirth"));
     std::optional<qint64> sireId = reader.integerOrNull(QStringLiteral("sireId"));
     std::optional<qint64> damId = reader.integerOrNull(QStringLiteral("damId"));
     std::optional<QString> photoPath = reader.textOrNull(QStringLiteral("photoPath"));

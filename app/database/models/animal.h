@@ -8,7 +8,8 @@
 
 #include <optional>
 
-class DateTimeTextReader;
+class RowReader;
+struct TableReadCache;
 
 // An animal of the register, stored in "Animals".
 class Animal final : public BaseModel
@@ -24,8 +25,8 @@ public:
     // Throws RecordError for a value of the wrong kind or a date of birth that is not
     // ISO 8601. Further columns are ignored.
     static Animal fromMap(const RowMap &row);
-    // The same, for the rows of a whole table read through one date reader.
-    static Animal fromMap(const RowMap &row, DateTimeTextReader &dates);
+    // The same, for one of the rows of a whole table read with one cache.
+    static Animal fromMap(const RowMap &row, TableReadCache &cache);
 
     QString tableName() const override;
     // id, name, sex, dateOfBirth, sireId, damId, photoPath, pedigreePath, breedId.
@@ -43,4 +44,7 @@ public:
     std::optional<QString> photoPath;
     std::optional<QString> pedigreePath;
     std::optional<qint64> breedId;
+
+private:
+    static Animal fromReader(const RowReader &reader);
 };

@@ -185,6 +185,28 @@ std::optional<QDateTime> DateTimeTextReader::read(QByteArrayView utf8)
 
 std::optional<QDateTime> DateTimeTextReader::read(const LocalDateTime &common)
 {
+    const bool midnight =
+        common.hour == 0 && common.minute == 0 && common.second == 0 && common.millisecond == 0;
+    if (midnight && common.month >= 1 && common.month <= 12 && common.day >= 1 &&
+        common.day <= 31) {
+        if (size_t(common.year) >= _midnights.size()) {
+            _midnights.resize(size_t(common.year) + 1);
+        }
+        std::unique_ptr<DaysOfYear> &days = _midnights[size_t(common.year)];
+        if (!days) {
+            days = std::make_unique<DaysOfYear>();
+        }
+        QDateTime &known = (*days)[size_t((common.month - 1) * 31 + common.day - 1)];
+        if (known.isValid()) {
+            return known;
+        }
+        // An invalid one is not kept: such texts are rare and fail quickly.
+        const std::optional<QDateTime> local = localDateTime(common.date(), QTime(0, 0));
+        if (local) {
+            known = *local;
+        }
+        return local;
+    }
     // Looked up by the digits as written, before any date is made of them; a text out of range
     // is remembered as such.
     const qint64 key = common.key();

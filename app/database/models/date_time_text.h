@@ -5,7 +5,10 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The stored text of a local date and time, ISO 8601 extended form without a zone:
 // 2021-03-04T00:00:00.000. Three more digits of microseconds would follow the milliseconds when
@@ -36,5 +39,9 @@ public:
 private:
     std::optional<QDateTime> read(const LocalDateTime &common);
 
+    // Local midnights, the times this program writes, by year, month and day: a direct look-up,
+    // where a hash of every distinct date would miss the processor's caches on most rows.
+    using DaysOfYear = std::array<QDateTime, 12 * 31>;
+    std::vector<std::unique_ptr<DaysOfYear>> _midnights;
     QHash<qint64, QDateTime> _localTimes;
 };

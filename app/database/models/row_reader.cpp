@@ -3,10 +3,12 @@
 #include "database/models/date_time_text.h"
 #include "database/models/record_error.h"
 
-#include <cstring>
-
 RowReader::RowReader(const RowMap &row, QLatin1StringView table)
     : _row(row), _columns(row.keys()), _table(table)
+{}
+
+RowReader::RowReader(const RowMap &row, QLatin1StringView table, TableReadCache &cache)
+    : _row(row), _columns(row.keys()), _table(table), _cache(&cache)
 {}
 
 qint64 RowReader::integer(const QString &column) const
@@ -64,24 +66,15 @@ std::optional<QString> RowReader::textOrNull(const QString &column) const
 
 QDateTime RowReader::dateTime(const QString &column) const
 {
-    const QString stored = text(column);
-    const std::optional<QDateTime> parsed = parseDateTimeText(stored);
-    if (!parsed) {
-        failDateTime(column, stored);
-    }
-    return *parsed;
-}
-
-QDateTime RowReader::dateTime(const QString &column, DateTimeTextReader &dates) const
-{
-    const qsizetype index = columnIndex(column);
-    if (const std::optional<QByteArrayView> utf8 = index < 0 ? std::nullopt : _row.utf8At(index)) {
-        if (const std::optional<QDateTime> parsed = dates.read(*utf8)) {
+    if (_cache) {
+        const QByteArrayView stored = utf8(column);
+        if (const std::optional<QDateTime> parsed = _cache->dates.read(stored)) {
             return *parsed;
         }
+        failDateTime(column, QString::fromUtf8(stored));
     }
     const QString stored = text(column);
-    const std::optional<QDateTime> parsed = dates.read(stored);
+    const std::optional<QDateTime> parsed = parseDateTimeText(stored);
     if (!parsed) {
         failDateTime(column, stored);
     }
@@ -97,16 +90,18 @@ void RowReader::failDateTime(const QString &column, const QString &stored) const
 
 qsizetype RowReader::columnIndex(const QString &column) const
 {
-    const QList<QString> &columns = _columns;
-    // Compared in place: this runs for every column of every row of a large table.
-    const bool expected = _next < columns.size() && columns[_next].size() == column.size() &&
-                          std::memcmp(columns[_next].constData(), column.constData(),
-                                      size_t(column.size()) * sizeof(QChar)) == 0;
-    const qsizetype index = expected ? _next : columns.indexOf(column);
+    const qsizetype index =
+        _cache ? _cache->columns.find(_columns, _asked++, column, [&] { return lookUp(column); })
+               : lookUp(column);
     if (index >= 0) {
         _next = index + 1;
     }
     return index;
+}
+
+qsizetype RowReader::lookUp(const QString &column) const
+{
+    return _next < _columns.size() && _columns[_next] == column ? _next : _columns.indexOf(column);
 }
 
 SqlValue RowReader::value(const QString &column) const
