@@ -3,7 +3,8 @@
 void RowBatchQueue::put(QList<RowMap> batch)
 {
     {
-        const std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
+        _taken.wait(lock, [this] { return _batches.size() < capacity; });
         _batches.push_back(std::move(batch));
     }
     _changed.notify_one();
@@ -27,5 +28,7 @@ std::optional<QList<RowMap>> RowBatchQueue::take()
     }
     QList<RowMap> batch = std::move(_batches.front());
     _batches.pop_front();
+    lock.unlock();
+    _taken.notify_one();
     return batch;
 }

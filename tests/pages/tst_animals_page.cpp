@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -76,7 +77,21 @@ struct OpenPage
     {
         return list()->model()->index(row, 0).data(AnimalListModel::SubtitleRole).toString();
     }
-    void type(const QString &text) const { QTest::keyClicks(search()->editor(), text); }
+    // Letters beyond Latin-1, which QTest cannot type, come as a keyboard's input method sends
+    // them: a key event carrying the text.
+    void type(const QString &text) const
+    {
+        for (const QChar letter : text) {
+            if (letter.unicode() <= 0xff) {
+                QTest::keyClick(search()->editor(), char(letter.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(search()->editor(), &press);
+            QCoreApplication::sendEvent(search()->editor(), &release);
+        }
+    }
     void chooseSort(AnimalSortKey key) const { sortMenu()->entry(key)->trigger(); }
     void clickRow(int row) const
     {
@@ -132,6 +147,8 @@ private slots:
     void rowShowsSexAndDateOfBirth();
     void searchFiltersByLowerCasedName_data();
     void searchFiltersByLowerCasedName();
+    void namesBeyondAsciiSearchAndSort_data();
+    void namesBeyondAsciiSearchAndSort();
     void clearingANoMatchSearchShowsAllInTheCurrentOrder();
     void sortMenu_data();
     void sortMenu();
@@ -236,6 +253,43 @@ void TestAnimalsPage::searchFiltersByLowerCasedName()
     QCOMPARE(open.emptyText()->isVisible(), shown.isEmpty());
     if (shown.isEmpty())
         QCOMPARE(open.emptyText()->text(), QStringLiteral("No animals match your search."));
+}
+
+// Registers whose lower-cased names all stay within Latin-1 and registers with a name beyond it
+// are searched and sorted alike: by UTF-16 code units after lower-casing.
+void TestAnimalsPage::namesBeyondAsciiSearchAndSort_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList polish{"Żaba", "Łucja", "ala", "Luna"};
+    QTest::newRow("Polish, sorted") << polish << "" << QStringList{"ala", "Luna", "Łucja", "Żaba"};
+    QTest::newRow("Polish, upper case found") << polish << "Ł" << QStringList{"Łucja"};
+    QTest::newRow("Polish, a letter in the middle") << polish << "aB" << QStringList{"Żaba"};
+    const QStringList latin1{"Ÿvonne", "zed", "Émile", "Bella"};
+    QTest::newRow("Latin-1 once lower-cased, sorted")
+        << latin1 << "" << QStringList{"Bella", "zed", "Émile", "Ÿvonne"};
+    QTest::newRow("Latin-1, its last letter found") << latin1 << "Ÿ" << QStringList{"Ÿvonne"};
+    QTest::newRow("Latin-1, a letter beyond it finds nothing") << latin1 << "ł" << QStringList{};
+    QTest::newRow("Japanese after every Latin name")
+        << QStringList{"佐藤", "Émile", "Sato"} << "" << QStringList{"Sato", "Émile", "佐藤"};
+    QTest::newRow("dotted capital I grows when lower-cased")
+        << QStringList{"İpek", "Ida"} << "i̇p" << QStringList{"İpek"};
+}
+
+void TestAnimalsPage::namesBeyondAsciiSearchAndSort()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, search);
+    QFETCH(QStringList, shown);
+    for (const QString &name : names)
+        insert({{name}});
+    const OpenPage open = openPage();
+
+    open.type(search);
+
+    QCOMPARE(open.names(), shown);
 }
 
 void TestAnimalsPage::clearingANoMatchSearchShowsAllInTheCurrentOrder()

@@ -83,15 +83,16 @@ void AnimalListModel::_filterAnimals(std::shared_ptr<const AnimalStore> store)
     if (!store)
         return;
     const QString filter = _searchText.toLower();
-    const std::vector<int> &ordered = store->ordered(_order);
     if (filter.isEmpty()) {
-        replaceShown(std::move(store), ordered);
+        std::vector<int> all = store->ordered(_order);
+        replaceShown(std::move(store), std::move(all));
         _shownFilter = filter;
         return;
     }
     // A name that contains the new text contains the previous text too, when the new text
     // contains it; _shownFilter is only kept while _shown comes from this store.
     const bool narrows = _shownFilter && filter.contains(*_shownFilter);
+    const std::vector<int> ordered = narrows ? std::vector<int>() : store->ordered(_order);
     const std::vector<int> &candidates = narrows ? _shown : ordered;
     const std::vector<bool> contains = store->namesContaining(filter);
     std::vector<int> shown;

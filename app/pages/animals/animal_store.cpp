@@ -3,96 +3,36 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <numeric>
 #include <unordered_map>
 
 namespace {
 
-// The ascending order turned around, each run of equal records kept in the database's order.
+// For each position of an ascending order, whether its record compares equal to the one before.
 template <typename Equal>
-std::vector<int> descendingKeepingTies(const std::vector<int> &ascending, Equal equal)
+std::vector<bool> tiesWithPrevious(const std::vector<int> &ascending, Equal equal)
+{
+    std::vector<bool> ties(ascending.size(), false);
+    for (size_t at = 1; at < ascending.size(); ++at)
+        ties[at] = equal(ascending[at - 1], ascending[at]);
+    return ties;
+}
+
+// The ascending order turned around, each run of equal records kept in the database's order.
+std::vector<int> descendingKeepingTies(const std::vector<int> &ascending,
+                                       const std::vector<bool> &ties)
 {
     std::vector<int> descending;
     descending.reserve(ascending.size());
-    auto runEnd = ascending.cend();
-    while (runEnd != ascending.cbegin()) {
-        auto runStart = runEnd - 1;
-        while (runStart != ascending.cbegin() && equal(*(runStart - 1), *runStart))
+    size_t runEnd = ascending.size();
+    while (runEnd > 0) {
+        size_t runStart = runEnd - 1;
+        while (runStart > 0 && ties[runStart])
             --runStart;
-        descending.insert(descending.end(), runStart, runEnd);
+        descending.insert(descending.end(), ascending.cbegin() + qsizetype(runStart),
+                          ascending.cbegin() + qsizetype(runEnd));
         runEnd = runStart;
     }
     return descending;
-}
-
-// Appends `name` lower-cased. Most names are ASCII, copied at once and lower-cased in place;
-// the rest go through QString's full case mapping, which may change a name's length.
-void appendFolded(QString &folded, const QString &name)
-{
-    const bool ascii =
-        std::all_of(name.cbegin(), name.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
-    if (!ascii) {
-        folded.append(name.toLower());
-        return;
-    }
-    const qsizetype start = folded.size();
-    folded.append(name);
-    for (QChar *unit = folded.data() + start, *end = folded.data() + folded.size(); unit != end;
-         ++unit) {
-        if (unit->unicode() >= u'A' && unit->unicode() <= u'Z')
-            *unit = QChar(char16_t(unit->unicode() + (u'a' - u'A')));
-    }
-}
-
-// The code unit at `depth`, or -1 past the end, which sorts a name before its extensions.
-int unitAt(QStringView name, qsizetype depth)
-{
-    return depth < name.size() ? name[depth].unicode() : -1;
-}
-
-using Indexes = std::vector<int>::iterator;
-
-// Sorts records whose names agree in their first `depth` code units: three-way partitions on
-// one code unit at a time (multikey quicksort). Registers hold many names with a long common
-// beginning ("Bella of Ashford 12"), which a sort comparing whole names reads again and again.
-void sortNames(Indexes first, Indexes last, qsizetype depth, const AnimalStore &store)
-{
-    const auto name = [&store](int index) {
-        return store.foldedName(index);
-    };
-    while (last - first > 1) {
-        if (last - first <= 16) {
-            std::sort(first, last, [&](int a, int b) {
-                const int order = name(a)
-                                      .sliced(std::min(depth, name(a).size()))
-                                      .compare(name(b).sliced(std::min(depth, name(b).size())));
-                return order != 0 ? order < 0 : a < b;
-            });
-            return;
-        }
-        const int pivot = unitAt(name(first[(last - first) / 2]), depth);
-        Indexes below = first;
-        Indexes above = last;
-        for (Indexes at = first; at < above;) {
-            const int unit = unitAt(name(*at), depth);
-            if (unit < pivot)
-                std::iter_swap(below++, at++);
-            else if (unit > pivot)
-                std::iter_swap(at, --above);
-            else
-                ++at;
-        }
-        sortNames(first, below, depth, store);
-        sortNames(above, last, depth, store);
-        if (pivot < 0) {
-            // Names that are equal in full.
-            std::sort(below, above);
-            return;
-        }
-        first = below;
-        last = above;
-        ++depth;
-    }
 }
 
 } // namespace
@@ -118,19 +58,17 @@ std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animal
 
 void AnimalStore::list(std::vector<Animal> &animals)
 {
-    qsizetype nameUnits = 0;
-    for (const Animal &animal : animals)
-        nameUnits += animal.name.size() + 1;
-    _foldedNames.reserve(nameUnits);
-    _nameStarts.reserve(animals.size() + 1);
+    _folded = FoldedNames(animals);
     _listed.reserve(animals.size());
+    const auto texts =
+        std::count_if(animals.cbegin(), animals.cend(),
+                      [](const Animal &animal) { return animal.photoPath.has_value(); }) +
+        std::count_if(animals.cbegin(), animals.cend(),
+                      [](const Animal &animal) { return animal.pedigreePath.has_value(); });
+    _texts.reserve(size_t(texts) + 1);
     _texts.emplace_back();
     std::unordered_map<QString, quint32> sexes;
     for (Animal &animal : animals) {
-        _nameStarts.push_back(quint32(_foldedNames.size()));
-        appendFolded(_foldedNames, animal.name);
-        _foldedNames.append(QChar(u'\0'));
-
         const quint8 present = (animal.id ? 1 : 0) | (animal.sireId ? 2 : 0) |
                                (animal.damId ? 4 : 0) | (animal.breedId ? 8 : 0);
         Listed listed{std::move(animal.name),
@@ -149,18 +87,15 @@ void AnimalStore::list(std::vector<Animal> &animals)
         listed.sex = known->second;
         _listed.push_back(std::move(listed));
     }
-    _nameStarts.push_back(quint32(_foldedNames.size()));
 }
 
 void AnimalStore::sortByName()
 {
     // Names compare by their UTF-16 code units after lower-casing, so digits and spaces come
     // before letters and accented letters after z; equal names keep the database's order.
-    _byName.resize(_listed.size());
-    std::iota(_byName.begin(), _byName.end(), 0);
-    sortNames(_byName.begin(), _byName.end(), 0, *this);
-    _byNameDescending = descendingKeepingTies(
-        _byName, [this](int first, int second) { return foldedName(first) == foldedName(second); });
+    _byName = _folded.sorted();
+    _nameTies = tiesWithPrevious(
+        _byName, [this](int first, int second) { return _folded.equal(first, second); });
 }
 
 void AnimalStore::sortByBirth(const std::vector<Animal> &animals)
@@ -183,42 +118,22 @@ void AnimalStore::sortByBirth(const std::vector<Animal> &animals)
     std::vector<qint64> bornAt(count);
     for (const auto &[at, index] : births)
         bornAt[size_t(index)] = at;
-    _byBirthDescending = descendingKeepingTies(_byBirth, [&bornAt](int first, int second) {
+    _birthTies = tiesWithPrevious(_byBirth, [&bornAt](int first, int second) {
         return bornAt[size_t(first)] == bornAt[size_t(second)];
     });
 }
 
-const std::vector<int> &AnimalStore::ordered(AnimalOrder order) const
+std::vector<int> AnimalStore::ordered(AnimalOrder order) const
 {
-    if (order.key == AnimalSortKey::Name)
-        return order.ascending ? _byName : _byNameDescending;
-    return order.ascending ? _byBirth : _byBirthDescending;
+    const bool byName = order.key == AnimalSortKey::Name;
+    const std::vector<int> &ascending = byName ? _byName : _byBirth;
+    return order.ascending ? ascending
+                           : descendingKeepingTies(ascending, byName ? _nameTies : _birthTies);
 }
 
 std::vector<bool> AnimalStore::namesContaining(const QString &foldedText) const
 {
-    std::vector<bool> contains(_listed.size(), false);
-    if (foldedText.contains(QChar(u'\0'))) {
-        // Such a text could match across the end of one name into the next.
-        for (int index = 0; index < size(); ++index)
-            contains[size_t(index)] = foldedName(index).contains(foldedText);
-        return contains;
-    }
-    // Each place where the text's first character stands is found by a vectorised scan and
-    // compared there; a general substring search would walk every code unit one by one.
-    const QStringView all(_foldedNames);
-    const QChar first = foldedText.front();
-    qsizetype from = 0;
-    while ((from = all.indexOf(first, from)) >= 0) {
-        if (!all.sliced(from).startsWith(foldedText)) {
-            ++from;
-            continue;
-        }
-        const auto next = std::upper_bound(_nameStarts.cbegin(), _nameStarts.cend(), from);
-        contains[size_t(next - _nameStarts.cbegin() - 1)] = true;
-        from = *next;
-    }
-    return contains;
+    return _folded.containing(foldedText);
 }
 
 Animal AnimalStore::animal(int index) const

@@ -2,6 +2,7 @@
 
 #include "database/models/animal.h"
 #include "pages/animals/animal_order.h"
+#include "pages/animals/folded_names.h"
 
 #include <QString>
 
@@ -29,18 +30,12 @@ public:
     const QDateTime &dateOfBirth(int index) const { return _listed[size_t(index)].dateOfBirth; }
     // The photo's path, or an empty text.
     const QString &photoPath(int index) const { return _texts[_listed[size_t(index)].photoPath]; }
-    // The name lower-cased.
-    QStringView foldedName(int index) const
-    {
-        const qsizetype start = _nameStarts[size_t(index)];
-        return QStringView(_foldedNames).sliced(start, _nameStarts[size_t(index) + 1] - start - 1);
-    }
     // For each record in the database's order, whether its lower-cased name contains
     // `foldedText`.
     std::vector<bool> namesContaining(const QString &foldedText) const;
     // Every record's index in that order. Records that compare equal keep the database's
     // order in either direction.
-    const std::vector<int> &ordered(AnimalOrder order) const;
+    std::vector<int> ordered(AnimalOrder order) const;
 
 private:
     struct Listed
@@ -71,13 +66,11 @@ private:
     std::vector<QString> _texts;
     // Each sex code once.
     std::vector<QString> _sexes;
-    // Every name lower-cased, one after another, each ended by a NUL: one search runs through
-    // all of them at once rather than one call per name. _nameStarts has one entry more than
-    // there are records.
-    QString _foldedNames;
-    std::vector<quint32> _nameStarts;
+    FoldedNames _folded;
+    // The ascending orders, each with whether a record compares equal to the one before it, from
+    // which the descending order is worked out when asked for.
     std::vector<int> _byName;
-    std::vector<int> _byNameDescending;
+    std::vector<bool> _nameTies;
     std::vector<int> _byBirth;
-    std::vector<int> _byBirthDescending;
+    std::vector<bool> _birthTies;
 };
