@@ -3,6 +3,8 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -60,31 +62,43 @@ void AnimalStore::list(std::vector<Animal> &animals)
 {
     _folded = FoldedNames(animals);
     _listed.reserve(animals.size());
-    const auto texts =
-        std::count_if(animals.cbegin(), animals.cend(),
-                      [](const Animal &animal) { return animal.photoPath.has_value(); }) +
-        std::count_if(animals.cbegin(), animals.cend(),
-                      [](const Animal &animal) { return animal.pedigreePath.has_value(); });
-    _texts.reserve(size_t(texts) + 1);
-    _texts.emplace_back();
-    std::unordered_map<QString, quint32> sexes;
+    const auto withText = [&animals](const std::optional<QString> Animal::*text) {
+        return std::count_if(animals.cbegin(), animals.cend(),
+                             [text](const Animal &animal) { return (animal.*text).has_value(); });
+    };
+    _texts.reserve(size_t(withText(&Animal::photoPath) + withText(&Animal::pedigreePath)));
+    std::unordered_map<QString, quint8> sexes;
     for (Animal &animal : animals) {
-        const quint8 present = (animal.id ? 1 : 0) | (animal.sireId ? 2 : 0) |
-                               (animal.damId ? 4 : 0) | (animal.breedId ? 8 : 0);
         Listed listed{std::move(animal.name),
                       animal.dateOfBirth,
                       animal.id.value_or(0),
                       animal.sireId.value_or(0),
                       animal.damId.value_or(0),
                       animal.breedId.value_or(0),
-                      keepText(std::move(animal.photoPath)),
-                      keepText(std::move(animal.pedigreePath)),
+                      quint32(_texts.size()),
                       0,
-                      present};
-        const auto [known, added] = sexes.try_emplace(animal.sex, quint32(_sexes.size()));
-        if (added)
+                      0};
+        listed.present = (animal.id ? HasId : 0) | (animal.sireId ? HasSire : 0) |
+                         (animal.damId ? HasDam : 0) | (animal.breedId ? HasBreed : 0);
+        if (animal.photoPath) {
+            listed.present |= HasPhoto;
+            _texts.push_back(std::move(*animal.photoPath));
+        }
+        if (animal.pedigreePath) {
+            listed.present |= HasPedigree;
+            _texts.push_back(std::move(*animal.pedigreePath));
+        }
+        if (const auto known = sexes.find(animal.sex); known != sexes.end()) {
+            listed.sex = known->second;
+        } else if (_sexes.size() <= std::numeric_limits<quint8>::max()) {
+            listed.sex = quint8(_sexes.size());
+            sexes.emplace(animal.sex, listed.sex);
             _sexes.push_back(animal.sex);
-        listed.sex = known->second;
+        } else {
+            // Only a damaged register holds this many different codes.
+            listed.present |= HasOwnSex;
+            _texts.push_back(animal.sex);
+        }
         _listed.push_back(std::move(listed));
     }
 }
@@ -139,27 +153,37 @@ std::vector<bool> AnimalStore::namesContaining(const QString &foldedText) const
 Animal AnimalStore::animal(int index) const
 {
     const Listed &listed = _listed[size_t(index)];
-    const auto integer = [&listed](qint64 value, quint8 bit) {
+    const auto integer = [&listed](qint64 value, Present bit) {
         return (listed.present & bit) ? std::optional(value) : std::nullopt;
     };
-    const auto text = [this](quint32 at) {
-        return at == 0 ? std::nullopt : std::optional(_texts[at]);
+    const auto optionalText = [&](Present bit) {
+        return (listed.present & bit) ? std::optional(text(listed, bit)) : std::nullopt;
     };
-    return Animal(integer(listed.id, 1), listed.name, integer(listed.sireId, 2),
-                  integer(listed.damId, 4), _sexes[listed.sex], listed.dateOfBirth,
-                  text(listed.photoPath), text(listed.pedigreePath), integer(listed.breedId, 8));
+    return Animal(integer(listed.id, HasId), listed.name, integer(listed.sireId, HasSire),
+                  integer(listed.damId, HasDam), sex(index), listed.dateOfBirth,
+                  optionalText(HasPhoto), optionalText(HasPedigree),
+                  integer(listed.breedId, HasBreed));
 }
 
 std::optional<qint64> AnimalStore::id(int index) const
 {
     const Listed &listed = _listed[size_t(index)];
-    return (listed.present & 1) ? std::optional(listed.id) : std::nullopt;
+    return (listed.present & HasId) ? std::optional(listed.id) : std::nullopt;
 }
 
-quint32 AnimalStore::keepText(std::optional<QString> text)
+const QString &AnimalStore::sex(int index) const
 {
-    if (!text)
-        return 0;
-    _texts.push_back(std::move(*text));
-    return quint32(_texts.size() - 1);
+    const Listed &listed = _listed[size_t(index)];
+    return (listed.present & HasOwnSex) ? text(listed, HasOwnSex) : _sexes[listed.sex];
+}
+
+const QString &AnimalStore::text(const Listed &listed, Present which) const
+{
+    static const QString none;
+    if (!(listed.present & which))
+        return none;
+    // The texts before this one are those of the kinds with lower bits.
+    const int before =
+        std::popcount(quint8(listed.present & (HasPhoto | HasPedigree) & (which - 1)));
+    return _texts[listed.texts + quint32(before)];
 }

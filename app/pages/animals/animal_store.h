@@ -26,10 +26,10 @@ public:
     Animal animal(int index) const;
     std::optional<qint64> id(int index) const;
     const QString &name(int index) const { return _listed[size_t(index)].name; }
-    const QString &sex(int index) const { return _sexes[_listed[size_t(index)].sex]; }
+    const QString &sex(int index) const;
     const QDateTime &dateOfBirth(int index) const { return _listed[size_t(index)].dateOfBirth; }
     // The photo's path, or an empty text.
-    const QString &photoPath(int index) const { return _texts[_listed[size_t(index)].photoPath]; }
+    const QString &photoPath(int index) const { return text(_listed[size_t(index)], HasPhoto); }
     // For each record in the database's order, whether its lower-cased name contains
     // `foldedText`.
     std::vector<bool> namesContaining(const QString &foldedText) const;
@@ -38,6 +38,19 @@ public:
     std::vector<int> ordered(AnimalOrder order) const;
 
 private:
+    // What each record holds besides its integers, one bit each in Listed::present.
+    enum Present : quint8
+    {
+        HasId = 1,
+        HasSire = 2,
+        HasDam = 4,
+        HasBreed = 8,
+        HasPhoto = 16,
+        HasPedigree = 32,
+        // The record's sex code is one of its texts rather than one of the shared codes.
+        HasOwnSex = 64,
+    };
+
     struct Listed
     {
         QString name;
@@ -46,12 +59,11 @@ private:
         qint64 sireId;
         qint64 damId;
         qint64 breedId;
-        // Where the texts lie in _texts; 0 is the null text.
-        quint32 photoPath;
-        quint32 pedigreePath;
+        // Where the record's texts begin in _texts: its photo path, its pedigree path and its
+        // own sex code, those it has, in that order.
+        quint32 texts;
         // Where the code lies in _sexes.
-        quint32 sex;
-        // One bit per nullable integer above that is not null, in the order declared.
+        quint8 sex;
         quint8 present;
     };
 
@@ -59,12 +71,13 @@ private:
     void list(std::vector<Animal> &animals);
     void sortByName();
     void sortByBirth(const std::vector<Animal> &animals);
-    quint32 keepText(std::optional<QString> text);
+    // The record's text of that kind, or the empty text when it has none.
+    const QString &text(const Listed &listed, Present which) const;
 
     std::vector<Listed> _listed;
-    // The photo and pedigree paths.
+    // The records' paths and unusual sex codes.
     std::vector<QString> _texts;
-    // Each sex code once.
+    // The sex codes most records share, each once; at most 256 of them.
     std::vector<QString> _sexes;
     FoldedNames _folded;
     // The ascending orders, each with whether a record compares equal to the one before it, from
