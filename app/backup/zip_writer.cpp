@@ -1,8 +1,9 @@
 #include "backup/zip_writer.h"
 
+#include "backup/archive_output.h"
 #include "backup/backup_error.h"
 #include "backup/progress_meter.h"
-#include "backup/sha256.h"
+#include "backup/file_feeder.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -14,8 +15,8 @@
 #include <algorithm>
 #include <cstring>
 
-// A libzip source over one file, or over bytes generated when libzip comes to them, that
-// hashes the bytes as libzip reads them.
+// A libzip source over one file, whose blocks and SHA-256 come from a feeder that reads the
+// files on another thread, or over bytes generated when libzip comes to them.
 struct ZipWriter::FileSource
 {
     QString name;
@@ -26,15 +27,12 @@ struct ZipWriter::FileSource
     // Set once the whole entry has been read.
     QString sha256;
 
-    QFile file;
-    QBuffer generated;
-    QIODevice *input = nullptr;
-    // libzip asks for a few kilobytes at a time; the file is read a mebibyte at a time, into a
-    // buffer of the thread's own (the files are read one after the other).
-    QByteArray *block = nullptr;
-    qsizetype blockFill = 0;
+    FileFeeder *feeder = nullptr;
+    qsizetype feedIndex = -1;
+    FileFeeder::Block block;
     qsizetype blockTaken = 0;
-    std::unique_ptr<Sha256> hash;
+    QBuffer generated;
+    bool opened = false;
     qint64 read = 0;
     zip_error_t error;
     QString failure;
@@ -51,54 +49,52 @@ struct ZipWriter::FileSource
 
     zip_int64_t open()
     {
-        if (generate) {
-            generated.setData(generate());
-            if (generated.size() != size)
-                return fail(QStringLiteral("%1 did not come out at its planned size").arg(name),
-                            ZIP_ER_INCONS);
-            input = &generated;
-        } else {
-            file.setFileName(path);
-            input = &file;
-        }
-        blockFill = blockTaken = 0;
-        if (!input->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            return fail(QStringLiteral("cannot read %1: %2").arg(path, input->errorString()),
-                        ZIP_ER_OPEN, errno);
-        }
-        hash = std::make_unique<Sha256>();
+        // The feeder reads each file once, in the order of the entries.
+        if (opened)
+            return fail(QStringLiteral("%1 was asked for twice").arg(name), ZIP_ER_INTERNAL);
+        opened = true;
         read = 0;
+        if (!generate)
+            return 0;
+        generated.setData(generate());
+        if (generated.size() != size)
+            return fail(QStringLiteral("%1 did not come out at its planned size").arg(name),
+                        ZIP_ER_INCONS);
+        generated.open(QIODevice::ReadOnly);
         return 0;
+    }
+
+    // The next bytes of a generated entry.
+    zip_int64_t readGenerated(void *data, zip_uint64_t length)
+    {
+        const qint64 count = generated.read(static_cast<char *>(data), qint64(length));
+        read += count;
+        return count;
     }
 
     zip_int64_t readInto(void *data, zip_uint64_t length)
     {
-        if (blockTaken == blockFill) {
-            thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
-            block = &buffer;
-            blockFill = qsizetype(input->read(block->data(), block->size()));
+        if (generate)
+            return readGenerated(data, length);
+        if (blockTaken == block.size && !block.endOfFile) {
+            block = feeder->next();
             blockTaken = 0;
-            if (blockFill < 0) {
-                blockFill = 0;
-                return fail(QStringLiteral("cannot read %1: %2").arg(path, input->errorString()),
-                            ZIP_ER_READ, errno);
-            }
+            if (block.file != feedIndex)
+                return fail(QStringLiteral("%1 was read out of turn").arg(name), ZIP_ER_INTERNAL);
+            if (!block.failure.isEmpty())
+                return fail(block.failure, ZIP_ER_READ);
         }
-        const qint64 count = std::min<qint64>(qint64(length), blockFill - blockTaken);
-        std::memcpy(data, block->constData() + blockTaken, size_t(count));
+        const qint64 count = std::min<qint64>(qint64(length), block.size - blockTaken);
+        std::memcpy(data, block.data + blockTaken, size_t(count));
         blockTaken += qsizetype(count);
         read += count;
-        if (read > size || (count == 0 && read != size)) {
+        const bool ended = block.endOfFile && blockTaken == block.size;
+        if (read > size || (ended && read != size)) {
             return fail(QStringLiteral("%1 changed while it was being backed up").arg(path),
                         ZIP_ER_INCONS);
         }
-        if (count == 0) {
-            if (hash)
-                sha256 = hash->hexDigest();
-            hash.reset();
-            return 0;
-        }
-        hash->add(static_cast<const char *>(data), count);
+        if (ended)
+            sha256 = block.sha256;
         if (meter)
             meter->advance(count);
         return count;
@@ -112,7 +108,6 @@ struct ZipWriter::FileSource
         case ZIP_SOURCE_READ:
             return readInto(data, length);
         case ZIP_SOURCE_CLOSE:
-            input->close();
             return 0;
         case ZIP_SOURCE_STAT: {
             auto *stat = static_cast<zip_stat_t *>(data);
@@ -153,17 +148,20 @@ QString archiveError(zip *archive)
 
 } // namespace
 
-ZipWriter::ZipWriter(const QString &path) : _path(path)
+ZipWriter::ZipWriter(const QString &path)
+    : _path(path), _output(std::make_unique<ArchiveOutput>(path))
 {
-    int code = 0;
-    _archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!_archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        throw BackupError(QStringLiteral("cannot write %1: %2").arg(path, reason));
+    zip_error_t error;
+    zip_error_init(&error);
+    if (zip_source_t *source = _output->source(&error)) {
+        _archive = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!_archive)
+            zip_source_free(source);
     }
+    const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    if (!_archive)
+        throw BackupError(QStringLiteral("cannot write %1: %2").arg(path, reason));
 }
 
 ZipWriter::~ZipWriter()
@@ -227,7 +225,21 @@ void ZipWriter::add(const QString &name, zip_source *source)
 
 void ZipWriter::close()
 {
-    if (zip_close(_archive) == 0) {
+    std::vector<FileFeeder::File> feed;
+    for (const auto &file : _files) {
+        if (!file->generate) {
+            file->feedIndex = qsizetype(feed.size());
+            feed.push_back({file->path, file->size});
+        }
+    }
+    // Stopped and joined before the sources go, whichever way close() ends.
+    FileFeeder feeder(std::move(feed));
+    for (const auto &file : _files)
+        file->feeder = &feeder;
+    const int closed = zip_close(_archive);
+    for (const auto &file : _files)
+        file->feeder = nullptr;
+    if (closed == 0) {
         _archive = nullptr;
         return;
     }
@@ -235,5 +247,7 @@ void ZipWriter::close()
         if (!file->failure.isEmpty())
             throw BackupError(file->failure);
     }
+    if (!_output->failure().isEmpty())
+        throw BackupError(_output->failure());
     throw BackupError(QStringLiteral("cannot write %1: %2").arg(_path, archiveError(_archive)));
 }

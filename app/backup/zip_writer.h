@@ -7,13 +7,14 @@
 #include <memory>
 #include <vector>
 
+class ArchiveOutput;
 class ProgressMeter;
 struct zip;
 
 // Writes a new ZIP archive with every entry stored as it is (photos are compressed already).
-// Nothing reaches the archive's path before close() has written all of it: libzip writes a
-// temporary file beside it and renames that at the end, so an existing file is replaced only
-// by a complete archive. Without close() (or when it fails) the path is left as it was.
+// Nothing reaches the archive's path before close() has written all of it: the archive is
+// written to a temporary file beside it, renamed at the end, so an existing file is replaced
+// only by a complete archive. Without close() (or when it fails) the path is left as it was.
 class ZipWriter
 {
 public:
@@ -39,6 +40,7 @@ private:
     void add(const QString &name, struct zip_source *source);
 
     QString _path;
+    std::unique_ptr<ArchiveOutput> _output;
     zip *_archive = nullptr;
     std::vector<std::unique_ptr<FileSource>> _files;
     std::vector<QByteArray> _data;

@@ -92,11 +92,17 @@ void removeAll(const QString &path)
 }
 
 // The archive's bytes, plainly: the database and the photos one after the other in one file.
+// Like the backups below, each run writes a new file, as a breeder's backup of the day does: the
+// file of the run before is removed outside the measurement (on ext4, replacing a file that
+// holds 100 MB costs tens of milliseconds of its own).
 void plainCopyForBackup(benchmark::State &state)
 {
     std::vector<char> buffer(1 << 20);
     const QString target = workspace->folder.filePath(QStringLiteral("plain.bin"));
     for (auto _ : state) {
+        state.PauseTiming();
+        removeAll(target);
+        state.ResumeTiming();
         std::ofstream out(target.toStdString(), std::ios::binary | std::ios::trunc);
         for (const auto &source : workspace->sources)
             copyFile(source, out, buffer);
@@ -135,6 +141,9 @@ QCoro::Task<QString> restoreInto(DatabaseHelper &helper, QString archive, QStrin
 void backup(benchmark::State &state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        removeAll(workspace->archive);
+        state.ResumeTiming();
         const QString error = QCoro::waitFor(backUp(*workspace->helper, workspace->archive));
         if (!error.isEmpty())
             state.SkipWithError(qPrintable(error));
