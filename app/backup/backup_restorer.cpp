@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -146,22 +147,37 @@ QCoro::Task<RestoreSummary> restoreBackup(Database database, QString archivePath
     RestoreSummary summary;
     summary.counts = co_await std::move(checked);
 
+    // The current database is kept beside itself on the database worker while the photos are
+    // copied on another thread; a failure of either undoes both, once both have ended.
     auto placed = std::make_shared<Placed>();
     const QString previous = previousDatabasePath(database.path(), options.now);
     auto kept = database.run(
         [previous](SqliteConnection &connection) { copyDatabaseTo(connection, previous); });
-    co_await std::move(kept);
-    placed->previousDatabase = previous;
-    summary.previousDatabase = previous;
+    PhotoOutput *output = options.photos;
+    auto photosPlaced = offThread([=] {
+        const PhotoMoves moves = placePhotos(**archive, photosFolder, *output, *meter, *placed);
+        RegisterFile(staged).movePhotos(moves);
+        return int(moves.size());
+    });
+    std::exception_ptr failure;
+    try {
+        co_await std::move(kept);
+        placed->previousDatabase = previous;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    int photos = 0;
+    try {
+        photos = co_await std::move(photosPlaced);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
 
     try {
-        PhotoOutput *output = options.photos;
-        auto photosPlaced = offThread([=] {
-            const PhotoMoves moves = placePhotos(**archive, photosFolder, *output, *meter, *placed);
-            RegisterFile(staged).movePhotos(moves);
-            return int(moves.size());
-        });
-        const int photos = co_await std::move(photosPlaced);
+        if (failure)
+            std::rethrow_exception(failure);
+        summary.previousDatabase = previous;
         summary.photosCopied = int(placed->photos.size());
         summary.photosKept = photos - summary.photosCopied;
         auto replaced = database.run([staged, meter](SqliteConnection &connection) {
