@@ -209,8 +209,9 @@ void OutlinedTextField::setValidator(Validator validator)
 
 bool OutlinedTextField::validate()
 {
-    setErrorText(m_validator ? m_validator(text()) : QString());
-    return errorText().isEmpty();
+    const std::optional<QString> problem = m_validator ? m_validator(text()) : std::nullopt;
+    setErrorText(problem.value_or(QString()));
+    return !problem;
 }
 
 QString OutlinedTextField::errorText() const

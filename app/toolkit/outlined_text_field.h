@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class IconButton;
 class QLabel;
@@ -28,8 +29,8 @@ public:
         MultiLine, // several visible lines, scrolling beyond; Enter inserts a line break
     };
 
-    // Returns the message for a text that fails, or an empty text when it passes.
-    using Validator = std::function<QString(const QString &text)>;
+    // The message for a text that fails; nothing for one that passes.
+    using Validator = std::function<std::optional<QString>(const QString &text)>;
 
     explicit OutlinedTextField(const QString &label, InputKind kind = InputKind::Plain,
                                QWidget *parent = nullptr);

@@ -12,9 +12,11 @@
 
 namespace {
 
-QString requireName(const QString &text)
+std::optional<QString> requireName(const QString &text)
 {
-    return text.isEmpty() ? QStringLiteral("Breeder name is required") : QString();
+    if (text.isEmpty())
+        return QStringLiteral("Breeder name is required");
+    return std::nullopt;
 }
 
 } // namespace

@@ -152,8 +152,10 @@ QWidget *AnimalDetails::buildForm()
     _nameField->setObjectName(QStringLiteral("nameField"));
     _nameField->setText(_state._name);
     // Checked as typed, not trimmed: a name of spaces is a name.
-    _nameField->setValidator([](const QString &text) {
-        return text.isEmpty() ? QStringLiteral("Name is required") : QString();
+    _nameField->setValidator([](const QString &text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QStringLiteral("Name is required");
+        return std::nullopt;
     });
     connect(_nameField, &OutlinedTextField::textChanged, this,
             [this](const QString &text) { _state._name = text; });

@@ -73,8 +73,10 @@ QWidget *BreedDetails::buildForm()
 
     _nameController = new OutlinedTextField(QStringLiteral("Breed Name *"));
     _nameController->setObjectName(QStringLiteral("breedNameField"));
-    _nameController->setValidator([](const QString &text) {
-        return text.trimmed().isEmpty() ? QStringLiteral("Breed name is required") : QString();
+    _nameController->setValidator([](const QString &text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return QStringLiteral("Breed name is required");
+        return std::nullopt;
     });
     _formKey.addField(_nameController);
     _formLayout->addWidget(_nameController);

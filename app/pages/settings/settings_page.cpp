@@ -72,8 +72,10 @@ QWidget *SettingsPage::buildForm()
     _nameController = new OutlinedTextField(QStringLiteral("Breeder Name *"));
     _nameController->setObjectName(QStringLiteral("breederNameField"));
     // Checked as typed, not trimmed: a name of spaces is a name.
-    _nameController->setValidator([](const QString &text) {
-        return text.isEmpty() ? QStringLiteral("Breeder name is required") : QString();
+    _nameController->setValidator([](const QString &text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QStringLiteral("Breeder name is required");
+        return std::nullopt;
     });
     _emailController = new OutlinedTextField(QStringLiteral("Email"), Kind::Email);
     _emailController->setObjectName(QStringLiteral("emailField"));
