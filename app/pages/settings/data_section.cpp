@@ -68,6 +68,45 @@ QString documentsFolder()
     return folders ? folders->documentsFolder() : QString();
 }
 
+QCoro::Task<BackupSummary> backUpRegister(QString archive, ProgressMeter::Report report)
+{
+    const Database database = co_await DatabaseHelper::instance().db();
+    // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
+    auto made = createBackup(database, archive, report);
+    BackupSummary summary = co_await std::move(made);
+    setLastBackup(Clock::current().now().toUTC());
+    co_return summary;
+}
+
+// What the confirmation of a restore shows: the backup, checked, and the current register.
+struct RestoreChoice
+{
+    VerifiedBackup backup;
+    RegisterCounts current;
+};
+
+QCoro::Task<RestoreChoice> checkBeforeRestore(QString archive, ProgressMeter::Report report)
+{
+    const Database database = co_await DatabaseHelper::instance().db();
+    auto verified = verifyBackup(archive, report);
+    VerifiedBackup backup = co_await std::move(verified);
+    auto counted =
+        database.run([](SqliteConnection &connection) { return countRegister(connection); });
+    const RegisterCounts current = co_await std::move(counted);
+    co_return RestoreChoice{std::move(backup), current};
+}
+
+QCoro::Task<RestoreSummary> restoreRegister(QString archive, ProgressMeter::Report report)
+{
+    const Database database = co_await DatabaseHelper::instance().db();
+    RestoreOptions options;
+    options.progress = report;
+    auto restored =
+        restoreBackup(database, archive,
+                      QDir(documentsFolder()).filePath(QStringLiteral("animal_images")), options);
+    co_return co_await std::move(restored);
+}
+
 QLabel *valueLabel(const char *name)
 {
     auto *label = new QLabel;
@@ -186,30 +225,15 @@ QCoro::Task<> DataSection::_backUp()
     if (!self || !archive)
         co_return;
 
-    setBusy(true, QStringLiteral("Backing up…"));
-    const ProgressMeter::Report report = progressReport();
-    std::optional<QString> error;
-    BackupSummary summary;
-    try {
-        const Database database = co_await DatabaseHelper::instance().db();
-        // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
-        auto made = createBackup(database, *archive, report);
-        summary = co_await std::move(made);
-        setLastBackup(Clock::current().now().toUTC());
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto made = whileBusy(QStringLiteral("Backing up…"), QStringLiteral("Error backing up: "),
+                          backUpRegister(*archive, progressReport()));
+    const std::optional<BackupSummary> summary = co_await std::move(made);
+    if (!summary)
         co_return;
-    setBusy(false);
-    if (error) {
-        showMessage(QStringLiteral("Error backing up: ") + *error);
-        co_return;
-    }
     showLastBackup();
     QString message = QStringLiteral("Backup saved to: ") + QDir::toNativeSeparators(*archive);
-    if (summary.missingPhotos > 0)
-        message += QStringLiteral(" (%1 photos were missing)").arg(summary.missingPhotos);
+    if (summary->missingPhotos > 0)
+        message += QStringLiteral(" (%1 photos were missing)").arg(summary->missingPhotos);
     showMessage(message);
 }
 
@@ -230,28 +254,12 @@ QCoro::Task<> DataSection::_restore()
     if (!self || !archive)
         co_return;
 
-    setBusy(true, QStringLiteral("Checking the backup…"));
-    const ProgressMeter::Report report = progressReport();
-    std::optional<QString> error;
-    std::optional<VerifiedBackup> backup;
-    RegisterCounts current;
-    try {
-        const Database database = co_await DatabaseHelper::instance().db();
-        auto verified = verifyBackup(*archive, report);
-        backup = co_await std::move(verified);
-        auto counted =
-            database.run([](SqliteConnection &connection) { return countRegister(connection); });
-        current = co_await std::move(counted);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto checked = whileBusy(QStringLiteral("Checking the backup…"),
+                             QStringLiteral("Error restoring backup: "),
+                             checkBeforeRestore(*archive, progressReport()));
+    const std::optional<RestoreChoice> choice = co_await std::move(checked);
+    if (!choice)
         co_return;
-    setBusy(false);
-    if (error) {
-        showMessage(QStringLiteral("Error restoring backup: ") + *error);
-        co_return;
-    }
 
     auto *dialog = new ModalDialog(this);
     dialog->setObjectName(QStringLiteral("restoreDialog"));
@@ -259,8 +267,9 @@ QCoro::Task<> DataSection::_restore()
     dialog->setText(
         QStringLiteral("Backup of %1:\n%2\n\nCurrent register:\n%3\n\nThe current register will "
                        "be replaced. A copy of its database is kept beside it.")
-            .arg(QLocale().toString(backup->manifest.createdAt.toLocalTime(), QLocale::ShortFormat),
-                 countsText(backup->counts), countsText(current)));
+            .arg(QLocale().toString(choice->backup.manifest.createdAt.toLocalTime(),
+                                    QLocale::ShortFormat),
+                 countsText(choice->backup.counts), countsText(choice->current)));
     dialog->addAnswerButton(QStringLiteral("Cancel"), false);
     dialog->addAnswerButton(QStringLiteral("Restore"), true, Button::Kind::Danger);
     auto answered = dialog->exec();
@@ -268,29 +277,36 @@ QCoro::Task<> DataSection::_restore()
     if (!self || !answer || !answer->toBool())
         co_return;
 
-    setBusy(true, QStringLiteral("Restoring…"));
-    RestoreSummary summary;
+    auto restored =
+        whileBusy(QStringLiteral("Restoring…"), QStringLiteral("Error restoring backup: "),
+                  restoreRegister(*archive, progressReport()));
+    const std::optional<RestoreSummary> summary = co_await std::move(restored);
+    if (!summary)
+        co_return;
+    emit registerReplaced();
+    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
+    showMessage(QStringLiteral("Backup restored: %1 animals").arg(summary->counts.animals));
+}
+
+template <typename T>
+QCoro::Task<std::optional<T>> DataSection::whileBusy(QString status, QString failure,
+                                                     QCoro::Task<T> work)
+{
+    QPointer self(this);
+    setBusy(true, status);
+    std::optional<T> result;
+    std::optional<QString> error;
     try {
-        const Database database = co_await DatabaseHelper::instance().db();
-        RestoreOptions options;
-        options.progress = report;
-        auto restored = restoreBackup(
-            database, *archive, QDir(documentsFolder()).filePath(QStringLiteral("animal_images")),
-            options);
-        summary = co_await std::move(restored);
+        result = co_await std::move(work);
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     setBusy(false);
-    if (error) {
-        showMessage(QStringLiteral("Error restoring backup: ") + *error);
-        co_return;
-    }
-    emit registerReplaced();
-    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
-    showMessage(QStringLiteral("Backup restored: %1 animals").arg(summary.counts.animals));
+    if (error)
+        showMessage(failure + *error);
+    co_return result;
 }
 
 ProgressMeter::Report DataSection::progressReport() const

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class Button;
 class QLabel;
@@ -34,6 +35,10 @@ private:
     QCoro::Task<> _loadInfo();
     QCoro::Task<> _backUp();
     QCoro::Task<> _restore();
+    // Runs work while the section shows status and its bar; a failure is shown after failure,
+    // in the transient messages. Nothing when the work failed or the section went meanwhile.
+    template <typename T>
+    QCoro::Task<std::optional<T>> whileBusy(QString status, QString failure, QCoro::Task<T> work);
     // Reports a share done into _progress, from any thread.
     ProgressMeter::Report progressReport() const;
     // Disables both buttons and shows the bar with status while busy.
