@@ -122,6 +122,17 @@ ModalDialog::~ModalDialog()
     m_scrim->deleteLater();
 }
 
+QSize ModalDialog::sizeHint() const
+{
+    // A label that wraps asks for less than its text's line.
+    QSize hint = QWidget::sizeHint();
+    if (!m_title->text().isEmpty()) {
+        const int titleLine = m_title->fontMetrics().horizontalAdvance(m_title->text()) + 1;
+        hint.setWidth(std::max(hint.width(), titleLine + 2 * padding));
+    }
+    return hint;
+}
+
 void ModalDialog::setTitle(const QString &title)
 {
     m_title->setText(title);

@@ -36,6 +36,9 @@ public:
     explicit ModalDialog(QWidget *anchor);
     ~ModalDialog() override;
 
+    // Wide enough for the title on one line, while that fits the widest dialog.
+    QSize sizeHint() const override;
+
     void setTitle(const QString &title);
     // Running text under the title; line breaks in it are kept.
     void setText(const QString &text);

@@ -74,6 +74,8 @@ private slots:
     void clickOnTheDialogItselfKeepsItOpen();
     void plainButtonLeavesClosingToTheCaller();
     void entryAnswersWithItsValue();
+    void titleKeepsToOneLineWhileItFits_data();
+    void titleKeepsToOneLineWhileItFits();
     void tabStaysInsideTheDialog();
     void focusReturnsAfterClosing();
     void confirmDeletion_data();
@@ -184,6 +186,38 @@ void TestModalDialog::entryAnswersWithItsValue()
 
     QTRY_VERIFY(answer.isReady());
     QCOMPARE(*answer.value(), QVariant(QStringLiteral("generate")));
+}
+
+void TestModalDialog::titleKeepsToOneLineWhileItFits_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("oneLine");
+
+    QTest::newRow("short") << QStringLiteral("Delete?") << true;
+    QTest::newRow("longer than the narrowest dialog")
+        << QStringLiteral("Choose Image Source") << true;
+    QTest::newRow("longer than the widest dialog")
+        << QStringLiteral("A title far too long for any dialog this window could ever show")
+        << false;
+}
+
+// Entries narrower than the title: the dialog widens for the title, up to its widest.
+void TestModalDialog::titleKeepsToOneLineWhileItFits()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, oneLine);
+    auto *dialog = new ModalDialog(m_pageField);
+    dialog->setTitle(title);
+    dialog->addEntry({}, QStringLiteral("Files"), {}, 1);
+    TaskResult<std::optional<QVariant>> answer(dialog->exec());
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"));
+
+    QTRY_VERIFY(label->isVisible() && label->height() > 0);
+    const int lineHeight = label->fontMetrics().lineSpacing();
+    QCOMPARE(label->height() < 2 * lineHeight, oneLine);
+    QVERIFY(dialog->width() <= 560);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(answer.isReady());
 }
 
 void TestModalDialog::tabStaysInsideTheDialog()
