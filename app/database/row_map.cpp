@@ -14,49 +14,33 @@ constexpr qsizetype textBytesPerRow = 64;
 // How much memory of released blocks is kept for the next result.
 constexpr size_t recycledBytesLimit = 32 * 1024 * 1024;
 
-enum class Kind : qint8
-{
-    Null,
-    Integer,
-    Text,
-};
-
-// One value: an integer, or where its text lies in the storage's UTF-8 bytes.
-struct Cell
-{
-    qint64 integerOrOffset = 0;
-    qint32 size = 0;
-    Kind kind = Kind::Null;
-};
+using RowMapDetail::Cell;
+using RowMapDetail::Kind;
 
 } // namespace
 
-struct RowStorage
+void RowStorage::append(const SqlValue &value)
 {
-    QList<QString> columns;
-    std::vector<Cell> cells;
-    std::string utf8;
-
-    void append(const SqlValue &value)
-    {
-        if (const auto *integer = std::get_if<qint64>(&value)) {
-            cells.push_back({*integer, 0, Kind::Integer});
-        } else if (const auto *text = std::get_if<QString>(&value)) {
-            const QByteArray bytes = text->toUtf8();
-            appendText(bytes.constData(), bytes.size());
-        } else {
-            cells.emplace_back();
-        }
+    if (const auto *integer = std::get_if<qint64>(&value)) {
+        cells.push_back({*integer, 0, Kind::Integer});
+    } else if (const auto *text = std::get_if<QString>(&value)) {
+        const QByteArray bytes = text->toUtf8();
+        appendText(bytes.constData(), bytes.size());
+    } else {
+        cells.emplace_back();
     }
+}
 
-    void appendText(const char *text, qsizetype size)
-    {
-        cells.push_back({qint64(utf8.size()), qint32(size), Kind::Text});
-        utf8.append(text, size_t(size));
-    }
+void RowStorage::appendText(const char *text, qsizetype size)
+{
+    cells.push_back({qint64(utf8.size()), qint32(size), Kind::Text});
+    utf8.append(text, size_t(size));
+}
 
-    size_t capacityBytes() const { return cells.capacity() * sizeof(Cell) + utf8.capacity(); }
-};
+size_t RowStorage::capacityBytes() const
+{
+    return cells.capacity() * sizeof(Cell) + utf8.capacity();
+}
 
 namespace {
 
@@ -166,35 +150,10 @@ SqlValue RowMap::valueAt(qsizetype index) const
     return {};
 }
 
-std::optional<qint64> RowMap::integerAt(qsizetype index) const
-{
-    const Cell &cell = _storage->cells[size_t(_first + index)];
-    return cell.kind == Kind::Integer ? std::optional(cell.integerOrOffset) : std::nullopt;
-}
-
-bool RowMap::isNullAt(qsizetype index) const
-{
-    return _storage->cells[size_t(_first + index)].kind == Kind::Null;
-}
-
-std::optional<QByteArrayView> RowMap::utf8At(qsizetype index) const
-{
-    const Cell &cell = _storage->cells[size_t(_first + index)];
-    if (cell.kind != Kind::Text) {
-        return std::nullopt;
-    }
-    return QByteArrayView(_storage->utf8.data() + cell.integerOrOffset, cell.size);
-}
-
-const QList<QString> &RowMap::keys() const
+const QList<QString> &RowMap::noColumns()
 {
     static const QList<QString> none;
-    return _storage ? _storage->columns : none;
-}
-
-qsizetype RowMap::size() const
-{
-    return _storage ? _storage->columns.size() : 0;
+    return none;
 }
 
 bool operator==(const RowMap &left, const RowMap &right)

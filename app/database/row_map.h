@@ -9,10 +9,40 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
-// The values of one or more rows with the same columns; defined where rows are built.
-struct RowStorage;
+namespace RowMapDetail {
+
+enum class Kind : qint8
+{
+    Null,
+    Integer,
+    Text,
+};
+
+// One value: an integer, or where its text lies in the storage's UTF-8 bytes.
+struct Cell
+{
+    qint64 integerOrOffset = 0;
+    qint32 size = 0;
+    Kind kind = Kind::Null;
+};
+
+} // namespace RowMapDetail
+
+// The values of one or more rows with the same columns, one cell each, texts in one buffer.
+struct RowStorage
+{
+    QList<QString> columns;
+    std::vector<RowMapDetail::Cell> cells;
+    std::string utf8;
+
+    void append(const SqlValue &value);
+    void appendText(const char *text, qsizetype size);
+    size_t capacityBytes() const;
+};
 
 // A row as records and statements see it: column names mapped to values, kept in insertion
 // order ("map order"), which is the column order of the statements built from it.
@@ -59,13 +89,24 @@ public:
     // The value at index, 0 <= index < size(), in map order.
     SqlValue valueAt(qsizetype index) const;
     // The integer at index; nothing for a value that is not an integer.
-    std::optional<qint64> integerAt(qsizetype index) const;
-    bool isNullAt(qsizetype index) const;
+    std::optional<qint64> integerAt(qsizetype index) const
+    {
+        const RowMapDetail::Cell &cell = cellAt(index);
+        return cell.kind == RowMapDetail::Kind::Integer ? std::optional(cell.integerOrOffset)
+                                                        : std::nullopt;
+    }
+    bool isNullAt(qsizetype index) const { return cellAt(index).kind == RowMapDetail::Kind::Null; }
     // The UTF-8 bytes of the text at index, without a QString made of them; nothing for a value
     // that is not text. Valid while the row lives.
-    std::optional<QByteArrayView> utf8At(qsizetype index) const;
-    const QList<QString> &keys() const;
-    qsizetype size() const;
+    std::optional<QByteArrayView> utf8At(qsizetype index) const
+    {
+        const RowMapDetail::Cell &cell = cellAt(index);
+        if (cell.kind != RowMapDetail::Kind::Text)
+            return std::nullopt;
+        return QByteArrayView(_storage->utf8.data() + cell.integerOrOffset, cell.size);
+    }
+    const QList<QString> &keys() const { return _storage ? _storage->columns : noColumns(); }
+    qsizetype size() const { return _storage ? _storage->columns.size() : 0; }
     bool isEmpty() const { return size() == 0; }
 
     const_iterator begin() const { return {this, 0}; }
@@ -82,6 +123,11 @@ private:
     {}
     // Gives this row storage of its own, holding only its values, before it is changed.
     void detach();
+    const RowMapDetail::Cell &cellAt(qsizetype index) const
+    {
+        return _storage->cells[size_t(_first + index)];
+    }
+    static const QList<QString> &noColumns();
 
     std::shared_ptr<RowStorage> _storage;
     // Where this row's values begin in the storage.
