@@ -3,8 +3,9 @@
 #include "database/database_worker.h"
 #include "database/sqlite_connection.h"
 
-Database::Database(std::shared_ptr<SqliteConnection> connection, DatabaseWorker *worker)
-    : _connection(std::move(connection)), _worker(worker)
+Database::Database(std::shared_ptr<SqliteConnection> connection,
+                   std::shared_ptr<SearchConnection> searcher, DatabaseWorker *worker)
+    : _connection(std::move(connection)), _searcher(std::move(searcher)), _worker(worker)
 {}
 
 QString Database::path() const

@@ -2,6 +2,7 @@
 
 #include "database/database_worker.h"
 #include "database/row_map.h"
+#include "database/search_connection.h"
 #include "database/sql_builder.h"
 #include "database/sql_value.h"
 #include "database/sqlite_transaction.h"
@@ -49,8 +50,8 @@ public:
     template <typename Job> auto run(Job job) const
     {
         using Result = std::invoke_result_t<Job &, SqliteConnection &>;
-        return awaitResult<Result>(_worker->submit(
-            [connection = _connection, job = std::move(job)]() mutable -> Result {
+        return awaitResult<Result>(
+            _worker->submit([connection = _connection, job = std::move(job)]() mutable -> Result {
                 return job(*connection);
             }));
     }
@@ -72,16 +73,29 @@ public:
         });
     }
 
+    // Like run(), on a second connection that only reads, with a page cache of its own (see
+    // SearchConnection): for searches that read the same pages on every keystroke.
+    template <typename Job> auto search(Job job) const
+    {
+        using Result = std::invoke_result_t<Job &, SqliteConnection &>;
+        return awaitResult<Result>(_worker->submit([connection = _connection, searcher = _searcher,
+                                                    job = std::move(job)]() mutable -> Result {
+            return job(searcher->beside(*connection));
+        }));
+    }
+
     // Handles are equal when they share one connection.
     friend bool operator==(const Database &, const Database &) = default;
 
 private:
     friend class DatabaseFactory;
-    Database(std::shared_ptr<SqliteConnection> connection, DatabaseWorker *worker);
+    Database(std::shared_ptr<SqliteConnection> connection,
+             std::shared_ptr<SearchConnection> searcher, DatabaseWorker *worker);
 
     QCoro::Task<QList<RowMap>> readRows(SqlStatement statement) const;
     QCoro::Task<qint64> changeRows(SqlStatement statement) const;
 
     std::shared_ptr<SqliteConnection> _connection;
+    std::shared_ptr<SearchConnection> _searcher;
     DatabaseWorker *_worker;
 };

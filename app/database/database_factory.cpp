@@ -123,12 +123,12 @@ QCoro::Task<Database> DatabaseFactory::openDatabase(QString path, OpenOptions op
     // Submitted outside the co_await: GCC 12 destroys a lambda inside one twice.
     auto opened = _worker->submit(
         [this, absolutePath, options] { return openOnWorker(absolutePath, options); });
-    std::shared_ptr<SqliteConnection> connection = co_await awaitResult(std::move(opened));
-    co_return Database(std::move(connection), _worker.get());
+    Connections connections = co_await awaitResult(std::move(opened));
+    co_return Database(std::move(connections.main), std::move(connections.search), _worker.get());
 }
 
-std::shared_ptr<SqliteConnection> DatabaseFactory::openOnWorker(const QString &path,
-                                                                const OpenOptions &options)
+DatabaseFactory::Connections DatabaseFactory::openOnWorker(const QString &path,
+                                                           const OpenOptions &options)
 {
     const std::lock_guard pathLock(lockFor(path));
     if (const auto open = _connections.find(path); open != _connections.end()) {
@@ -151,8 +151,9 @@ std::shared_ptr<SqliteConnection> DatabaseFactory::openOnWorker(const QString &p
             connection->setUserVersion(options.version);
             transaction.commit();
         }
-        _connections.emplace(path, connection);
-        return connection;
+        Connections connections{connection, std::make_shared<SearchConnection>()};
+        _connections.emplace(path, connections);
+        return connections;
     } catch (const std::exception &error) {
         printLine(QStringLiteral("Could not open the database %1: %2")
                       .arg(path, QString::fromUtf8(error.what())));

@@ -59,12 +59,19 @@ public:
 private:
     DatabaseFactory();
 
+    // A database's main connection and the second one its searches use.
+    struct Connections
+    {
+        std::shared_ptr<SqliteConnection> main;
+        std::shared_ptr<SearchConnection> search;
+    };
+
     // The open itself, run on the worker.
-    std::shared_ptr<SqliteConnection> openOnWorker(const QString &path, const OpenOptions &options);
+    Connections openOnWorker(const QString &path, const OpenOptions &options);
     std::mutex &lockFor(const QString &path);
 
     // Used on the worker only.
-    std::map<QString, std::shared_ptr<SqliteConnection>> _connections;
+    std::map<QString, Connections> _connections;
     std::mutex _pathLocksGuard;
     std::map<QString, std::mutex> _pathLocks;
     // Declared last so that its thread ends before the connections close.

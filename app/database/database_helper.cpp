@@ -230,8 +230,13 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::searchAnimals(QString query, QString 
     options.whereArguments = {u'%' + query + u'%', sex};
     options.orderBy = QStringLiteral("name ASC");
     options.limit = 10;
+    const SqlStatement statement = buildQuery(animalsTable, options);
     const Database database = co_await db();
-    co_return co_await database.query(animalsTable, options);
+    // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
+    auto found = database.search([statement](SqliteConnection &connection) {
+        return connection.select(statement.sql, statement.arguments);
+    });
+    co_return co_await std::move(found);
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::getPedigree(qint64 animalId)

@@ -17,12 +17,21 @@ SqliteConnection::SqliteConnection(sqlite3 *connection, QString path)
 
 SqliteConnection SqliteConnection::open(const QString &path)
 {
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+SqliteConnection SqliteConnection::openForReading(const QString &path)
+{
+    return open(path, SQLITE_OPEN_READONLY);
+}
+
+SqliteConnection SqliteConnection::open(const QString &path, int flags)
+{
     sqlite3 *handle = nullptr;
     // The worker is the only thread that touches the connection, so SQLite's own mutex is
     // not needed.
     const int result =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteConnection connection(handle, path);
     if (result != SQLITE_OK) {
         QString reason = handle ? QString::fromUtf8(sqlite3_errmsg(handle))

@@ -18,6 +18,8 @@ class SqliteConnection
 public:
     // Opens the file at path for reading and writing, creating it when it is missing.
     static SqliteConnection open(const QString &path);
+    // Opens an existing file at path for reading only.
+    static SqliteConnection openForReading(const QString &path);
 
     SqliteConnection(SqliteConnection &&) noexcept = default;
     SqliteConnection &operator=(SqliteConnection &&) noexcept = default;
@@ -44,6 +46,7 @@ public:
     sqlite3 *handle() const { return _connection.get(); }
 
 private:
+    static SqliteConnection open(const QString &path, int flags);
     struct Closer
     {
         void operator()(sqlite3 *connection) const;

@@ -54,6 +54,7 @@ private slots:
     void deleteRemovesOneRowAndNothingElse();
     void searchAnimals_data();
     void searchAnimals();
+    void searchSeesEveryChangeSinceTheLast();
     void openingAddsOnlyTheParentSearchIndex();
     void fileThatCannotTakeTheIndexStillOpens();
 
@@ -321,6 +322,38 @@ void TestDatabaseHelper::searchAnimals()
     for (const RowMap &row : search.value()) {
         QCOMPARE(row.size(), 9);
     }
+}
+
+// Searches read through a connection of their own, which keeps the pages it read: each search
+// must still see what was written since, by this program or another.
+void TestDatabaseHelper::searchSeesEveryChangeSinceTheLast()
+{
+    const auto search = [this](const QString &query) {
+        AsyncCall found(_helper->searchAnimals(query, QStringLiteral("f")));
+        if (!QTest::qWaitFor([&found] { return found.isFinished(); }, 5000) || found.failed())
+            return QStringList{QStringLiteral("<no answer>")};
+        return names(found.value());
+    };
+    Animal bella(std::nullopt, "Bella", 0, 0, "f", march4, std::nullopt, std::nullopt,
+                 std::nullopt);
+    AsyncCall inserted(_helper->insertRecord(bella));
+    AWAIT_SUCCESS(inserted);
+    QCOMPARE(search("bel"), QStringList{"Bella"});
+
+    bella.id = inserted.value();
+    bella.name = "Mabel";
+    AsyncCall updated(_helper->updateRecord(bella));
+    AWAIT_SUCCESS(updated);
+    QCOMPARE(search("bel"), QStringList{"Mabel"});
+    QCOMPARE(search("bella"), QStringList{});
+
+    file().exec("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) VALUES "
+                "('Belle', 'f', '2021-03-04', 0, 0)");
+    QCOMPARE(search("bel"), (QStringList{"Belle", "Mabel"}));
+
+    AsyncCall removed(_helper->deleteRecord("Animals", *bella.id));
+    AWAIT_SUCCESS(removed);
+    QCOMPARE(search("bel"), QStringList{"Belle"});
 }
 
 void TestDatabaseHelper::openingAddsOnlyTheParentSearchIndex()
