@@ -24,7 +24,11 @@ void TestAnimalStore::givesBackEveryRecordAsDecoded()
         const auto maybe = [index](int bit, auto value) {
             return (index & bit) ? std::optional(value) : std::nullopt;
         };
-        const QString sex = index < 300 ? QString::number(index) : QStringLiteral("f");
+        // A code may be missing, too, and a record's code is often the very text of the one before.
+        const QString sex = index == 0    ? QString()
+                            : index == 1  ? QStringLiteral("")
+                            : index < 300 ? QString::number(index)
+                                          : QStringLiteral("f");
         animals.emplace_back(maybe(1, qint64(index) << 40), QStringLiteral("Name %1").arg(index),
                              maybe(2, qint64(index + 1)), maybe(4, qint64(-index)), sex,
                              born.addDays(index % 7),

@@ -15,15 +15,17 @@ bool isAscii(QStringView name)
                        [](QChar unit) { return unit.unicode() < 0x80; });
 }
 
-// Appends `name` lower-cased: ASCII letters here, the rest already lower-cased by QString's full
-// case mapping (which may change a name's length) and copied as they are.
-template <typename Char> void appendFolded(std::basic_string<Char> &units, QStringView name)
+// Writes `name` lower-cased at `out`, ended by a NUL, and yields where it ended: ASCII letters
+// here, the rest already lower-cased by QString's full case mapping (which may change a name's
+// length) and copied as they are.
+template <typename Char> Char *writeFolded(Char *out, QStringView name)
 {
     for (const QChar unit : name) {
         const char16_t code = unit.unicode();
-        units.push_back(Char(code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code));
+        *out++ = Char(code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code);
     }
-    units.push_back(Char(0));
+    *out++ = Char(0);
+    return out;
 }
 
 // The code unit at `depth`, or -1 past the end, which sorts a name before its extensions.
@@ -96,17 +98,19 @@ FoldedNames::FoldedNames(const std::vector<Animal> &animals)
         mapped.emplace_back(index, std::move(lower));
     }
     const auto fill = [&](auto &units) {
-        units.reserve(unitCount);
+        units.resize(unitCount);
         _starts.clear();
         _starts.reserve(animals.size() + 1);
+        auto *const first = units.data();
+        auto *out = first;
         auto nextMapped = mapped.cbegin();
         for (size_t index = 0; index < animals.size(); ++index) {
-            _starts.push_back(quint32(units.size()));
+            _starts.push_back(quint32(out - first));
             const bool isMapped = nextMapped != mapped.cend() && nextMapped->first == index;
-            appendFolded(units, isMapped ? QStringView((nextMapped++)->second)
-                                         : QStringView(animals[index].name));
+            out = writeFolded(out, isMapped ? QStringView((nextMapped++)->second)
+                                            : QStringView(animals[index].name));
         }
-        _starts.push_back(quint32(units.size()));
+        _starts.push_back(quint32(out - first));
     };
     if (_wide)
         fill(_utf16);
