@@ -1,5 +1,7 @@
 #include "database/database_worker.h"
 
+#include "database/vector_state.h"
+
 DatabaseWorker::DatabaseWorker() : _thread([this] { run(); })
 {}
 
@@ -35,6 +37,7 @@ void DatabaseWorker::run()
             job = std::move(_jobs.front());
             _jobs.pop_front();
         }
+        clearUpperVectorState();
         job();
     }
 }

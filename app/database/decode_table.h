@@ -5,6 +5,7 @@
 #include "database/row_batch_queue.h"
 #include "database/sql_builder.h"
 #include "database/sqlite_connection.h"
+#include "database/vector_state.h"
 
 #include <exception>
 #include <thread>
@@ -30,6 +31,7 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
     RowBatchQueue batches;
     std::exception_ptr decodeFailure;
     std::thread decoder([&batches, &decoded, &decode, &decodeFailure] {
+        clearUpperVectorState();
         // Takes every batch even after a failure, so the reading side never waits in vain.
         while (const std::optional<QList<RowMap>> batch = batches.take()) {
             if (decodeFailure) {

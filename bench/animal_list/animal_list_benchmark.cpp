@@ -11,6 +11,7 @@
 #include "database/sqlite_connection.h"
 #include "database/sqlite_statement.h"
 #include "database/sqlite_transaction.h"
+#include "database/vector_state.h"
 #include "pages/animals/animal_store.h"
 #include "pages/animals/animals_page.h"
 #include "pages/animals/sort_menu.h"
@@ -392,6 +393,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // As the library's entry point does once the engine has made the application object.
+    clearUpperVectorState();
     const QStringList arguments = QCoreApplication::arguments();
     for (const QString &argument : arguments) {
         if (argument.startsWith(QStringLiteral("--rss-probe=")))

@@ -1,5 +1,7 @@
 #include "animal_store.h"
 
+#include "database/vector_state.h"
+
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -43,11 +45,15 @@ std::vector<int> descendingKeepingTies(const std::vector<int> &ascending,
 
 std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animals)
 {
+    clearUpperVectorState();
     auto store = std::make_shared<AnimalStore>();
     // The orders by date of birth read only the dates, which listing the records leaves in place:
     // they are worked out on another thread while this one lists the records and sorts the names.
     AnimalStore &built = *store;
-    QFuture<void> byBirth = QtConcurrent::run([&built, &animals] { built.sortByBirth(animals); });
+    QFuture<void> byBirth = QtConcurrent::run([&built, &animals] {
+        clearUpperVectorState();
+        built.sortByBirth(animals);
+    });
     try {
         store->list(animals);
         store->sortByName();
