@@ -18,17 +18,7 @@ template <typename Job> auto offThread(Job job)
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, job = std::move(job)]() mutable {
-        try {
-            if constexpr (std::is_void_v<Result>) {
-                job();
-            } else {
-                promise->addResult(job());
-            }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
+    QThreadPool::globalInstance()->start(
+        [promise, job = std::move(job)]() mutable { settle(*promise, job); });
     return awaitResult(std::move(future));
 }

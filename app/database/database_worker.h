@@ -14,6 +14,22 @@
 #include <thread>
 #include <type_traits>
 
+// Runs job and settles promise with its result, or with whatever job threw, which is thrown again
+// where the result is taken.
+template <typename Result, typename Job> void settle(QPromise<Result> &promise, Job &job)
+{
+    try {
+        if constexpr (std::is_void_v<Result>) {
+            job();
+        } else {
+            promise.addResult(job());
+        }
+    } catch (...) {
+        promise.setException(std::current_exception());
+    }
+    promise.finish();
+}
+
 // The one thread on which every database statement runs: jobs are queued and run one at a
 // time, in the order in which they were submitted.
 class DatabaseWorker final
@@ -32,18 +48,7 @@ public:
         auto promise = std::make_shared<QPromise<Result>>();
         QFuture<Result> future = promise->future();
         promise->start();
-        post([promise, job = std::move(job)]() mutable {
-            try {
-                if constexpr (std::is_void_v<Result>) {
-                    job();
-                } else {
-                    promise->addResult(job());
-                }
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-        });
+        post([promise, job = std::move(job)]() mutable { settle(*promise, job); });
         return future;
     }
 
