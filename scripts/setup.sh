@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-    # toolchain
-    cmake ninja-build g++ pkg-config
+    # toolchain, and the compiler cache that every build shares
+    cmake ninja-build g++ pkg-config ccache
     # libraries
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n qcoro-qt6-dev
     # photo decoding beyond JPEG, PNG, BMP and GIF: WebP and TIFF
@@ -15,9 +15,10 @@ packages=(
     poppler-utils qpdf xvfb xauth imagemagick fonts-dejavu-core sqlite3
     # Chinese, Japanese and Korean glyphs (TrueType outlines, which the PDF writer can embed)
     fonts-wqy-zenhei
-    # the Windows host: cross-compiler, and wine to run it in the tests
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    wine wine64 fonts-wine
+    # the Windows build: cross-compiler, the SDK's unpacking, wine to run the programs in the
+    # tests, and the installer's maker
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev zstd
+    wine wine64 fonts-wine nsis
 )
 
 missing=()

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-// SHA-256 fed piece by piece; OpenSSL's, which uses the processor's SHA instructions where
-// there are some, so hashing keeps up with copying.
+// SHA-256 fed piece by piece: OpenSSL's on Linux, the system's (CNG) on Windows; both use the
+// processor's SHA instructions where there are some, so hashing keeps up with copying.
 class Sha256
 {
 public:

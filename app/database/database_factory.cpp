@@ -84,6 +84,11 @@ DatabaseFactory::DatabaseFactory() : _worker(std::make_unique<DatabaseWorker>())
 
 DatabaseFactory::~DatabaseFactory() = default;
 
+void DatabaseFactory::finishWork()
+{
+    _worker->finish();
+}
+
 DatabaseFactory &DatabaseFactory::localFiles()
 {
     static DatabaseFactory factory;

@@ -53,6 +53,10 @@ public:
     // next open tries again.
     QCoro::Task<Database> openDatabase(QString path, OpenOptions options);
 
+    // Runs the statements still queued and ends the factory's worker thread; called once the
+    // window is closing, so that work begun on stored data is carried to its end.
+    void finishWork();
+
     ~DatabaseFactory();
     Q_DISABLE_COPY_MOVE(DatabaseFactory)
 

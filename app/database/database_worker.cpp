@@ -7,6 +7,14 @@ DatabaseWorker::DatabaseWorker() : _thread([this] { run(); })
 
 DatabaseWorker::~DatabaseWorker()
 {
+    finish();
+}
+
+void DatabaseWorker::finish()
+{
+    if (!_thread.joinable()) {
+        return;
+    }
     {
         const std::lock_guard lock(_mutex);
         _stopping = true;

@@ -36,7 +36,7 @@ class DatabaseWorker final
 {
 public:
     DatabaseWorker();
-    // Runs the jobs still queued, then ends the thread.
+    // Finishes, unless that has been done.
     ~DatabaseWorker();
     Q_DISABLE_COPY_MOVE(DatabaseWorker)
 
@@ -51,6 +51,11 @@ public:
         post([promise, job = std::move(job)]() mutable { settle(*promise, job); });
         return future;
     }
+
+    // Runs the jobs still queued, then ends the thread; jobs submitted afterwards never run.
+    // A process finishes its worker before it ends: on Windows the system ends every thread
+    // before static objects are destroyed, and waiting for an ended thread then never returns.
+    void finish();
 
 private:
     void post(std::function<void()> job);

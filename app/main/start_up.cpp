@@ -1,6 +1,7 @@
 #include "start_up.h"
 
 #include "database/damage_check.h"
+#include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/newer_database_error.h"
 #include "database/prepare_database.h"
@@ -95,6 +96,9 @@ QCoro::Task<> runStartUp(AppHost &host)
 
 void startApplication(AppHost &host)
 {
+    // Statements still queued when the window closes (a save pressed a moment before) run
+    // before the process ends.
+    host.whenShutDown([] { DatabaseFactory::localFiles().finishWork(); });
     // The task runs on in the event loop; it reports its own failure, so nobody awaits it.
     runReportingFailure(host);
 }

@@ -4,19 +4,13 @@
 #include "engine_view.h"
 #include "kv_engine.h"
 #include "kv_view_controller.h"
-#include "native_handles.h"
 #include "qt_application.h"
-#include "screens.h"
 #include "system_fonts.h"
+#include "view_handle.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
-
-unsigned KvGetDpiForMonitor(KvMonitor monitor)
-{
-    return dotsPerInch(toScreen(monitor));
-}
 
 KvEngine *KvEngineCreate(const KvEngineProperties *properties)
 {
@@ -75,14 +69,9 @@ void KvViewControllerForceRedraw(KvViewController *controller)
 bool KvViewControllerHandleTopLevelWindowMessage(KvViewController *, KvNativeWindow, uint32_t,
                                                  uintptr_t, intptr_t, intptr_t *)
 {
-    // Qt delivers the window system's events to the view itself; the Linux host has none to
-    // offer.
+    // Qt receives the window system's events in the view's own window; the messages of the
+    // host's top-level window carry nothing it needs.
     return false;
-}
-
-KvNativeWindow KvViewGetNativeWindow(KvView *view)
-{
-    return toNativeWindow(toEngineView(view));
 }
 
 KvPluginRegistrar *KvEngineGetPluginRegistrar(KvEngine *engine, const char *pluginName)

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QVBoxLayout>
 
+#include <utility>
+
 EngineView::EngineView(QSize size)
 {
     auto *layout = new QVBoxLayout(this);
@@ -29,6 +31,19 @@ void EngineView::setRoot(QWidget *root)
         _root->setVisible(true);
     }
     scheduleFrame();
+}
+
+void EngineView::whenShutDown(std::function<void()> handler)
+{
+    _shutdownHandlers.push_back(std::move(handler));
+}
+
+void EngineView::shutDown()
+{
+    const auto handlers = std::exchange(_shutdownHandlers, {});
+    for (const auto &handler : handlers) {
+        handler();
+    }
 }
 
 void EngineView::scheduleFrame()

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 // The view that shows the application's root widget. Besides the window system's own
 // painting, it draws frames into an offscreen image when its content changes or a redraw is
 // asked for, so that a frame is reported even while no window of it is visible yet.
@@ -21,6 +24,9 @@ public:
     explicit EngineView(QSize size);
 
     void setRoot(QWidget *root) override;
+    void whenShutDown(std::function<void()> handler) override;
+    // Runs the application's shutdown handlers, once.
+    void shutDown();
     QWidget *root() const { return _root; }
 
     // A frame is drawn on the next turn of the event loop (or once a root exists).
@@ -33,6 +39,7 @@ private:
     void drawFrame();
 
     QPointer<QWidget> _root;
+    std::vector<std::function<void()>> _shutdownHandlers;
     bool _framePending = false;
     bool _drawQueued = false;
 };

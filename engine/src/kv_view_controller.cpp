@@ -3,9 +3,11 @@
 #include "app_library.h"
 #include "engine_view.h"
 #include "kv_engine.h"
+#include "native_view.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 
 KvViewController::KvViewController(QSize physicalSize, std::unique_ptr<KvEngine> engine)
     : _engine(std::move(engine))
@@ -31,8 +33,13 @@ KvViewController::~KvViewController()
         return;
     }
     QObject::disconnect(_view, &EngineView::frameDrawn, nullptr, nullptr);
+    _view->shutDown();
+    releaseNativeWindow(_view);
     _view->hide();
     // The controller may be destroyed from a call that started in the application's own
     // widgets (a button that closes the window); they are deleted once that call has returned.
     _view->deleteLater();
+    // Work the application left on Qt's shared threads is finished and the threads stopped
+    // while the process is still whole (see AppHost::whenShutDown).
+    QThreadPool::globalInstance()->waitForDone();
 }

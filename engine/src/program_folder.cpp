@@ -3,11 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString programFilePath()
-{
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-}
-
 QString programFolder()
 {
     return QFileInfo(programFilePath()).absolutePath();

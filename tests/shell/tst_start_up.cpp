@@ -4,6 +4,7 @@
 
 #include "database/database_factory.h"
 
+#include "async_call.h"
 #include "damaged_database.h"
 #include "raw_sqlite.h"
 
@@ -15,6 +16,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,7 +46,19 @@ class RecordingHost final : public AppHost
 {
 public:
     void setRoot(QWidget *root) override { this->root.reset(root); }
+    void whenShutDown(std::function<void()> handler) override
+    {
+        shutdownHandlers.push_back(std::move(handler));
+    }
+    // As the engine does when the window closes.
+    void shutDown()
+    {
+        for (const auto &handler : std::exchange(shutdownHandlers, {})) {
+            handler();
+        }
+    }
     std::unique_ptr<QWidget> root;
+    std::vector<std::function<void()>> shutdownHandlers;
 };
 
 } // namespace
@@ -58,6 +75,7 @@ private slots:
     void refusedDatabaseIsLeftAsItIs();
     void firstStartCreatesTheDatabaseAndShowsTheShell();
     void damagedDatabaseShowsALastingBanner();
+    void closingTheWindowRunsTheQueuedStatements();
 };
 
 // Runs first: once a database has been opened the process keeps its connection.
@@ -185,6 +203,30 @@ void TestStartUp::damagedDatabaseShowsALastingBanner()
     home->select(1);
     QVERIFY(banner->isVisibleTo(app));
     QCOMPARE(bytesOf(file), before);
+}
+
+// Runs last: it ends the process's database worker.
+void TestStartUp::closingTheWindowRunsTheQueuedStatements()
+{
+    QTemporaryDir folder;
+    DatabaseFactory::setDatabasesPathForTesting(folder.filePath(QStringLiteral("databases")));
+    RecordingHost host;
+    startApplication(host);
+    QTRY_VERIFY_WITH_TIMEOUT(host.root, 10000);
+    QCOMPARE(host.shutdownHandlers.size(), size_t(1));
+
+    // A register whose statement is queued, not run, the moment the window closes.
+    AsyncCall<Database> opened(DatabaseFactory::localFiles().openDatabase(
+        folder.filePath(QStringLiteral("queued.db")), {}));
+    AWAIT_SUCCESS(opened);
+    const Database database = opened.value();
+    const auto saving = database.execute(QStringLiteral("CREATE TABLE Saved (name TEXT)"));
+    host.shutDown();
+
+    QCOMPARE(
+        RawSqlite(folder.filePath(QStringLiteral("queued.db")))
+            .integer(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Saved'")),
+        1);
 }
 
 QTEST_MAIN(TestStartUp)

@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 namespace {
 
 constexpr int kRunTimeoutMs = 30'000;
+// The real application takes a while to start under wine.
+constexpr int kWindowTimeoutSeconds = 120;
 const QString kEngineSettingPrefix = QStringLiteral("KESTROVA_TEST_ENGINE_");
 
 QString sessionFolder()
@@ -14,10 +18,19 @@ QString sessionFolder()
     return QStringLiteral(KESTROVA_WINE_SESSION_DIR);
 }
 
-// Wine maps the Unix root to drive Z:.
-QString windowsPath(const QString &unixPath)
+// What a process printed and how it ended, waiting at most timeoutMs.
+HostRun finish(QProcess &process, int timeoutMs)
 {
-    return QStringLiteral("Z:") + QString(unixPath).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    HostRun run;
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    run.standardError = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 bool copyProgram(const QString &name, const QString &target)
@@ -178,6 +191,51 @@ bool WineSession::setUserRegistryValue(const QString &key, const QString &name,
     return reg.waitForFinished(kRunTimeoutMs) && (reg.exitCode() == 0 || !value);
 }
 
+HostRun WineSession::runProgram(const QString &program, const QStringList &arguments,
+                                const QString &workingDirectory, int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessEnvironment(wineEnvironment());
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(KESTROVA_WINE), QStringList{program} + arguments);
+    return finish(process, timeoutMs);
+}
+
+HostRun WineSession::runWindowed(const QStringList &wineArguments, const QString &workingDirectory,
+                                 const QString &screenshotFile) const
+{
+    QProcess program;
+    program.setProcessEnvironment(wineEnvironment());
+    program.setWorkingDirectory(workingDirectory);
+    program.start(QStringLiteral(KESTROVA_WINE), wineArguments);
+
+    const QString probe = windowsProgram(QStringLiteral("window_probe.exe"));
+    const HostRun shown =
+        runProgram(probe, {QStringLiteral("Kestrova"), QString::number(kWindowTimeoutSeconds)},
+                   workingDirectory, (kWindowTimeoutSeconds + 30) * 1000);
+    if (shown.exitCode == 0) {
+        // The first frame is on the screen once the window is shown; the desktop's own
+        // drawing follows a moment later.
+        QThread::msleep(1500);
+        QDir().mkpath(QFileInfo(screenshotFile).path());
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-display"), _display, QStringLiteral("-window"),
+                           QStringLiteral("root"), screenshotFile});
+        runProgram(probe,
+                   {QStringLiteral("Kestrova"), QStringLiteral("5"), QStringLiteral("close")},
+                   workingDirectory);
+    }
+
+    HostRun run = finish(program, kRunTimeoutMs * 2);
+    run.log = shown.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+QString WineSession::windowsPath(const QString &unixPath)
+{
+    return QStringLiteral("Z:") + QString(unixPath).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
 QString WineSession::windowsProgram(const QString &name)
 {
     return QDir(QStringLiteral(KESTROVA_WINDOWS_BIN_DIR)).filePath(name);
@@ -201,15 +259,7 @@ HostRun WineSession::run(const HostLayout &layout, const QStringList &wineArgume
     host.setWorkingDirectory(sessionFolder());
     host.start(QStringLiteral(KESTROVA_WINE), wineArguments);
 
-    HostRun run;
-    run.finished = host.waitForFinished(kRunTimeoutMs);
-    if (!run.finished) {
-        host.kill();
-        host.waitForFinished();
-    }
-    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-    run.standardOutput = QString::fromUtf8(host.readAllStandardOutput());
-    run.standardError = QString::fromUtf8(host.readAllStandardError());
+    HostRun run = finish(host, kRunTimeoutMs);
     QFile log(layout.logFile());
     if (log.open(QIODevice::ReadOnly)) {
         run.log = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));

@@ -66,6 +66,23 @@ public:
     // UTF-16 text, lone surrogates included.
     HostRun runHostWithCommandLine(const HostLayout &layout, const QString &arguments) const;
 
+    // Runs a Windows program (a Windows or Unix path) with arguments in workingDirectory, within
+    // timeoutMs; no engine log is read.
+    HostRun runProgram(const QString &program, const QStringList &arguments,
+                       const QString &workingDirectory, int timeoutMs = 60'000) const;
+
+    // Runs a program that opens a window titled "Kestrova" (the wine arguments name it), waits
+    // until the window is shown, keeps a screenshot of the desktop at screenshotFile, closes
+    // the window as the user does and yields how the program ended. The log holds the window
+    // probe's word: "shown <client width> <client height>", or "not shown".
+    HostRun runWindowed(const QStringList &wineArguments, const QString &workingDirectory,
+                        const QString &screenshotFile) const;
+
+    // The environment in which wine runs the session's programs.
+    QProcessEnvironment wineEnvironment() const;
+    // The X display of the session's virtual desktop (":N").
+    QString display() const { return _display; }
+
     // What the resource probe reads from a program file, one "key value" line each.
     QStringList programResources(const QString &program) const;
 
@@ -74,11 +91,12 @@ public:
                               std::optional<quint32> value) const;
 
     static QString windowsProgram(const QString &name);
+    // The path under which wine's programs see a Unix path (the root is drive Z:).
+    static QString windowsPath(const QString &unixPath);
 
 private:
     HostRun run(const HostLayout &layout, const QStringList &wineArguments,
                 const QProcessEnvironment &engineSettings) const;
-    QProcessEnvironment wineEnvironment() const;
 
     QString _display;
 };

@@ -1,6 +1,8 @@
 // The contract between the engine and the application library it loads.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // What the engine offers the application library while it runs.
@@ -12,6 +14,11 @@ public:
     // Makes root the content of the engine's view, which takes ownership of it. The engine
     // draws its next frame with it.
     virtual void setRoot(QWidget *root) = 0;
+
+    // Runs handler once, when the host shuts the view down as its window closes. The process
+    // is still whole then; after it, the host may end the process at once, and no thread of the
+    // application can be waited for (on Windows the system ends them all first).
+    virtual void whenShutDown(std::function<void()> handler) = 0;
 };
 
 extern "C" {

@@ -2,7 +2,6 @@
 
 #include "kestrova/engine.h"
 
-class EngineView;
 class QScreen;
 class QWidget;
 
@@ -25,14 +24,4 @@ inline KvMonitor toMonitor(QScreen *screen)
 inline QScreen *toScreen(KvMonitor monitor)
 {
     return reinterpret_cast<QScreen *>(monitor);
-}
-
-inline KvView *toView(EngineView *view)
-{
-    return reinterpret_cast<KvView *>(view);
-}
-
-inline EngineView *toEngineView(KvView *view)
-{
-    return reinterpret_cast<EngineView *>(view);
 }

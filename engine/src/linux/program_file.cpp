@@ -1,0 +1,8 @@
+#include "program_folder.h"
+
+#include <QFileInfo>
+
+QString programFilePath()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
