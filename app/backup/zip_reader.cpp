@@ -2,7 +2,6 @@
 
 #include "backup/backup_error.h"
 
-#include <QFile>
 
 #include <zip.h>
 
@@ -29,7 +28,9 @@ struct FileCloser
 ZipReader::ZipReader(const QString &path) : _path(path)
 {
     int code = 0;
-    _archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    // libzip takes UTF-8 names everywhere; on Windows it opens them as UTF-16, where the
+    // system's 8-bit encoding would lose every letter outside its code page.
+    _archive = zip_open(path.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (_archive)
         return;
     switch (code) {

@@ -1,5 +1,6 @@
 #include "database/database_worker.h"
 
+#include "database/process_end.h"
 #include "database/vector_state.h"
 
 DatabaseWorker::DatabaseWorker() : _thread([this] { run(); })
@@ -7,6 +8,14 @@ DatabaseWorker::DatabaseWorker() : _thread([this] { run(); })
 
 DatabaseWorker::~DatabaseWorker()
 {
+    if (!_thread.joinable()) {
+        return;
+    }
+    if (processIsEnding()) {
+        // The thread is gone already; what was queued is lost with it.
+        _thread.detach();
+        return;
+    }
     finish();
 }
 

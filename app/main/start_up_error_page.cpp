@@ -1,5 +1,6 @@
 #include "start_up_error_page.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,7 +17,8 @@ StartUpErrorPage::StartUpErrorPage(const QString &databasePath, const QString &e
     headingFont.setBold(true);
     heading->setFont(headingFont);
 
-    auto *file = new QLabel(QStringLiteral("File: %1").arg(databasePath));
+    // In the form the system shows paths in (backslashes on Windows).
+    auto *file = new QLabel(QStringLiteral("File: %1").arg(QDir::toNativeSeparators(databasePath)));
     file->setObjectName(QStringLiteral("databasePath"));
     auto *details = new QLabel(QStringLiteral("Error: %1").arg(error));
     details->setObjectName(QStringLiteral("error"));

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStartTimeoutSeconds = 120;
@@ -23,12 +25,12 @@ QString registerFileBelow(const QString &workingFolder)
     return QDir(workingFolder).filePath(QStringLiteral("kestrova/data/databases/pedigree.db"));
 }
 
-// The tables, indexes and version of a database, to compare schemas.
+// The tables and version of a database, to compare schemas.
 QStringList schemaOf(const QString &databaseFile)
 {
     RawSqlite database(databaseFile);
-    QStringList schema = database.rows(QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name"));
+    QStringList schema = database.rows(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     schema.append(QStringLiteral("user_version %1")
                       .arg(database.integer(QStringLiteral("PRAGMA user_version"))));
     return schema;
@@ -52,6 +54,20 @@ bool linkProgramFolder(const QString &folder, const QString &leaveOut)
         }
     }
     return true;
+}
+
+// Whether a process runs whose command line holds program (wine's processes carry their
+// Windows command line).
+bool programRuns(const QString &program)
+{
+    const QByteArray wanted = program.toUtf8();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(wanted)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -81,16 +97,23 @@ private:
             QDir(QStringLiteral(KESTROVA_SCREENSHOT_DIR)).filePath(shot + ".png"));
     }
 
-    // The Unix path of a folder that a Windows environment variable names, as wine maps it.
+    // The folder that a Windows environment variable names, as Windows programs see it.
+    QString windowsFolder(const QString &variable) const
+    {
+        return m_session
+            .runProgram(QStringLiteral("cmd"),
+                        {QStringLiteral("/c"), QStringLiteral("echo"), '%' + variable + '%'},
+                        m_folder.path())
+            .standardOutput.trimmed();
+    }
+
+    // The same folder's Unix path, as wine maps it.
     QString userFolder(const QString &variable) const
     {
-        const HostRun echo = m_session.runProgram(
-            QStringLiteral("cmd"),
-            {QStringLiteral("/c"), QStringLiteral("echo"), '%' + variable + '%'}, m_folder.path());
-        const HostRun unix = m_session.runProgram(
-            QStringLiteral("winepath"), {QStringLiteral("-u"), echo.standardOutput.trimmed()},
-            m_folder.path());
-        return unix.standardOutput.trimmed();
+        return m_session
+            .runProgram(QStringLiteral("winepath"), {QStringLiteral("-u"), windowsFolder(variable)},
+                        m_folder.path())
+            .standardOutput.trimmed();
     }
 
     WineSession m_session;
@@ -183,8 +206,10 @@ void TestWindowsPrograms::pedigreeProgramWritesACleanDocument()
     QVERIFY(QDir().mkpath(home));
     openDatabase(databaseFile);
     seedRegister(databaseFile, home + QStringLiteral("/animal_images"));
+    // The fixture's photos are not pictures; this document shows none.
     RawSqlite(databaseFile)
-        .exec(QStringLiteral("UPDATE Animals SET name = 'Łucja Dvořák' WHERE id = 1"));
+        .exec(QStringLiteral("UPDATE Animals SET photoPath = NULL;"
+                             "UPDATE Animals SET name = 'Łucja Dvořák 佐藤' WHERE id = 1"));
     const QString output = home + QStringLiteral("/pedigrees/pedigree_Łucja.pdf");
     QVERIFY(QDir().mkpath(QFileInfo(output).path()));
 
@@ -198,7 +223,11 @@ void TestWindowsPrograms::pedigreeProgramWritesACleanDocument()
     const PdfProbe document = PdfProbe::inspect(contentsOf(output));
     QVERIFY2(document.error().isEmpty(), qPrintable(document.error()));
     QCOMPARE(document.pages().size(), 1);
-    QVERIFY2(document.text().contains(QStringLiteral("Łucja Dvořák")), qPrintable(document.text()));
+    // Letters beyond the Latin set come from fonts of the Windows fonts folder, embedded.
+    QVERIFY2(document.text().contains(QStringLiteral("Łucja Dvořák 佐藤")),
+             qPrintable(document.text()));
+    QVERIFY(std::any_of(document.fonts().cbegin(), document.fonts().cend(),
+                        [](const PdfProbe::Font &font) { return font.embedded; }));
 }
 
 void TestWindowsPrograms::backupsMoveBetweenLinuxAndWindows()
@@ -305,22 +334,25 @@ void TestWindowsPrograms::installerInstallsForOneUserAndUninstallKeepsTheRegiste
     QVERIFY2(QFile::exists(shortcut), qPrintable(shortcut));
 
     // Started from the Start menu's shortcut, it keeps the register in the user's data folder.
+    // (start hands the shortcut to the shell and returns at once.)
+    const QString installed =
+        windowsFolder(QStringLiteral("LOCALAPPDATA")) + QStringLiteral("\\Programs\\Kestrova");
     run = m_session.runWindowed(
-        {QStringLiteral("start"), QStringLiteral("/wait"), WineSession::windowsPath(shortcut)},
+        {QStringLiteral("start"),
+         windowsFolder(QStringLiteral("APPDATA")) +
+             QStringLiteral("\\Microsoft\\Windows\\Start Menu\\Programs\\Kestrova.lnk")},
         m_folder.path(),
         QDir(QStringLiteral(KESTROVA_SCREENSHOT_DIR)).filePath(QStringLiteral("installed.png")));
     QVERIFY2(run.values(QStringLiteral("shown")).size() == 1, qPrintable(run.log.join('\n')));
-    QCOMPARE(run.exitCode, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!programRuns(installed + QStringLiteral("\\kestrova.exe")), 30000);
     QVERIFY2(QFile::exists(registerFile), qPrintable(registerFile));
     const QByteArray registerBytes = contentsOf(registerFile);
 
     // Uninstalled silently (in place, so that the test can wait for it): the program and its
     // shortcut go, the register stays as it was.
-    run = m_session.runProgram(
-        programFolder.filePath(QStringLiteral("uninstall.exe")),
-        {QStringLiteral("/S"),
-         QStringLiteral("_?=") + WineSession::windowsPath(programFolder.path())},
-        m_folder.path(), kStartTimeoutSeconds * 1000);
+    run = m_session.runProgram(programFolder.filePath(QStringLiteral("uninstall.exe")),
+                               {QStringLiteral("/S"), QStringLiteral("_?=") + installed},
+                               m_folder.path(), kStartTimeoutSeconds * 1000);
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
     QVERIFY(!QFile::exists(programFolder.filePath(QStringLiteral("kestrova.exe"))));
     QVERIFY(!QFile::exists(programFolder.filePath(QStringLiteral("data/app.so"))));

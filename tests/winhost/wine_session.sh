@@ -48,6 +48,13 @@ stop_process() {
 # when it starts, so everything started here is ended before the session begins.
 make_prefix() {
     wine wineboot --init
+    # A Windows fonts folder as a breeder's computer has one: the pedigree writer looks there
+    # for Arial and the Chinese, Japanese and Korean system fonts. Wine brings none of them;
+    # fonts of the same coverage stand in.
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/arial.ttf"
+    cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$fonts/arialbd.ttf"
+    cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$fonts/msyh.ttc"
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 2560x1600 /f
     wineserver -k || true

@@ -5,12 +5,12 @@
 ; makensis -DVERSION=1.0.0 -DBUILD_NUMBER=58 -DSTAGE=<folder of the program> \
 ;          -DINSTALLED_FILES=<list of Delete lines> -DICON=app_icon.ico \
 ;          -DOUTFILE=kestrova-setup-x64.exe kestrova.nsi
-Unicode true
+; A 64-bit installer: the program is 64-bit, and the installer then runs wherever it does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrova"
 
@@ -43,13 +43,6 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Kestrova"
 ; program's folder is no place for it: the program starts in the user's application-data
 ; folder.
 !define DATA_FOLDER "$LOCALAPPDATA\Kestrova"
-
-Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "Kestrova needs a 64-bit version of Windows." /SD IDOK
-        Abort
-    ${EndIf}
-FunctionEnd
 
 Function StartKestrova
     SetOutPath "${DATA_FOLDER}"
