@@ -24,6 +24,26 @@ std::filesystem::path programFolder()
     }
 }
 
+// The system's own words for an error code, without the line break it ends with. For a
+// library that is there but needs one that is missing, Windows says the module was not found.
+std::string systemMessage(DWORD error)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) {
+        return "unknown error";
+    }
+    std::wstring message(text, length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    return utf16ToUtf8(message.c_str());
+}
+
 // Resolves one function; the detour over void (*)() is the one conversion between function
 // pointer types the compiler accepts without a warning.
 // Notes the first function that cannot be found in missing.
@@ -45,8 +65,9 @@ EngineLibrary loadEngineLibrary()
     // The altered search path lets the engine find its own libraries in its folder.
     const HMODULE library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (library == nullptr) {
-        return {std::nullopt, "Cannot load the engine library " + utf16ToUtf8(path.c_str()) +
-                                  " (error " + std::to_string(GetLastError()) + ")."};
+        const DWORD error = GetLastError();
+        return {std::nullopt, "Cannot load the engine library " + utf16ToUtf8(path.c_str()) + ": " +
+                                  systemMessage(error) + " (error " + std::to_string(error) + ")."};
     }
     EngineApi api{};
     std::string missing;
