@@ -3,7 +3,7 @@
 #include "database/process_end.h"
 #include "database/vector_state.h"
 
-DatabaseWorker::DatabaseWorker() : _thread([this] { run(); })
+DatabaseWorker::DatabaseWorker() : _thread([queue = _queue] { run(queue); })
 {}
 
 DatabaseWorker::~DatabaseWorker()
@@ -12,7 +12,7 @@ DatabaseWorker::~DatabaseWorker()
         return;
     }
     if (processIsEnding()) {
-        // The thread is gone already; what was queued is lost with it.
+        // The thread is gone already, with its share of the queue; what was queued is lost.
         _thread.detach();
         return;
     }
@@ -25,34 +25,34 @@ void DatabaseWorker::finish()
         return;
     }
     {
-        const std::lock_guard lock(_mutex);
-        _stopping = true;
+        const std::lock_guard lock(_queue->mutex);
+        _queue->stopping = true;
     }
-    _wakeUp.notify_one();
+    _queue->wakeUp.notify_one();
     _thread.join();
 }
 
 void DatabaseWorker::post(std::function<void()> job)
 {
     {
-        const std::lock_guard lock(_mutex);
-        _jobs.push_back(std::move(job));
+        const std::lock_guard lock(_queue->mutex);
+        _queue->jobs.push_back(std::move(job));
     }
-    _wakeUp.notify_one();
+    _queue->wakeUp.notify_one();
 }
 
-void DatabaseWorker::run()
+void DatabaseWorker::run(const std::shared_ptr<Queue> &queue)
 {
     for (;;) {
         std::function<void()> job;
         {
-            std::unique_lock lock(_mutex);
-            _wakeUp.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-            if (_jobs.empty()) {
+            std::unique_lock lock(queue->mutex);
+            queue->wakeUp.wait(lock, [&queue] { return queue->stopping || !queue->jobs.empty(); });
+            if (queue->jobs.empty()) {
                 return;
             }
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            job = std::move(queue->jobs.front());
+            queue->jobs.pop_front();
         }
         clearUpperVectorState();
         job();

@@ -58,13 +58,21 @@ public:
     void finish();
 
 private:
-    void post(std::function<void()> job);
-    void run();
+    // What the thread waits on, owned by it too: a thread that the system ended while the
+    // process ends still holds it, and it is never destroyed under the waiter's feet (on
+    // Windows, destroying a condition variable a waiter never left does not return).
+    struct Queue
+    {
+        std::mutex mutex;
+        std::condition_variable wakeUp;
+        std::deque<std::function<void()>> jobs;
+        bool stopping = false;
+    };
 
-    std::mutex _mutex;
-    std::condition_variable _wakeUp;
-    std::deque<std::function<void()>> _jobs;
-    bool _stopping = false;
+    void post(std::function<void()> job);
+    static void run(const std::shared_ptr<Queue> &queue);
+
+    std::shared_ptr<Queue> _queue = std::make_shared<Queue>();
     std::thread _thread;
 };
 

@@ -7,8 +7,10 @@
 #include "database/sqlite_connection.h"
 #include "database/vector_state.h"
 
+#include <QThread>
+
 #include <exception>
-#include <thread>
+#include <memory>
 
 // Reads every row of table and decodes each into a Record, on the database worker. Reading and
 // decoding a large table take about as long as each other, so they run side by side: this
@@ -30,7 +32,10 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
 
     RowBatchQueue batches;
     std::exception_ptr decodeFailure;
-    std::thread decoder([&batches, &decoded, &decode, &decodeFailure] {
+    // A thread of Qt's own: the decoding uses Qt, and a thread Qt did not start is adopted by
+    // it, whose end crashed now and then under wine (a stale clean-up at the thread's exit).
+    const std::unique_ptr<QThread> decoder(QThread::create([&batches, &decoded, &decode,
+                                                            &decodeFailure] {
         clearUpperVectorState();
         // Takes every batch even after a failure, so the reading side never waits in vain.
         while (const std::optional<QList<RowMap>> batch = batches.take()) {
@@ -52,20 +57,21 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
                 decodeFailure = std::current_exception();
             }
         }
-    });
+    }));
+    decoder->start();
     // The decoder refers to this frame: it is joined before the frame goes, on every path.
     struct Joiner
     {
         RowBatchQueue &batches;
-        std::thread &decoder;
+        QThread &decoder;
         ~Joiner()
         {
             batches.close();
-            decoder.join();
+            decoder.wait();
         }
     };
     {
-        const Joiner joiner{batches, decoder};
+        const Joiner joiner{batches, *decoder};
         statement.readBatches(rowsPerBatch,
                               [&batches](QList<RowMap> batch) { batches.put(std::move(batch)); });
     }
