@@ -82,7 +82,7 @@ QCoro::Task<> runStartUp(AppHost &host)
 
     const Database database = co_await prepareDatabase();
 
-    auto *app = new MyApp;
+    auto *app = new MyApp(DatabaseHelper::instance());
     host.setRoot(app);
     // The check reads the whole file on the database worker. Started from the event loop, it
     // queues behind the engine's first frame, and on the worker behind the first page's reads,

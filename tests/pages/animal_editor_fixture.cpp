@@ -162,7 +162,7 @@ OpenEditor openEditor(const std::optional<Animal> &animal)
         throw std::runtime_error("the editor's window did not become active");
     open.messages()->setTimeScale(0.01);
     open.shown = std::make_unique<QSignalSpy>(open.messages(), &TransientMessages::messageShown);
-    open.page = new AnimalDetails(animal);
+    open.page = new AnimalDetails(testDatabase(), animal);
     open.result = std::make_unique<AsyncCall<QVariant>>(open.stack->push(open.page));
     return open;
 }

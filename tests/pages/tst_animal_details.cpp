@@ -79,6 +79,7 @@ private slots:
     void cleanup();
 
     void failedLoadOfTheBreedsSaysSo();
+    void unreadableBreedIsLeftOutAndCounted();
     void newAnimalStartsEmpty();
     void breedsAreListedByCodeUnits();
     void validationStopsAtTheFirstFailure_data();
@@ -414,6 +415,27 @@ void TestAnimalDetails::failedLoadOfTheBreedsSaysSo()
     QVERIFY2(message.startsWith(QStringLiteral("Error loading breeds: ")), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("no such table: Breeds")));
     QCOMPARE(open.breedEntries(), QStringList{"No Breed"});
+}
+
+void TestAnimalDetails::unreadableBreedIsLeftOutAndCounted()
+{
+    insertBreed(QStringLiteral("Zebu"));
+    insertBreed(QStringLiteral("Angus"));
+    // Breeds.name refuses NULL; a copy of the table without its constraints takes one.
+    execute(QStringLiteral("ALTER TABLE Breeds RENAME TO StrictBreeds"));
+    execute(QStringLiteral("CREATE TABLE Breeds AS SELECT * FROM StrictBreeds"));
+    execute(QStringLiteral("INSERT INTO Breeds (id, name) VALUES (90, NULL)"));
+    const OpenEditor open = openEditor();
+    const bool loaded = QTest::qWaitFor([&open] { return open.breedEntries().size() > 1; }, 10000);
+    execute(QStringLiteral("DROP TABLE Breeds"));
+    execute(QStringLiteral("ALTER TABLE StrictBreeds RENAME TO Breeds"));
+    QVERIFY(loaded);
+
+    QCOMPARE(open.breedEntries(), (QStringList{"No Breed", "Angus", "Zebu"}));
+    QTRY_COMPARE(open.shown->count(), 1);
+    QCOMPARE(open.shown->at(0).at(0).toString(),
+             QStringLiteral("1 breed could not be read and is not listed. First error: "
+                            "Breeds.name: expected text, found NULL"));
 }
 
 void TestAnimalDetails::ctrlSSaves()

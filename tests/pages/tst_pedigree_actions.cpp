@@ -1,6 +1,5 @@
 #include "pages/animal_details/pedigree_actions.h"
 
-#include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "pages/animal_details/animal_details_state.h"
 #include "platform/clock.h"
@@ -99,7 +98,7 @@ public:
         connect(nameField, &QLineEdit::textEdited, this,
                 [this](const QString &text) { state._name = text; });
 
-        actions = new PedigreeActions(this, state);
+        actions = new PedigreeActions(this, state, testDatabase());
         pedigreeButton = titleBar->addAction(Icons::Shape::Document, QStringLiteral("Pedigree"));
         pedigreeButton->setObjectName(QStringLiteral("pedigreeButton"));
         pedigreeButton->setVisible(state._animalId.has_value());
@@ -228,8 +227,7 @@ qint64 insertWithAncestors(const QString &name, int generations = 3,
 
 AnimalDetailsState storedState(qint64 id)
 {
-    return AnimalDetailsState(
-        Animal::fromMap(resultOf(DatabaseHelper::instance().queryById(id)).first()));
+    return AnimalDetailsState(resultOf(testDatabase().animal(id)).value());
 }
 
 RowMap storedRow(qint64 id)

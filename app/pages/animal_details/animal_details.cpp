@@ -6,6 +6,8 @@
 #include "pages/animal_details/parent_search_field.h"
 #include "pages/animal_details/pedigree_actions.h"
 #include "pages/animal_details/photo_section.h"
+#include "pages/breeds/breed_order.h"
+#include "pages/unreadable_records.h"
 #include "toolkit/button.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
@@ -33,8 +35,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 struct SexChoice
@@ -56,28 +56,20 @@ QString errorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-QCoro::Task<QList<Animal>> searchParents(QString text, QString sex)
+QCoro::Task<QList<Animal>> searchParents(DatabaseHelper &database, QString text, QString sex)
 {
     if (text.isEmpty())
         co_return QList<Animal>();
-    const QList<RowMap> rows = co_await DatabaseHelper::instance().searchAnimals(text, sex);
-    QList<Animal> animals;
-    animals.reserve(rows.size());
-    for (const RowMap &row : rows)
-        animals.append(Animal::fromMap(row));
-    co_return animals;
+    co_return co_await database.searchAnimals(text, sex);
 }
 
 // The name of the animal with this id, or none when no row has it.
-QCoro::Task<std::optional<QString>> nameOfAnimal(qint64 id)
+QCoro::Task<std::optional<QString>> nameOfAnimal(DatabaseHelper &database, qint64 id)
 {
-    const QList<RowMap> rows = co_await DatabaseHelper::instance().queryById(id);
-    for (const RowMap &row : rows) {
-        const Animal animal = Animal::fromMap(row);
-        if (animal.id == id)
-            co_return animal.name;
-    }
-    co_return std::nullopt;
+    const std::optional<Animal> animal = co_await database.animal(id);
+    if (!animal)
+        co_return std::nullopt;
+    co_return animal->name;
 }
 
 QLabel *sectionTitle(const QString &text)
@@ -89,9 +81,11 @@ QLabel *sectionTitle(const QString &text)
 
 } // namespace
 
-AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *parent)
-    : QWidget(parent), _state(animal ? AnimalDetailsState(*animal) : AnimalDetailsState()),
-      _titleBar(new TitleBar), _pedigreeActions(new PedigreeActions(this, _state)),
+AnimalDetails::AnimalDetails(DatabaseHelper &database, const std::optional<Animal> &animal,
+                             QWidget *parent)
+    : QWidget(parent), m_database(database),
+      _state(animal ? AnimalDetailsState(*animal) : AnimalDetailsState()), _titleBar(new TitleBar),
+      _pedigreeActions(new PedigreeActions(this, _state, database)),
       _pedigreeButton(_titleBar->addAction(Icons::Shape::Document, QStringLiteral("Pedigree"))),
       _scrollArea(new QScrollArea)
 {
@@ -179,7 +173,7 @@ QWidget *AnimalDetails::buildForm()
     showBreeds();
     formLayout->addWidget(_breedField);
 
-    _customFieldInputs = new CustomFieldInputs(_state);
+    _customFieldInputs = new CustomFieldInputs(m_database, _state);
     connect(_customFieldInputs, &CustomFieldInputs::inputsChanged, this, [this] {
         for (QComboBox *dropdown : _customFieldInputs->findChildren<QComboBox *>())
             dropdown->installEventFilter(this);
@@ -191,12 +185,13 @@ QWidget *AnimalDetails::buildForm()
     _sireField =
         _buildSearchableDropdown(QStringLiteral("Sire (Father)"), &AnimalDetailsState::_sireId,
                                  &AnimalDetailsState::_sireSearchController,
-                                 &AnimalDetailsState::_sireResults, &_searchSires);
+                                 &AnimalDetailsState::_sireResults, QStringLiteral("m"));
     _sireField->setObjectName(QStringLiteral("sireField"));
     formLayout->addWidget(_sireField);
-    _damField = _buildSearchableDropdown(
-        QStringLiteral("Dam (Mother)"), &AnimalDetailsState::_damId,
-        &AnimalDetailsState::_damSearchController, &AnimalDetailsState::_damResults, &_searchDams);
+    _damField =
+        _buildSearchableDropdown(QStringLiteral("Dam (Mother)"), &AnimalDetailsState::_damId,
+                                 &AnimalDetailsState::_damSearchController,
+                                 &AnimalDetailsState::_damResults, QStringLiteral("f"));
     _damField->setObjectName(QStringLiteral("damField"));
     formLayout->addWidget(_damField);
 
@@ -353,9 +348,11 @@ ParentSearchField *
 AnimalDetails::_buildSearchableDropdown(const QString &label, qint64 AnimalDetailsState::*parentId,
                                         QString AnimalDetailsState::*searchText,
                                         QList<Animal> AnimalDetailsState::*results,
-                                        QCoro::Task<QList<Animal>> (*search)(QString))
+                                        const QString &sex)
 {
-    auto *field = new ParentSearchField(label, search);
+    auto *field = new ParentSearchField(label, [&database = m_database, sex](QString text) {
+        return searchParents(database, std::move(text), sex);
+    });
     field->setText(_state.*searchText);
     connect(field, &ParentSearchField::parentChosen, this,
             [this, parentId, searchText](const Animal &animal) {
@@ -369,24 +366,15 @@ AnimalDetails::_buildSearchableDropdown(const QString &label, qint64 AnimalDetai
     return field;
 }
 
-QCoro::Task<QList<Animal>> AnimalDetails::_searchSires(QString text)
-{
-    return searchParents(std::move(text), QStringLiteral("m"));
-}
-
-QCoro::Task<QList<Animal>> AnimalDetails::_searchDams(QString text)
-{
-    return searchParents(std::move(text), QStringLiteral("f"));
-}
-
 QCoro::Task<> AnimalDetails::_loadInitialParentNames()
 {
     QPointer self(this);
     const qint64 sireId = _state._sireId;
     const qint64 damId = _state._damId;
+    DatabaseHelper &database = m_database;
     try {
         if (sireId > 0) {
-            const std::optional<QString> name = co_await nameOfAnimal(sireId);
+            const std::optional<QString> name = co_await nameOfAnimal(database, sireId);
             if (!self)
                 co_return;
             if (name) {
@@ -395,7 +383,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
             }
         }
         if (damId > 0) {
-            const std::optional<QString> name = co_await nameOfAnimal(damId);
+            const std::optional<QString> name = co_await nameOfAnimal(database, damId);
             if (!self)
                 co_return;
             if (name) {
@@ -425,19 +413,14 @@ QCoro::Task<> AnimalDetails::_loadBreeds()
 {
     QPointer self(this);
     std::optional<QList<Breed>> breeds;
+    std::optional<QString> unreadable;
     QString error;
     try {
-        const QList<RowMap> rows =
-            co_await DatabaseHelper::instance().queryAllRecords(QString::fromLatin1(Breed::table));
-        QList<Breed> decoded;
-        decoded.reserve(rows.size());
-        for (const RowMap &row : rows)
-            decoded.append(Breed::fromMap(row));
-        // By UTF-16 code units, so every upper-case letter comes before every lower-case one.
-        std::stable_sort(
-            decoded.begin(), decoded.end(),
-            [](const Breed &first, const Breed &second) { return first.name < second.name; });
-        breeds = std::move(decoded);
+        DecodedRecords<Breed> decoded = co_await m_database.breeds();
+        if (decoded.firstError)
+            unreadable = unreadableText(decoded.unreadable, QLatin1StringView("breed"),
+                                        QLatin1StringView("breeds"), *decoded.firstError);
+        breeds = breedsByName(std::move(decoded.records));
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }
@@ -447,6 +430,8 @@ QCoro::Task<> AnimalDetails::_loadBreeds()
         showMessage(QStringLiteral("Error loading breeds: ") + error);
         co_return;
     }
+    if (unreadable)
+        showMessage(*unreadable);
     _state._breeds = *breeds;
     showBreeds();
     if (_state._breedId)
@@ -482,25 +467,15 @@ QCoro::Task<> AnimalDetails::_saveAnimal()
     _isSaving = true;
     // Everything the save writes is taken now, so edits made while it runs wait for the next.
     const Animal animal = _state.animal();
-    const std::optional<QList<CustomFieldInputs::Value>> values =
-        _state._breedId ? std::optional(_customFieldInputs->valuesToSave()) : std::nullopt;
-    std::optional<qint64> animalId = _state._animalId;
+    const QList<CustomValue> values =
+        _state._breedId ? _customFieldInputs->valuesToSave() : QList<CustomValue>();
 
     QString error;
+    std::optional<qint64> savedId;
     try {
-        DatabaseHelper &database = DatabaseHelper::instance();
-        if (animalId) {
-            co_await database.updateRecord(animal);
-        } else {
-            animalId = co_await database.insertRecord(animal);
-            // From now on the page edits the stored row, whatever happens next.
-            if (self) {
-                _state._animalId = animalId;
-                updateTitleBar();
-            }
-        }
-        if (values)
-            co_await CustomFieldInputs::_saveCustomFieldValues(*animalId, *values);
+        // The save runs to its end when the page is closed meanwhile.
+        DatabaseHelper &database = m_database;
+        savedId = co_await database.saveAnimal(animal, values);
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }
@@ -511,6 +486,8 @@ QCoro::Task<> AnimalDetails::_saveAnimal()
         showMessage(QStringLiteral("Error saving animal: ") + error);
         co_return;
     }
+    _state._animalId = savedId;
+    updateTitleBar();
     showMessage(QStringLiteral("Animal saved successfully"));
     if (NavigationStack *stack = NavigationStack::of(this); stack && stack->currentPage() == this)
         stack->pop(true);

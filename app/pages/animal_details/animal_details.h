@@ -11,6 +11,7 @@
 
 class Button;
 class CustomFieldInputs;
+class DatabaseHelper;
 class DateField;
 class DropdownField;
 class IconButton;
@@ -31,8 +32,9 @@ class AnimalDetails final : public QWidget
     Q_DISABLE_COPY_MOVE(AnimalDetails)
 
 public:
-    // For a stored animal, or for a new one when animal is none.
-    explicit AnimalDetails(const std::optional<Animal> &animal = std::nullopt,
+    // For a stored animal, or for a new one when animal is none, kept in database.
+    explicit AnimalDetails(DatabaseHelper &database,
+                           const std::optional<Animal> &animal = std::nullopt,
                            QWidget *parent = nullptr);
     ~AnimalDetails() override;
 
@@ -58,17 +60,16 @@ private:
     QCoro::Task<> _selectDate();
     QCoro::Task<> _saveAnimal();
 
-    // One parent field over the state: id set when an entry is chosen, text and results
-    // mirrored as they change.
+    // One parent field over the state, offering animals of sex: id set when an entry is
+    // chosen, text and results mirrored as they change.
     ParentSearchField *_buildSearchableDropdown(const QString &label,
                                                 qint64 AnimalDetailsState::*parentId,
                                                 QString AnimalDetailsState::*searchText,
                                                 QList<Animal> AnimalDetailsState::*results,
-                                                QCoro::Task<QList<Animal>> (*search)(QString));
-    static QCoro::Task<QList<Animal>> _searchSires(QString text);
-    static QCoro::Task<QList<Animal>> _searchDams(QString text);
+                                                const QString &sex);
     QCoro::Task<> _loadInitialParentNames();
 
+    DatabaseHelper &m_database;
     AnimalDetailsState _state;
     bool _isSaving = false;
     FormValidator _formKey;

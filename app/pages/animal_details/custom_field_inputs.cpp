@@ -37,25 +37,19 @@ QString dateShown(const QString &value)
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : value;
 }
 
-// customFieldId to value; a NULL value counts as none.
-std::map<qint64, QString> valuesByField(const QList<RowMap> &rows)
+std::map<qint64, QString> valuesByField(const QList<CustomValue> &values)
 {
-    std::map<qint64, QString> values;
-    for (const RowMap &row : rows) {
-        const SqlValue fieldId = row.value(QStringLiteral("customFieldId"));
-        const SqlValue value = row.value(QStringLiteral("value"));
-        const auto *id = std::get_if<qint64>(&fieldId);
-        const auto *text = std::get_if<QString>(&value);
-        if (id && text)
-            values[*id] = *text;
-    }
-    return values;
+    std::map<qint64, QString> byField;
+    for (const CustomValue &value : values)
+        byField[value.customFieldId] = value.text;
+    return byField;
 }
 
 } // namespace
 
-CustomFieldInputs::CustomFieldInputs(AnimalDetailsState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _inputsLayout(new QVBoxLayout)
+CustomFieldInputs::CustomFieldInputs(DatabaseHelper &database, AnimalDetailsState &state,
+                                     QWidget *parent)
+    : QWidget(parent), m_database(database), _state(state), _inputsLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("customFieldInputs"));
     auto *layout = new QVBoxLayout(this);
@@ -87,13 +81,11 @@ QCoro::Task<> CustomFieldInputs::_loadCustomFields()
     std::map<qint64, QString> values;
     QString error;
     try {
-        DatabaseHelper &database = DatabaseHelper::instance();
-        const QList<RowMap> fieldRows = co_await database.customFieldsOfBreed(*breedId);
-        for (const RowMap &row : fieldRows)
-            fields.append(CustomField::fromMap(row));
+        DatabaseHelper &database = m_database;
+        fields = co_await database.customFields(*breedId);
         std::map<qint64, QString> stored;
         if (animalId)
-            stored = valuesByField(co_await database.customFieldValuesOfAnimal(*animalId));
+            stored = valuesByField(co_await database.customValues(*animalId));
         for (const CustomField &field : std::as_const(fields)) {
             const qint64 id = field.id.value();
             const auto found = stored.find(id);
@@ -123,7 +115,7 @@ QCoro::Task<> CustomFieldInputs::breedChanged()
     if (const std::optional<qint64> animalId = _state._animalId) {
         QString error;
         try {
-            co_await DatabaseHelper::instance().deleteCustomFieldValuesOfAnimal(*animalId);
+            co_await m_database.deleteCustomValues(*animalId);
         } catch (const std::exception &exception) {
             error = errorText(exception);
         }
@@ -135,9 +127,9 @@ QCoro::Task<> CustomFieldInputs::breedChanged()
     co_await _loadCustomFields();
 }
 
-QList<CustomFieldInputs::Value> CustomFieldInputs::valuesToSave() const
+QList<CustomValue> CustomFieldInputs::valuesToSave() const
 {
-    QList<Value> values;
+    QList<CustomValue> values;
     for (const CustomField &field : _state._customFields) {
         // Until the fields of a newly chosen breed have loaded, the inputs are the former
         // breed's, whose values the breed change has just deleted.
@@ -149,18 +141,6 @@ QList<CustomFieldInputs::Value> CustomFieldInputs::valuesToSave() const
             {id, found != _state._customFieldControllers.end() ? found->second : QString()});
     }
     return values;
-}
-
-QCoro::Task<> CustomFieldInputs::_saveCustomFieldValues(qint64 animalId, QList<Value> values)
-{
-    DatabaseHelper &database = DatabaseHelper::instance();
-    for (const Value &value : std::as_const(values)) {
-        const QString text = value.text.trimmed();
-        if (text.isEmpty())
-            co_await database.deleteCustomFieldValue(animalId, value.customFieldId);
-        else
-            co_await database.saveCustomFieldValue(animalId, value.customFieldId, text);
-    }
 }
 
 void CustomFieldInputs::showInputs()

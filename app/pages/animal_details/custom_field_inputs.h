@@ -1,11 +1,14 @@
 #pragma once
 
+#include "database/models/custom_value.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 class CustomField;
+class DatabaseHelper;
 class DateField;
 class QLabel;
 class QVBoxLayout;
@@ -20,14 +23,8 @@ class CustomFieldInputs final : public QWidget
     Q_DISABLE_COPY_MOVE(CustomFieldInputs)
 
 public:
-    // The value of one field as "Save Animal" writes it.
-    struct Value
-    {
-        qint64 customFieldId;
-        QString text;
-    };
-
-    explicit CustomFieldInputs(AnimalDetailsState &state, QWidget *parent = nullptr);
+    CustomFieldInputs(DatabaseHelper &database, AnimalDetailsState &state,
+                      QWidget *parent = nullptr);
 
     // Loads the fields of _breedId and the values _animalId holds for them, then replaces the
     // fields, their values and the inputs together; what was typed before is dropped.
@@ -37,11 +34,7 @@ public:
     QCoro::Task<> breedChanged();
 
     // Taken when "Save Animal" is pressed, so the save writes what was on screen then.
-    QList<Value> valuesToSave() const;
-    // Writes the values for animalId one statement at a time: trimmed text replaces the stored
-    // value, an empty one deletes it. Stops at the first failure, keeping what was written.
-    // Needs no page, so a save carries on when its page has been closed.
-    static QCoro::Task<> _saveCustomFieldValues(qint64 animalId, QList<Value> values);
+    QList<CustomValue> valuesToSave() const;
 
     // The inputs that take the keyboard, top to bottom.
     QList<QWidget *> tabStops() const { return _tabStops; }
@@ -58,6 +51,7 @@ private:
     void showInputs();
     void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     AnimalDetailsState &_state;
     QVBoxLayout *_inputsLayout;
     QList<QWidget *> _tabStops;

@@ -43,8 +43,8 @@ QString pedigreeFolder()
 
 } // namespace
 
-PedigreeActions::PedigreeActions(QWidget *page, AnimalDetailsState &state)
-    : QObject(page), _page(page), _state(state)
+PedigreeActions::PedigreeActions(QWidget *page, AnimalDetailsState &state, DatabaseHelper &database)
+    : QObject(page), _page(page), _state(state), m_database(database)
 {
     setObjectName(QStringLiteral("pedigreeActions"));
 }
@@ -85,10 +85,11 @@ QCoro::Task<> PedigreeActions::_generatePedigree()
     // What the run stores and deletes once the page is gone; while it is shown, the current
     // values are used instead, so edits made meanwhile and other runs' files are respected.
     const Animal animalAtStart = _state.animal();
+    DatabaseHelper &database = m_database;
 
     QString path;
     try {
-        PedigreeData data = co_await assemblePedigree(DatabaseHelper::instance(), animalId);
+        PedigreeData data = co_await assemblePedigree(database, animalId);
         const QByteArray document = co_await renderPedigreeDocument(std::move(data), name);
 
         const QString folder = pedigreeFolder();
@@ -107,7 +108,7 @@ QCoro::Task<> PedigreeActions::_generatePedigree()
             _state._pedigreePath = path;
             emit pedigreePathChanged();
         }
-        co_await DatabaseHelper::instance().updateRecord(animal);
+        co_await database.updateRecord(animal);
     } catch (const std::exception &error) {
         if (self)
             _showMessage(QStringLiteral("Error generating pedigree: ") + errorText(error),

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+class DatabaseHelper;
 class QWidget;
 struct AnimalDetailsState;
 
@@ -21,7 +22,7 @@ class PedigreeActions final : public QObject
     Q_DISABLE_COPY_MOVE(PedigreeActions)
 
 public:
-    PedigreeActions(QWidget *page, AnimalDetailsState &state);
+    PedigreeActions(QWidget *page, AnimalDetailsState &state, DatabaseHelper &database);
 
     // Opens "Pedigree Options" and returns at once; the chosen entry runs once it has closed.
     void _showPedigreeOptions();
@@ -40,4 +41,5 @@ private:
 
     QWidget *_page;
     AnimalDetailsState &_state;
+    DatabaseHelper &m_database;
 };

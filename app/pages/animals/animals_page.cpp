@@ -7,6 +7,7 @@
 #include "pages/animals/animal_store.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
+#include "pages/unreadable_records.h"
 #include "toolkit/editor_launcher.h"
 #include "toolkit/field_outline.h"
 #include "toolkit/floating_action_button.h"
@@ -27,20 +28,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-namespace {
-
-QString unreadableText(qsizetype count, const QString &firstError)
-{
-    return (count == 1
-                ? QStringLiteral("1 animal could not be read and is not listed.")
-                : QStringLiteral("%1 animals could not be read and are not listed.").arg(count)) +
-           QStringLiteral(" First error: ") + firstError;
-}
-
-} // namespace
-
-Animals::Animals(QWidget *parent)
-    : QWidget(parent), _model(new AnimalListModel(this)),
+Animals::Animals(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), _model(new AnimalListModel(this)),
       _thumbnails(new PhotoThumbnails(AnimalRowDelegate::photoSide,
                                       AnimalRowDelegate::photoCornerRadius, this)),
       _rowDelegate(new AnimalRowDelegate(_thumbnails, this)), _sortMenu(new SortMenu(this)),
@@ -206,9 +195,10 @@ QCoro::Task<> Animals::_fetchAnimals()
     std::shared_ptr<const AnimalStore> store;
     std::optional<QString> problem;
     try {
-        DecodedRecords<Animal> decoded = co_await DatabaseHelper::instance().queryAllAnimals();
+        DecodedRecords<Animal> decoded = co_await m_database.animals();
         if (decoded.firstError)
-            problem = unreadableText(decoded.unreadable, *decoded.firstError);
+            problem = unreadableText(decoded.unreadable, QLatin1StringView("animal"),
+                                     QLatin1StringView("animals"), *decoded.firstError);
         // Sorting a large register takes longer than a frame: it is done on the thread pool.
         QFuture<std::shared_ptr<const AnimalStore>> built =
             QtConcurrent::run(&AnimalStore::build, std::move(decoded.records));

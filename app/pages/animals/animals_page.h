@@ -9,6 +9,7 @@
 
 class Animal;
 class AnimalListModel;
+class DatabaseHelper;
 class AnimalRowDelegate;
 class EditorLauncher;
 class FloatingActionButton;
@@ -31,7 +32,7 @@ public:
     // Builds the animal editor page: for `animal`, or for a new animal when it is null.
     using EditorFactory = std::function<QWidget *(const Animal *animal)>;
 
-    explicit Animals(QWidget *parent = nullptr);
+    explicit Animals(DatabaseHelper &database, QWidget *parent = nullptr);
     ~Animals() override;
 
     // The editor that a row and the add button open on the navigation stack. Until one is set
@@ -55,6 +56,7 @@ private:
     QCoro::Task<> _fetchAnimals();
     void openEditor(std::optional<Animal> animal);
 
+    DatabaseHelper &m_database;
     EditorFactory _editorFactory;
     int _loadsRunning = 0;
     // What went wrong in the last load: unreadable rows, or the whole load.

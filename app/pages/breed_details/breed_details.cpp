@@ -31,8 +31,8 @@ std::optional<QString> absentWhenEmpty(const QString &text)
 
 } // namespace
 
-BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent)
-    : QWidget(parent), _titleBar(new TitleBar)
+BreedDetails::BreedDetails(DatabaseHelper &database, std::optional<Breed> breed, QWidget *parent)
+    : QWidget(parent), m_database(database), _titleBar(new TitleBar)
 {
     setObjectName(QStringLiteral("breedDetails"));
     setAutoFillBackground(true);
@@ -108,7 +108,7 @@ void BreedDetails::showCustomFieldSection(bool loadFields)
 {
     using Start = CustomFieldSection::Start;
     _customFieldSection =
-        new CustomFieldSection(*_breedId, loadFields ? Start::Load : Start::Empty);
+        new CustomFieldSection(m_database, *_breedId, loadFields ? Start::Load : Start::Empty);
     // Below the button, above the stretch that keeps the form at the top.
     _formLayout->insertWidget(_formLayout->count() - 1, _customFieldSection);
     _customFieldSection->placeInTabOrderAfter(_saveButton);
@@ -128,7 +128,7 @@ QCoro::Task<> BreedDetails::_saveBreed()
     std::optional<qint64> insertedId;
     QString error;
     try {
-        DatabaseHelper &database = DatabaseHelper::instance();
+        DatabaseHelper &database = m_database;
         if (breed.id)
             co_await database.updateRecord(breed);
         else

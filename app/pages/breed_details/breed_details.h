@@ -10,6 +10,7 @@
 
 class Button;
 class CustomFieldSection;
+class DatabaseHelper;
 class OutlinedTextField;
 class QVBoxLayout;
 class TitleBar;
@@ -24,7 +25,8 @@ class BreedDetails final : public QWidget
 
 public:
     // Edits `breed`, or starts a new breed without one.
-    explicit BreedDetails(std::optional<Breed> breed = std::nullopt, QWidget *parent = nullptr);
+    explicit BreedDetails(DatabaseHelper &database, std::optional<Breed> breed = std::nullopt,
+                          QWidget *parent = nullptr);
 
     std::optional<qint64> breedId() const { return _breedId; }
 
@@ -34,6 +36,7 @@ private:
     QCoro::Task<> _saveBreed();
     void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     std::optional<qint64> _breedId;
     bool _isSaving = false;
 

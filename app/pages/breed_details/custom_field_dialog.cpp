@@ -36,13 +36,13 @@ void showMessageIn(QWidget *window, const QString &text)
 
 } // namespace
 
-QCoro::Task<> CustomFieldDialog::open(QWidget *anchor, std::optional<CustomField> field,
-                                      Setup setup)
+QCoro::Task<> CustomFieldDialog::open(QWidget *anchor, DatabaseHelper &database,
+                                      std::optional<CustomField> field, Setup setup)
 {
     auto *dialog = new ModalDialog(anchor);
     dialog->setTitle(field ? QStringLiteral("Edit Custom Field")
                            : QStringLiteral("Add Custom Field"));
-    auto *content = new CustomFieldDialog(std::move(field), std::move(setup));
+    auto *content = new CustomFieldDialog(database, std::move(field), std::move(setup));
     content->_dialog = dialog;
     dialog->setContent(content);
     dialog->addAnswerButton(QStringLiteral("Cancel"), false);
@@ -54,8 +54,9 @@ QCoro::Task<> CustomFieldDialog::open(QWidget *anchor, std::optional<CustomField
     co_await dialog->exec();
 }
 
-CustomFieldDialog::CustomFieldDialog(std::optional<CustomField> field, Setup setup)
-    : _field(std::move(field)), _setup(std::move(setup)),
+CustomFieldDialog::CustomFieldDialog(DatabaseHelper &database, std::optional<CustomField> field,
+                                     Setup setup)
+    : m_database(database), _field(std::move(field)), _setup(std::move(setup)),
       _nameController(new OutlinedTextField(QStringLiteral("Field Name *"))),
       _typeField(new DropdownField(QStringLiteral("Field Type"))),
       _optionsHeading(makeOptionsHeading()),
@@ -142,12 +143,13 @@ QCoro::Task<> CustomFieldDialog::_save()
                                  type, options, _includeInPedigree->isChecked(),
                                  _field ? _field->displayOrder : _setup.newDisplayOrder());
     const std::function<void()> saved = _setup.saved;
+    // The save ends even when the dialog is closed meanwhile.
+    DatabaseHelper &database = m_database;
 
     QPointer self(this);
     _isSaving = true;
     QString error;
     try {
-        DatabaseHelper &database = DatabaseHelper::instance();
         if (definition.id)
             co_await database.updateRecord(definition);
         else

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class DatabaseHelper;
 class DropdownField;
 class ModalDialog;
 class OutlinedTextField;
@@ -37,16 +38,18 @@ public:
     };
 
     // Opens the dialog over the window of `anchor`, for `field` or, without one, for a new
-    // field of the breed. Completes when the dialog closes.
-    static QCoro::Task<> open(QWidget *anchor, std::optional<CustomField> field, Setup setup);
+    // field of the breed, which it saves into database. Completes when the dialog closes.
+    static QCoro::Task<> open(QWidget *anchor, DatabaseHelper &database,
+                              std::optional<CustomField> field, Setup setup);
 
 private:
-    CustomFieldDialog(std::optional<CustomField> field, Setup setup);
+    CustomFieldDialog(DatabaseHelper &database, std::optional<CustomField> field, Setup setup);
 
     CustomFieldType chosenType() const;
     void showOptionsForType();
     QCoro::Task<> _save();
 
+    DatabaseHelper &m_database;
     std::optional<CustomField> _field;
     Setup _setup;
     QPointer<ModalDialog> _dialog;

@@ -51,9 +51,10 @@ QLabel *makeEmptyHint()
 
 } // namespace
 
-CustomFieldSection::CustomFieldSection(qint64 breedId, Start start, QWidget *parent)
-    : QWidget(parent), _breedId(breedId), _loadingView(new QWidget), _emptyView(makeEmptyHint()),
-      _cards(new QWidget), _cardsLayout(new QVBoxLayout(_cards))
+CustomFieldSection::CustomFieldSection(DatabaseHelper &database, qint64 breedId, Start start,
+                                       QWidget *parent)
+    : QWidget(parent), m_database(database), _breedId(breedId), _loadingView(new QWidget),
+      _emptyView(makeEmptyHint()), _cards(new QWidget), _cardsLayout(new QVBoxLayout(_cards))
 {
     setObjectName(QStringLiteral("customFieldSection"));
 
@@ -161,13 +162,7 @@ QCoro::Task<> CustomFieldSection::_loadCustomFields()
     std::optional<QList<CustomField>> fields;
     QString error;
     try {
-        const QList<RowMap> rows =
-            co_await DatabaseHelper::instance().customFieldsOfBreed(_breedId);
-        QList<CustomField> decoded;
-        decoded.reserve(rows.size());
-        for (const RowMap &row : rows)
-            decoded.append(CustomField::fromMap(row));
-        fields = std::move(decoded);
+        fields = co_await m_database.customFields(_breedId);
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }
@@ -204,7 +199,7 @@ QCoro::Task<> CustomFieldSection::_showCustomFieldDialog(std::optional<CustomFie
                 runDetached(self->_loadCustomFields(), QStringLiteral("Loading the custom fields"));
         },
     };
-    co_await CustomFieldDialog::open(this, std::move(field), std::move(setup));
+    co_await CustomFieldDialog::open(this, m_database, std::move(field), std::move(setup));
 }
 
 QCoro::Task<> CustomFieldSection::_deleteCustomField(CustomField field)
@@ -219,7 +214,7 @@ QCoro::Task<> CustomFieldSection::_deleteCustomField(CustomField field)
 
     QString error;
     try {
-        co_await DatabaseHelper::instance().deleteCustomField(field.id.value());
+        co_await m_database.deleteCustomField(field.id.value());
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class DatabaseHelper;
 class QLabel;
 class QVBoxLayout;
 
@@ -28,7 +29,8 @@ public:
         Empty, // a breed just inserted, which has none yet
     };
 
-    CustomFieldSection(qint64 breedId, Start start, QWidget *parent = nullptr);
+    CustomFieldSection(DatabaseHelper &database, qint64 breedId, Start start,
+                       QWidget *parent = nullptr);
 
     bool isLoading() const { return _isLoading; }
     // Tab leads from `previous` to the add button and on through the cards, in the order shown.
@@ -46,6 +48,7 @@ private:
     void keepFocusOutOfCards();
     void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     const qint64 _breedId;
     QList<CustomField> _customFields;
     bool _isLoading = false;

@@ -2,7 +2,9 @@
 
 #include "database/database_helper.h"
 #include "database/models/breed.h"
+#include "pages/breeds/breed_order.h"
 #include "pages/breeds/breed_row.h"
+#include "pages/unreadable_records.h"
 #include "toolkit/confirm_deletion.h"
 #include "toolkit/editor_launcher.h"
 #include "toolkit/floating_action_button.h"
@@ -19,8 +21,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -41,14 +41,6 @@ QLabel *makeHintLine(const QString &text)
     return label;
 }
 
-QString unreadableText(qsizetype count, const QString &firstError)
-{
-    return (count == 1
-                ? QStringLiteral("1 breed could not be read and is not listed.")
-                : QStringLiteral("%1 breeds could not be read and are not listed.").arg(count)) +
-           QStringLiteral(" First error: ") + firstError;
-}
-
 QString deletionQuestion(const QString &breedName)
 {
     return QStringLiteral("Are you sure you want to delete \"") + breedName +
@@ -60,8 +52,8 @@ QString deletionQuestion(const QString &breedName)
 
 } // namespace
 
-BreedsPage::BreedsPage(QWidget *parent)
-    : QWidget(parent), _body(new QStackedWidget), _loadingView(new QWidget),
+BreedsPage::BreedsPage(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), _body(new QStackedWidget), _loadingView(new QWidget),
       _emptyView(new QWidget), _failedView(makeHintLine({})), _problemText(new QLabel),
       _listView(new QScrollArea), _editorLauncher(new EditorLauncher(this))
 {
@@ -185,16 +177,11 @@ QCoro::Task<> BreedsPage::_fetchBreeds()
     std::optional<QString> problem;
     QString error;
     try {
-        DecodedRecords<Breed> decoded = co_await DatabaseHelper::instance().queryAllBreeds();
+        DecodedRecords<Breed> decoded = co_await m_database.breeds();
         if (decoded.firstError)
-            problem = unreadableText(decoded.unreadable, *decoded.firstError);
-        QList<Breed> sorted(std::make_move_iterator(decoded.records.begin()),
-                            std::make_move_iterator(decoded.records.end()));
-        // By UTF-16 code units, so every upper-case letter comes before every lower-case one.
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Breed &first, const Breed &second) {
-            return first.name < second.name;
-        });
-        breeds = std::move(sorted);
+            problem = unreadableText(decoded.unreadable, QLatin1StringView("breed"),
+                                     QLatin1StringView("breeds"), *decoded.firstError);
+        breeds = breedsByName(std::move(decoded.records));
     } catch (const std::exception &exception) {
         error = errorText(exception);
         problem = QStringLiteral("The breeds could not be loaded: ") + error;
@@ -221,7 +208,7 @@ QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
 
     QString error;
     try {
-        co_await DatabaseHelper::instance().deleteBreed(breed.id.value());
+        co_await m_database.deleteBreed(breed.id.value());
     } catch (const std::exception &exception) {
         error = errorText(exception);
     }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Breed;
+class DatabaseHelper;
 class EditorLauncher;
 class FloatingActionButton;
 class QLabel;
@@ -26,7 +27,7 @@ public:
     // Builds the breed editor page: for `breed`, or for a new breed when it is null.
     using EditorFactory = std::function<QWidget *(const Breed *breed)>;
 
-    explicit BreedsPage(QWidget *parent = nullptr);
+    explicit BreedsPage(DatabaseHelper &database, QWidget *parent = nullptr);
     ~BreedsPage() override;
 
     // The editor that a row and the add button open on the navigation stack. Until one is set
@@ -43,6 +44,7 @@ private:
     void openEditor(std::optional<Breed> breed);
     void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     EditorFactory _editorFactory;
     bool _isLoading = true;
     // What went wrong in the last load: unreadable rows, or the whole load.

@@ -3,7 +3,7 @@
 #include "backup/backup_check.h"
 #include "backup/backup_creator.h"
 #include "backup/backup_restorer.h"
-#include "backup/register_file.h"
+#include "backup/counts_text.h"
 #include "database/database_helper.h"
 #include "platform/clock.h"
 #include "platform/file_picker.h"
@@ -53,24 +53,16 @@ QString errorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-QString countsText(const RegisterCounts &counts)
-{
-    return QStringLiteral("%1 animals, %2 breeds, %3 custom fields, %4 custom field values")
-        .arg(counts.animals)
-        .arg(counts.breeds)
-        .arg(counts.customFields)
-        .arg(counts.customFieldValues);
-}
-
 QString documentsFolder()
 {
     StandardFolders *folders = PlatformServices::standardFolders();
     return folders ? folders->documentsFolder() : QString();
 }
 
-QCoro::Task<BackupSummary> backUpRegister(QString archive, ProgressMeter::Report report)
+QCoro::Task<BackupSummary> backUpRegister(DatabaseHelper &helper, QString archive,
+                                          ProgressMeter::Report report)
 {
-    const Database database = co_await DatabaseHelper::instance().db();
+    const Database database = co_await helper.db();
     // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
     auto made = createBackup(database, archive, report);
     BackupSummary summary = co_await std::move(made);
@@ -85,20 +77,19 @@ struct RestoreChoice
     RegisterCounts current;
 };
 
-QCoro::Task<RestoreChoice> checkBeforeRestore(QString archive, ProgressMeter::Report report)
+QCoro::Task<RestoreChoice> checkBeforeRestore(DatabaseHelper &helper, QString archive,
+                                              ProgressMeter::Report report)
 {
-    const Database database = co_await DatabaseHelper::instance().db();
     auto verified = verifyBackup(archive, report);
     VerifiedBackup backup = co_await std::move(verified);
-    auto counted =
-        database.run([](SqliteConnection &connection) { return countRegister(connection); });
-    const RegisterCounts current = co_await std::move(counted);
+    const RegisterCounts current = co_await helper.registerCounts();
     co_return RestoreChoice{std::move(backup), current};
 }
 
-QCoro::Task<RestoreSummary> restoreRegister(QString archive, ProgressMeter::Report report)
+QCoro::Task<RestoreSummary> restoreRegister(DatabaseHelper &helper, QString archive,
+                                            ProgressMeter::Report report)
 {
-    const Database database = co_await DatabaseHelper::instance().db();
+    const Database database = co_await helper.db();
     RestoreOptions options;
     options.progress = report;
     auto restored =
@@ -118,8 +109,8 @@ QLabel *valueLabel(const char *name)
 
 } // namespace
 
-DataSection::DataSection(QWidget *parent)
-    : QWidget(parent), _locationLabel(valueLabel("databaseLocationLabel")),
+DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), _locationLabel(valueLabel("databaseLocationLabel")),
       _sizeLabel(valueLabel("databaseSizeLabel")), _animalsLabel(valueLabel("animalCountLabel")),
       _lastBackupLabel(valueLabel("lastBackupLabel")),
       _statusLabel(valueLabel("backupStatusLabel")), _progressBar(new QProgressBar),
@@ -186,11 +177,9 @@ QCoro::Task<> DataSection::_loadInfo()
     QString location;
     qint64 animals = -1;
     try {
-        const Database database = co_await DatabaseHelper::instance().db();
-        location = database.path();
-        auto counted = database.run(
-            [](SqliteConnection &connection) { return countRegister(connection).animals; });
-        animals = co_await std::move(counted);
+        DatabaseHelper &database = m_database;
+        location = (co_await database.db()).path();
+        animals = (co_await database.registerCounts()).animals;
     } catch (const std::exception &) {
         // The details stay unknown; the buttons report the failure when pressed.
     }
@@ -226,7 +215,7 @@ QCoro::Task<> DataSection::_backUp()
         co_return;
 
     auto made = whileBusy(QStringLiteral("Backing up…"), QStringLiteral("Error backing up: "),
-                          backUpRegister(*archive, progressReport()));
+                          backUpRegister(m_database, *archive, progressReport()));
     const std::optional<BackupSummary> summary = co_await std::move(made);
     if (!summary)
         co_return;
@@ -256,7 +245,7 @@ QCoro::Task<> DataSection::_restore()
 
     auto checked = whileBusy(QStringLiteral("Checking the backup…"),
                              QStringLiteral("Error restoring backup: "),
-                             checkBeforeRestore(*archive, progressReport()));
+                             checkBeforeRestore(m_database, *archive, progressReport()));
     const std::optional<RestoreChoice> choice = co_await std::move(checked);
     if (!choice)
         co_return;
@@ -279,7 +268,7 @@ QCoro::Task<> DataSection::_restore()
 
     auto restored =
         whileBusy(QStringLiteral("Restoring…"), QStringLiteral("Error restoring backup: "),
-                  restoreRegister(*archive, progressReport()));
+                  restoreRegister(m_database, *archive, progressReport()));
     const std::optional<RestoreSummary> summary = co_await std::move(restored);
     if (!summary)
         co_return;

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Button;
+class DatabaseHelper;
 class QLabel;
 class QProgressBar;
 
@@ -23,7 +24,7 @@ class DataSection final : public QWidget
     Q_DISABLE_COPY_MOVE(DataSection)
 
 public:
-    explicit DataSection(QWidget *parent = nullptr);
+    explicit DataSection(DatabaseHelper &database, QWidget *parent = nullptr);
 
     bool isBusy() const { return _isBusy; }
 
@@ -46,6 +47,7 @@ private:
     void showLastBackup();
     void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     bool _isBusy = false;
     QLabel *_locationLabel;
     QLabel *_sizeLabel;

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString settingsTable = QStringLiteral("BreederSettings");
-
 std::optional<QString> absentWhenEmpty(const QString &text)
 {
     if (text.isEmpty())
@@ -32,8 +30,8 @@ QString errorText(const std::exception &error) { return QString::fromUtf8(error.
 
 } // namespace
 
-SettingsPage::SettingsPage(QWidget *parent)
-    : QWidget(parent), _layout(new QStackedLayout(this))
+SettingsPage::SettingsPage(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), _layout(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("settingsPage"));
 
@@ -98,7 +96,7 @@ QWidget *SettingsPage::buildForm()
     _saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
     connect(_saveButton, &QPushButton::clicked, this, [this] { _saveSettings(); });
     formLayout->addWidget(_saveButton);
-    auto *data = new DataSection;
+    auto *data = new DataSection(m_database);
     connect(data, &DataSection::registerReplaced, this, &SettingsPage::reloadAfterRestore);
     formLayout->addSpacing(16);
     formLayout->addWidget(data);
@@ -118,9 +116,7 @@ QCoro::Task<> SettingsPage::_loadSettings()
     std::optional<BreederSettings> settings;
     bool failed = false;
     try {
-        const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllRecords(settingsTable);
-        if (!rows.isEmpty())
-            settings = BreederSettings::fromMap(rows.first());
+        settings = co_await m_database.breederSettings();
     } catch (const std::exception &) {
         // A failed load is silent: the page offers an empty form.
         failed = true;
@@ -161,11 +157,11 @@ QCoro::Task<> SettingsPage::_saveSettings()
 
     QString error;
     try {
-        DatabaseHelper &database = DatabaseHelper::instance();
+        DatabaseHelper &database = m_database;
         if (lookUpRow) {
-            const QList<RowMap> rows = co_await database.queryAllRecords(settingsTable);
-            if (!rows.isEmpty())
-                id = BreederSettings::fromMap(rows.first()).id;
+            const std::optional<BreederSettings> stored = co_await database.breederSettings();
+            if (stored)
+                id = stored->id;
         }
         const BreederSettings settings(id, breederName, email, phone, address, website);
         if (id)

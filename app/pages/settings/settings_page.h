@@ -8,6 +8,7 @@
 #include <optional>
 
 class Button;
+class DatabaseHelper;
 class OutlinedTextField;
 class QStackedLayout;
 
@@ -20,7 +21,7 @@ class SettingsPage final : public QWidget
     Q_DISABLE_COPY_MOVE(SettingsPage)
 
 public:
-    explicit SettingsPage(QWidget *parent = nullptr);
+    explicit SettingsPage(DatabaseHelper &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return _isLoading; }
 
@@ -32,6 +33,7 @@ private:
     void reloadAfterRestore();
     void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     bool _isLoading = true;
     // A failed load leaves the page without knowing whether a row exists; the next save looks
     // again before it inserts, so the table never gains a second row that no page would show.
