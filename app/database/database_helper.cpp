@@ -249,6 +249,16 @@ QCoro::Task<qint64> DatabaseHelper::updateRecord(const BaseModel &record)
     return updateRow(record.tableName(), record.toMap());
 }
 
+QCoro::Task<qint64> DatabaseHelper::saveRecord(const BaseModel &record)
+{
+    // Taken now: the record need not outlive the call.
+    const std::optional<qint64> id = record.id;
+    auto saved = id ? updateRow(record.tableName(), record.toMap())
+                    : insertRow(record.tableName(), record.toMap());
+    const qint64 result = co_await std::move(saved);
+    co_return id.value_or(result);
+}
+
 QCoro::Task<qint64> DatabaseHelper::deleteRecord(QString table, qint64 id)
 {
     // Arguments are made before the awaits: GCC 12 cannot keep a braced list across one.

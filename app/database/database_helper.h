@@ -67,6 +67,8 @@ public:
     // changed. A record with a null id matches no row (the statement's "id = NULL" is never
     // true), so it changes nothing and yields 0.
     QCoro::Task<qint64> updateRecord(const BaseModel &record);
+    // Inserts the record when it has no id and rewrites its row when it has; yields its id.
+    QCoro::Task<qint64> saveRecord(const BaseModel &record);
     // Deletes the row of table with this id; yields 1, or 0 when there was none.
     QCoro::Task<qint64> deleteRecord(QString table, qint64 id);
     // Up to 10 animals of this sex whose name contains query, ordered by name. query is used

@@ -89,12 +89,12 @@ QCoro::Task<> runStartUp(AppHost &host)
     // which the shell has already asked for.
     QTimer::singleShot(0, app, [app = QPointer(app), database] {
         runDetached(reportDamage(app, database),
-                    QStringLiteral("Checking the database for damage failed"));
+                    QStringLiteral("Checking the database for damage"));
     });
 }
 
 void startApplication(AppHost &host)
 {
-    // The task runs on in the event loop; it reports its own failure, so nobody awaits it.
-    runReportingFailure(host);
+    // The task runs on in the event loop; it reports the start-up's failure itself.
+    runDetached(runReportingFailure(host), QStringLiteral("Starting the application"));
 }

@@ -6,8 +6,7 @@
 #include "pages/animal_details/parent_search_field.h"
 #include "pages/animal_details/pedigree_actions.h"
 #include "pages/animal_details/photo_section.h"
-#include "pages/breeds/breed_order.h"
-#include "pages/unreadable_records.h"
+#include "pages/breeds/offered_breeds.h"
 #include "toolkit/button.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
@@ -17,6 +16,7 @@
 #include "toolkit/dropdown_field.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
@@ -35,6 +35,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 struct SexChoice
@@ -50,11 +52,6 @@ constexpr SexChoice sexChoices[] = {
     {"m", "Male", "sexMale"},
     {"f", "Female", "sexFemale"},
 };
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QCoro::Task<QList<Animal>> searchParents(DatabaseHelper &database, QString text, QString sex)
 {
@@ -368,31 +365,29 @@ AnimalDetails::_buildSearchableDropdown(const QString &label, qint64 AnimalDetai
 
 QCoro::Task<> AnimalDetails::_loadInitialParentNames()
 {
+    struct Parent
+    {
+        qint64 id;
+        ParentSearchField *field;
+        QString AnimalDetailsState::*text;
+    };
     QPointer self(this);
-    const qint64 sireId = _state._sireId;
-    const qint64 damId = _state._damId;
+    const std::array parents{
+        Parent{_state._sireId, _sireField, &AnimalDetailsState::_sireSearchController},
+        Parent{_state._damId, _damField, &AnimalDetailsState::_damSearchController}};
     DatabaseHelper &database = m_database;
-    try {
-        if (sireId > 0) {
-            const std::optional<QString> name = co_await nameOfAnimal(database, sireId);
-            if (!self)
-                co_return;
-            if (name) {
-                _state._sireSearchController = *name;
-                _sireField->setText(*name);
-            }
+    for (const Parent &parent : parents) {
+        if (parent.id <= 0)
+            continue;
+        auto lookedUp = attempt(nameOfAnimal(database, parent.id));
+        WorkOutcome<std::optional<QString>> name = co_await std::move(lookedUp);
+        // A failed lookup leaves the field empty and the id chosen, and skips the dam's.
+        if (!self || name.hasFailed())
+            co_return;
+        if (const std::optional<QString> &found = name.value()) {
+            _state.*parent.text = *found;
+            parent.field->setText(*found);
         }
-        if (damId > 0) {
-            const std::optional<QString> name = co_await nameOfAnimal(database, damId);
-            if (!self)
-                co_return;
-            if (name) {
-                _state._damSearchController = *name;
-                _damField->setText(*name);
-            }
-        }
-    } catch (const std::exception &) {
-        // The field stays empty and the id stays chosen; a failed sire lookup skips the dam's.
     }
 }
 
@@ -411,28 +406,14 @@ void AnimalDetails::cancel()
 
 QCoro::Task<> AnimalDetails::_loadBreeds()
 {
-    QPointer self(this);
-    std::optional<QList<Breed>> breeds;
-    std::optional<QString> unreadable;
-    QString error;
-    try {
-        DecodedRecords<Breed> decoded = co_await m_database.breeds();
-        if (decoded.firstError)
-            unreadable = unreadableText(decoded.unreadable, QLatin1StringView("breed"),
-                                        QLatin1StringView("breeds"), *decoded.firstError);
-        breeds = breedsByName(std::move(decoded.records));
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto loaded = whileBusy(this, QStringLiteral("Error loading breeds: "), m_database.breeds());
+    std::optional<DecodedRecords<Breed>> decoded = co_await std::move(loaded);
+    if (!decoded)
         co_return;
-    if (!breeds) {
-        showMessage(QStringLiteral("Error loading breeds: ") + error);
-        co_return;
-    }
-    if (unreadable)
-        showMessage(*unreadable);
-    _state._breeds = *breeds;
+    OfferedBreeds offered = offeredBreeds(std::move(*decoded));
+    if (offered.unreadable)
+        showTransientMessage(this, *offered.unreadable);
+    _state._breeds = std::move(offered.breeds);
     showBreeds();
     if (_state._breedId)
         co_await _customFieldInputs->_loadCustomFields();
@@ -455,45 +436,28 @@ QCoro::Task<> AnimalDetails::_saveAnimal()
     if (_state._name.isEmpty())
         co_return;
     if (!_state._sex) {
-        showMessage(QStringLiteral("Please select a sex"));
+        showTransientMessage(this, QStringLiteral("Please select a sex"));
         co_return;
     }
     if (!_state._dateOfBirth) {
-        showMessage(QStringLiteral("Please select a date of birth"));
+        showTransientMessage(this, QStringLiteral("Please select a date of birth"));
         co_return;
     }
 
-    QPointer self(this);
-    _isSaving = true;
     // Everything the save writes is taken now, so edits made while it runs wait for the next.
+    // The save runs to its end when the page is closed meanwhile.
     const Animal animal = _state.animal();
     const QList<CustomValue> values =
         _state._breedId ? _customFieldInputs->valuesToSave() : QList<CustomValue>();
-
-    QString error;
-    std::optional<qint64> savedId;
-    try {
-        // The save runs to its end when the page is closed meanwhile.
-        DatabaseHelper &database = m_database;
-        savedId = co_await database.saveAnimal(animal, values);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto saved =
+        whileBusy(this, QStringLiteral("Error saving animal: "),
+                  m_database.saveAnimal(animal, values), [this](bool busy) { _isSaving = busy; });
+    const std::optional<qint64> id = co_await std::move(saved);
+    if (!id)
         co_return;
-    _isSaving = false;
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error saving animal: ") + error);
-        co_return;
-    }
-    _state._animalId = savedId;
+    _state._animalId = id;
     updateTitleBar();
-    showMessage(QStringLiteral("Animal saved successfully"));
+    showTransientMessage(this, QStringLiteral("Animal saved successfully"));
     if (NavigationStack *stack = NavigationStack::of(this); stack && stack->currentPage() == this)
         stack->pop(true);
-}
-
-void AnimalDetails::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
 }

@@ -54,7 +54,6 @@ private:
     void updateTabOrder();
     void savePressed();
     void cancel();
-    void showMessage(const QString &text);
 
     QCoro::Task<> _loadBreeds();
     QCoro::Task<> _selectDate();

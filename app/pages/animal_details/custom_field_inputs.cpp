@@ -8,6 +8,7 @@
 #include "toolkit/detached_task.h"
 #include "toolkit/dropdown_field.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
@@ -24,11 +25,6 @@ namespace {
 
 const QString storedDatePattern = QStringLiteral("yyyy-MM-dd");
 
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 // A value of a field whose kind has since become "date" may not read as a date; it is shown
 // as stored until a date is picked.
 QString dateShown(const QString &value)
@@ -37,12 +33,30 @@ QString dateShown(const QString &value)
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : value;
 }
 
-std::map<qint64, QString> valuesByField(const QList<CustomValue> &values)
+// The fields of a breed in display order, and the value the animal holds for each, by field id
+// (empty for none).
+struct FieldsAndValues
 {
-    std::map<qint64, QString> byField;
-    for (const CustomValue &value : values)
-        byField[value.customFieldId] = value.text;
-    return byField;
+    QList<CustomField> fields;
+    std::map<qint64, QString> values;
+};
+
+QCoro::Task<FieldsAndValues> readFieldsAndValues(DatabaseHelper &database, qint64 breedId,
+                                                 std::optional<qint64> animalId)
+{
+    FieldsAndValues read;
+    read.fields = co_await database.customFields(breedId);
+    for (const CustomField &field : std::as_const(read.fields))
+        read.values[field.id.value()] = QString();
+    if (animalId) {
+        const QList<CustomValue> stored = co_await database.customValues(*animalId);
+        for (const CustomValue &value : stored) {
+            if (const auto found = read.values.find(value.customFieldId);
+                found != read.values.end())
+                found->second = value.text;
+        }
+    }
+    co_return read;
 }
 
 } // namespace
@@ -76,36 +90,15 @@ QCoro::Task<> CustomFieldInputs::_loadCustomFields()
         co_return;
     }
 
-    QPointer self(this);
-    QList<CustomField> fields;
-    std::map<qint64, QString> values;
-    QString error;
-    try {
-        DatabaseHelper &database = m_database;
-        fields = co_await database.customFields(*breedId);
-        std::map<qint64, QString> stored;
-        if (animalId)
-            stored = valuesByField(co_await database.customValues(*animalId));
-        for (const CustomField &field : std::as_const(fields)) {
-            const qint64 id = field.id.value();
-            const auto found = stored.find(id);
-            values[id] = found != stored.end() ? found->second : QString();
-        }
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
-        co_return;
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error loading custom fields: ") + error);
-        co_return;
-    }
-    // The user has chosen another breed meanwhile; its own load shows its fields.
-    if (_state._breedId != breedId)
+    auto loaded = whileBusy(this, QStringLiteral("Error loading custom fields: "),
+                            readFieldsAndValues(m_database, *breedId, animalId));
+    std::optional<FieldsAndValues> read = co_await std::move(loaded);
+    // The user may have chosen another breed meanwhile; its own load shows its fields.
+    if (!read || _state._breedId != breedId)
         co_return;
 
-    _state._customFields = fields;
-    _state._customFieldControllers = values;
+    _state._customFields = std::move(read->fields);
+    _state._customFieldControllers = std::move(read->values);
     showInputs();
 }
 
@@ -113,16 +106,12 @@ QCoro::Task<> CustomFieldInputs::breedChanged()
 {
     QPointer self(this);
     if (const std::optional<qint64> animalId = _state._animalId) {
-        QString error;
-        try {
-            co_await m_database.deleteCustomValues(*animalId);
-        } catch (const std::exception &exception) {
-            error = errorText(exception);
-        }
+        auto cleared = whileBusy(this, QStringLiteral("Error clearing custom fields: "),
+                                 m_database.deleteCustomValues(*animalId));
+        // The fields of the new breed load whether or not the values went.
+        co_await std::move(cleared);
         if (!self)
             co_return;
-        if (!error.isEmpty())
-            showMessage(QStringLiteral("Error clearing custom fields: ") + error);
     }
     co_await _loadCustomFields();
 }
@@ -233,9 +222,4 @@ QWidget *CustomFieldInputs::buildDropdownInput(qint64 fieldId, const CustomField
     });
     _tabStops.append(comboBox);
     return input;
-}
-
-void CustomFieldInputs::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
 }

@@ -49,7 +49,6 @@ private:
     QWidget *buildDropdownInput(qint64 fieldId, const CustomField &field);
     QCoro::Task<> pickDate(qint64 fieldId, DateField *input);
     void showInputs();
-    void showMessage(const QString &text);
 
     DatabaseHelper &m_database;
     AnimalDetailsState &_state;

@@ -12,6 +12,7 @@
 #include "platform/platform_services.h"
 #include "platform/standard_folders.h"
 #include "toolkit/detached_task.h"
+#include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
 
 #include <QPointer>
@@ -27,11 +28,6 @@ bool hasPedigreeFile(const std::optional<QString> &path)
     return path && !path->isEmpty();
 }
 
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 QString pedigreeFolder()
 {
     StandardFolders *folders = PlatformServices::standardFolders();
@@ -39,6 +35,31 @@ QString pedigreeFolder()
     if (documents.isEmpty())
         throw PedigreeFileError(QStringLiteral("The documents folder could not be found"));
     return documents + QStringLiteral("/pedigrees");
+}
+
+// Writes the pedigree of animalId, headed `name`, into the pedigrees folder and then deletes the
+// file that `previous` names at that moment, unless it is the new one. Yields the new file.
+QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
+                                   std::function<std::optional<QString>()> previous)
+{
+    PedigreeData data = co_await assemblePedigree(database, animalId);
+    const QByteArray document = co_await renderPedigreeDocument(std::move(data), name);
+    const QString folder = pedigreeFolder();
+    co_await makeFolder(folder);
+    const QString path = pedigreeFilePath(folder, name, Clock::current().now().toMSecsSinceEpoch());
+    co_await writeWholeFile(path, document);
+    if (const std::optional<QString> replaced = previous();
+        hasPedigreeFile(replaced) && *replaced != path)
+        co_await removeFileIfPresent(*replaced);
+    co_return path;
+}
+
+QCoro::Task<> openWithSystem(QString path)
+{
+    FileOpener *opener = PlatformServices::fileOpener();
+    if (!opener)
+        throw std::runtime_error("This system offers no program to open files with");
+    co_await opener->openFile(path);
 }
 
 } // namespace
@@ -74,51 +95,50 @@ QCoro::Task<> PedigreeActions::_runChosenOption()
 QCoro::Task<> PedigreeActions::_generatePedigree()
 {
     if (!_state._animalId) {
-        _showMessage(QStringLiteral("Please save the animal before generating a pedigree"),
-                     TransientMessages::defaultDuration);
+        showTransientMessage(_page,
+                             QStringLiteral("Please save the animal before generating a pedigree"));
         co_return;
     }
 
     QPointer self(this);
+    QWidget *page = _page;
     const qint64 animalId = *_state._animalId;
-    const QString name = _state._name;
     // What the run stores and deletes once the page is gone; while it is shown, the current
     // values are used instead, so edits made meanwhile and other runs' files are respected.
     const Animal animalAtStart = _state.animal();
     DatabaseHelper &database = m_database;
-
-    QString path;
-    try {
-        PedigreeData data = co_await assemblePedigree(database, animalId);
-        const QByteArray document = co_await renderPedigreeDocument(std::move(data), name);
-
-        const QString folder = pedigreeFolder();
-        co_await makeFolder(folder);
-        path = pedigreeFilePath(folder, name, Clock::current().now().toMSecsSinceEpoch());
-        co_await writeWholeFile(path, document);
-
-        const std::optional<QString> previous =
-            self ? _state._pedigreePath : animalAtStart.pedigreePath;
-        if (hasPedigreeFile(previous) && *previous != path)
-            co_await removeFileIfPresent(*previous);
-
-        Animal animal = self ? _state.animal() : animalAtStart;
-        animal.pedigreePath = path;
-        if (self) {
-            _state._pedigreePath = path;
-            emit pedigreePathChanged();
-        }
-        co_await database.updateRecord(animal);
-    } catch (const std::exception &error) {
+    const auto failed = [self, page](const QString &failure) {
         if (self)
-            _showMessage(QStringLiteral("Error generating pedigree: ") + errorText(error),
-                         TransientMessages::defaultDuration);
+            showTransientMessage(page, QStringLiteral("Error generating pedigree: ") + failure);
+    };
+
+    auto writing = attempt(writePedigree(database, animalId, animalAtStart.name,
+                                         [self, this, atStart = animalAtStart.pedigreePath] {
+                                             return self ? _state._pedigreePath : atStart;
+                                         }));
+    WorkOutcome<QString> written = co_await std::move(writing);
+    if (written.hasFailed()) {
+        failed(written.failure());
+        co_return;
+    }
+    const QString path = written.value();
+    Animal animal = self ? _state.animal() : animalAtStart;
+    animal.pedigreePath = path;
+    if (self) {
+        _state._pedigreePath = path;
+        emit pedigreePathChanged();
+    }
+    auto storing = attempt(database.updateRecord(animal));
+    WorkOutcome<qint64> stored = co_await std::move(storing);
+    if (stored.hasFailed()) {
+        failed(stored.failure());
         co_return;
     }
     if (!self)
         co_return;
 
-    _showMessage(QStringLiteral("Pedigree saved to: ") + path, TransientMessages::longDuration);
+    showTransientMessage(page, QStringLiteral("Pedigree saved to: ") + path,
+                         TransientMessages::longDuration);
     runDetached(_openFile(path), QStringLiteral("Opening the pedigree"));
 }
 
@@ -126,7 +146,7 @@ QCoro::Task<> PedigreeActions::_openPedigree()
 {
     const std::optional<QString> path = _state._pedigreePath;
     if (!hasPedigreeFile(path)) {
-        _showMessage(QStringLiteral("No pedigree file found"), TransientMessages::defaultDuration);
+        showTransientMessage(_page, QStringLiteral("No pedigree file found"));
         co_return;
     }
     co_await _openFile(*path);
@@ -139,23 +159,8 @@ QCoro::Task<> PedigreeActions::_openFile(QString path)
     if (!self)
         co_return;
     if (!exists) {
-        _showMessage(QStringLiteral("Pedigree file no longer exists"),
-                     TransientMessages::defaultDuration);
+        showTransientMessage(_page, QStringLiteral("Pedigree file no longer exists"));
         co_return;
     }
-    try {
-        FileOpener *opener = PlatformServices::fileOpener();
-        if (!opener)
-            throw std::runtime_error("This system offers no program to open files with");
-        co_await opener->openFile(path);
-    } catch (const std::exception &error) {
-        if (self)
-            _showMessage(QStringLiteral("Error opening pedigree: ") + errorText(error),
-                         TransientMessages::defaultDuration);
-    }
-}
-
-void PedigreeActions::_showMessage(const QString &text, std::chrono::milliseconds duration)
-{
-    TransientMessages::of(_page)->showMessage(text, duration);
+    co_await whileBusy(_page, QStringLiteral("Error opening pedigree: "), openWithSystem(path));
 }

@@ -3,8 +3,6 @@
 #include <QCoroTask>
 #include <QObject>
 
-#include <chrono>
-
 class DatabaseHelper;
 class QWidget;
 struct AnimalDetailsState;
@@ -37,7 +35,6 @@ private:
     QCoro::Task<> _runChosenOption();
     // Opens the file at `path` unless it is gone, reporting a refused request.
     QCoro::Task<> _openFile(QString path);
-    void _showMessage(const QString &text, std::chrono::milliseconds duration);
 
     QWidget *_page;
     AnimalDetailsState &_state;

@@ -40,10 +40,10 @@ signals:
 
 private:
     QCoro::Task<> chooseImageSource();
-    QCoro::Task<> finishPick(std::optional<QString> chosen, QString error);
+    // Uses the image that pick yields, if any; a failed pick is reported.
+    QCoro::Task<> useChosen(QCoro::Task<std::optional<QString>> pick);
     QCoro::Task<> useImage(QString source);
     void setPhotoPath(std::optional<QString> path);
-    void showMessage(const QString &text);
 
     AnimalDetailsState &m_state;
     PhotoClock m_clock;

@@ -8,6 +8,7 @@
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
 #include "pages/unreadable_records.h"
+#include "toolkit/detached_task.h"
 #include "toolkit/editor_launcher.h"
 #include "toolkit/field_outline.h"
 #include "toolkit/floating_action_button.h"
@@ -15,6 +16,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/theme.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/typography.h"
@@ -27,6 +29,31 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+
+namespace {
+
+// The register's animals, ready to list, and what the page says of rows it could not read.
+struct LoadedAnimals
+{
+    std::shared_ptr<const AnimalStore> store;
+    std::optional<QString> unreadable;
+};
+
+QCoro::Task<LoadedAnimals> loadAnimals(DatabaseHelper &database)
+{
+    DecodedRecords<Animal> decoded = co_await database.animals();
+    LoadedAnimals loaded;
+    if (decoded.firstError)
+        loaded.unreadable = unreadableText(decoded.unreadable, QLatin1StringView("animal"),
+                                           QLatin1StringView("animals"), *decoded.firstError);
+    // Sorting a large register takes longer than a frame: it is done on the thread pool.
+    QFuture<std::shared_ptr<const AnimalStore>> built =
+        QtConcurrent::run(&AnimalStore::build, std::move(decoded.records));
+    loaded.store = co_await std::move(built);
+    co_return loaded;
+}
+
+} // namespace
 
 Animals::Animals(DatabaseHelper &database, QWidget *parent)
     : QWidget(parent), m_database(database), _model(new AnimalListModel(this)),
@@ -97,10 +124,10 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     _addButton->hide();
     connect(_addButton, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
 
-    connect(_editorLauncher, &EditorLauncher::editorClosed, this, [this] { _fetchAnimals(); });
+    connect(_editorLauncher, &EditorLauncher::editorClosed, this, &Animals::reload);
 
     showRows();
-    _fetchAnimals();
+    reload();
 }
 
 Animals::~Animals() = default;
@@ -192,35 +219,29 @@ QCoro::Task<> Animals::_fetchAnimals()
 {
     QPointer self(this);
     ++_loadsRunning;
-    std::shared_ptr<const AnimalStore> store;
-    std::optional<QString> problem;
-    try {
-        DecodedRecords<Animal> decoded = co_await m_database.animals();
-        if (decoded.firstError)
-            problem = unreadableText(decoded.unreadable, QLatin1StringView("animal"),
-                                     QLatin1StringView("animals"), *decoded.firstError);
-        // Sorting a large register takes longer than a frame: it is done on the thread pool.
-        QFuture<std::shared_ptr<const AnimalStore>> built =
-            QtConcurrent::run(&AnimalStore::build, std::move(decoded.records));
-        store = co_await std::move(built);
-    } catch (const std::exception &error) {
-        problem =
-            QStringLiteral("The animals could not be loaded: ") + QString::fromUtf8(error.what());
-    }
+    auto loading = attempt(loadAnimals(m_database));
+    WorkOutcome<LoadedAnimals> outcome = co_await std::move(loading);
     if (!self)
         co_return;
 
     // A load that fails as a whole keeps what the list showed before.
-    _loadFailed = !store;
-    _loadProblem = problem;
-    if (store) {
+    _loadFailed = outcome.hasFailed();
+    if (_loadFailed) {
+        _loadProblem = QStringLiteral("The animals could not be loaded: ") + outcome.failure();
+    } else {
+        _loadProblem = outcome.value().unreadable;
         // Photos are looked for afresh, in case a file went or changed since the last load.
         _thumbnails->clear();
-        _model->setStore(std::move(store));
+        _model->setStore(std::move(outcome.value().store));
     }
     showRows();
     --_loadsRunning;
     emit loadFinished();
+}
+
+void Animals::reload()
+{
+    runDetached(_fetchAnimals(), QStringLiteral("Loading the animals"));
 }
 
 void Animals::openEditor(std::optional<Animal> animal)

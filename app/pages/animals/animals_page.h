@@ -54,6 +54,7 @@ private:
     void rememberTopRow();
     void restoreTopRow();
     QCoro::Task<> _fetchAnimals();
+    void reload();
     void openEditor(std::optional<Animal> animal);
 
     DatabaseHelper &m_database;

@@ -5,12 +5,12 @@
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -120,39 +120,17 @@ QCoro::Task<> BreedDetails::_saveBreed()
     if (_isSaving || !_formKey.validate())
         co_return;
 
-    QPointer self(this);
-    _isSaving = true;
     const Breed breed(_breedId, _nameController->text().trimmed(),
                       absentWhenEmpty(_descriptionController->text().trimmed()));
-
-    std::optional<qint64> insertedId;
-    QString error;
-    try {
-        DatabaseHelper &database = m_database;
-        if (breed.id)
-            co_await database.updateRecord(breed);
-        else
-            insertedId = co_await database.insertRecord(breed);
-    } catch (const std::exception &exception) {
-        error = QString::fromUtf8(exception.what());
-    }
-    if (!self)
+    auto saved = whileBusy(this, QStringLiteral("Error saving breed: "),
+                           m_database.saveRecord(breed), [this](bool busy) { _isSaving = busy; });
+    const std::optional<qint64> id = co_await std::move(saved);
+    if (!id)
         co_return;
-
-    _isSaving = false;
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error saving breed: ") + error);
-        co_return;
-    }
-    if (insertedId) {
-        _breedId = insertedId;
+    if (!_breedId) {
+        _breedId = id;
         _titleBar->setTitle(titleFor(_breedId));
         showCustomFieldSection(false);
     }
-    showMessage(QStringLiteral("Breed saved successfully"));
-}
-
-void BreedDetails::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
+    showTransientMessage(this, QStringLiteral("Breed saved successfully"));
 }

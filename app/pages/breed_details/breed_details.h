@@ -34,7 +34,6 @@ private:
     QWidget *buildForm();
     void showCustomFieldSection(bool loadFields);
     QCoro::Task<> _saveBreed();
-    void showMessage(const QString &text);
 
     DatabaseHelper &m_database;
     std::optional<qint64> _breedId;

@@ -6,6 +6,7 @@
 #include "toolkit/dropdown_field.h"
 #include "toolkit/modal_dialog.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/theme.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
@@ -26,12 +27,6 @@ QLabel *makeOptionsHeading()
     palette.setColor(QPalette::WindowText, Theme::scheme().onSurfaceVariant);
     heading->setPalette(palette);
     return heading;
-}
-
-void showMessageIn(QWidget *window, const QString &text)
-{
-    if (window)
-        TransientMessages::of(window)->showMessage(text);
 }
 
 } // namespace
@@ -120,11 +115,12 @@ QCoro::Task<> CustomFieldDialog::_save()
     // A second press must not insert the field twice.
     if (_isSaving)
         co_return;
-    QPointer<QWidget> window(this->window());
+    // The messages go to the window, which stays when the dialog closes during the save.
+    QWidget *window = this->window();
 
     const QString fieldName = _nameController->text().trimmed();
     if (fieldName.isEmpty()) {
-        showMessageIn(window, QStringLiteral("Field name is required"));
+        showTransientMessage(window, QStringLiteral("Field name is required"));
         co_return;
     }
     const CustomFieldType type = chosenType();
@@ -133,9 +129,10 @@ QCoro::Task<> CustomFieldDialog::_save()
         options = parseDropdownOptions(_optionsController->text());
         const QString unstorable = firstUnstorableOption(*options);
         if (!unstorable.isEmpty()) {
-            showMessageIn(window, QStringLiteral("The option \"%1\" cannot hold \"|\": put each "
-                                                 "option on a line of its own")
-                                      .arg(unstorable));
+            showTransientMessage(window,
+                                 QStringLiteral("The option \"%1\" cannot hold \"|\": put each "
+                                                "option on a line of its own")
+                                     .arg(unstorable));
             co_return;
         }
     }
@@ -143,26 +140,15 @@ QCoro::Task<> CustomFieldDialog::_save()
                                  type, options, _includeInPedigree->isChecked(),
                                  _field ? _field->displayOrder : _setup.newDisplayOrder());
     const std::function<void()> saved = _setup.saved;
-    // The save ends even when the dialog is closed meanwhile.
-    DatabaseHelper &database = m_database;
 
     QPointer self(this);
-    _isSaving = true;
-    QString error;
-    try {
-        if (definition.id)
-            co_await database.updateRecord(definition);
-        else
-            co_await database.insertRecord(definition);
-    } catch (const std::exception &exception) {
-        error = QString::fromUtf8(exception.what());
-    }
-    if (self)
-        _isSaving = false;
-    if (!error.isEmpty()) {
-        showMessageIn(window, QStringLiteral("Error saving field: ") + error);
+    auto stored = whileBusy(window, QStringLiteral("Error saving field: "),
+                            m_database.saveRecord(definition), [self](bool busy) {
+                                if (self)
+                                    self->_isSaving = busy;
+                            });
+    if (!co_await std::move(stored))
         co_return;
-    }
     if (self && _dialog)
         _dialog->finish(true);
     if (saved)

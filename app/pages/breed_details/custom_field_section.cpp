@@ -7,6 +7,7 @@
 #include "toolkit/detached_task.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
+#include "toolkit/page_work.h"
 #include "toolkit/progress_indicator.h"
 #include "toolkit/theme.h"
 #include "toolkit/transient_messages.h"
@@ -20,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QLabel *makeHeading()
 {
@@ -159,23 +155,16 @@ QCoro::Task<> CustomFieldSection::_loadCustomFields()
 {
     QPointer self(this);
     setLoading(true);
-    std::optional<QList<CustomField>> fields;
-    QString error;
-    try {
-        fields = co_await m_database.customFields(_breedId);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
+    auto loaded = whileBusy(this, QStringLiteral("Error loading custom fields: "),
+                            m_database.customFields(_breedId));
+    std::optional<QList<CustomField>> fields = co_await std::move(loaded);
     if (!self)
         co_return;
-
     if (fields) {
         _customFields = std::move(*fields);
         showCards();
     }
     setLoading(false);
-    if (!fields)
-        showMessage(QStringLiteral("Error loading custom fields: ") + error);
 }
 
 QCoro::Task<> CustomFieldSection::_addCustomField()
@@ -212,24 +201,10 @@ QCoro::Task<> CustomFieldSection::_deleteCustomField(CustomField field)
     if (!confirmed || !self)
         co_return;
 
-    QString error;
-    try {
-        co_await m_database.deleteCustomField(field.id.value());
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto deleted = whileBusy(this, QStringLiteral("Error deleting field: "),
+                             m_database.deleteCustomField(field.id.value()));
+    if (!co_await std::move(deleted))
         co_return;
-
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error deleting field: ") + error);
-        co_return;
-    }
     runDetached(_loadCustomFields(), QStringLiteral("Loading the custom fields"));
-    showMessage(QStringLiteral("Custom field deleted successfully"));
-}
-
-void CustomFieldSection::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
+    showTransientMessage(this, QStringLiteral("Custom field deleted successfully"));
 }

@@ -46,7 +46,6 @@ private:
     void showCards();
     void applyTabOrder();
     void keepFocusOutOfCards();
-    void showMessage(const QString &text);
 
     DatabaseHelper &m_database;
     const qint64 _breedId;

@@ -2,14 +2,15 @@
 
 #include "database/database_helper.h"
 #include "database/models/breed.h"
-#include "pages/breeds/breed_order.h"
 #include "pages/breeds/breed_row.h"
-#include "pages/unreadable_records.h"
+#include "pages/breeds/offered_breeds.h"
 #include "toolkit/confirm_deletion.h"
 #include "toolkit/editor_launcher.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/icons.h"
+#include "toolkit/detached_task.h"
 #include "toolkit/navigation_stack.h"
+#include "toolkit/page_work.h"
 #include "toolkit/progress_indicator.h"
 #include "toolkit/theme.h"
 #include "toolkit/title_bar.h"
@@ -23,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QLabel *makeHintLine(const QString &text)
 {
@@ -115,8 +111,8 @@ BreedsPage::BreedsPage(DatabaseHelper &database, QWidget *parent)
 
     showBreeds({});
     setLoading(true);
-    connect(_editorLauncher, &EditorLauncher::editorClosed, this, [this] { _fetchBreeds(); });
-    _fetchBreeds();
+    connect(_editorLauncher, &EditorLauncher::editorClosed, this, &BreedsPage::reload);
+    reload();
 }
 
 BreedsPage::~BreedsPage() = default;
@@ -162,7 +158,9 @@ void BreedsPage::showBreeds(const QList<Breed> &breeds)
         auto *row = new BreedRow(breed.name, breed.description.value_or(QString()));
         row->setOpenable(static_cast<bool>(_editorFactory));
         connect(row, &BreedRow::openRequested, this, [this, breed] { openEditor(breed); });
-        connect(row, &BreedRow::deleteRequested, this, [this, breed] { _deleteBreed(breed); });
+        connect(row, &BreedRow::deleteRequested, this, [this, breed] {
+            runDetached(_deleteBreed(breed), QStringLiteral("Deleting a breed"));
+        });
         rowsLayout->addWidget(row);
     }
     rowsLayout->addStretch();
@@ -173,29 +171,22 @@ QCoro::Task<> BreedsPage::_fetchBreeds()
 {
     QPointer self(this);
     setLoading(true);
-    std::optional<QList<Breed>> breeds;
-    std::optional<QString> problem;
-    QString error;
-    try {
-        DecodedRecords<Breed> decoded = co_await m_database.breeds();
-        if (decoded.firstError)
-            problem = unreadableText(decoded.unreadable, QLatin1StringView("breed"),
-                                     QLatin1StringView("breeds"), *decoded.firstError);
-        breeds = breedsByName(std::move(decoded.records));
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-        problem = QStringLiteral("The breeds could not be loaded: ") + error;
-    }
+    auto loaded = attempt(m_database.breeds());
+    WorkOutcome<DecodedRecords<Breed>> outcome = co_await std::move(loaded);
     if (!self)
         co_return;
 
-    _loadFailed = !breeds;
-    _loadProblem = problem;
-    if (breeds)
-        showBreeds(*breeds);
+    _loadFailed = outcome.hasFailed();
+    if (_loadFailed) {
+        _loadProblem = QStringLiteral("The breeds could not be loaded: ") + outcome.failure();
+    } else {
+        const OfferedBreeds offered = offeredBreeds(std::move(outcome.value()));
+        _loadProblem = offered.unreadable;
+        showBreeds(offered.breeds);
+    }
     setLoading(false);
-    if (!breeds)
-        showMessage(QStringLiteral("Error loading breeds: ") + error);
+    if (_loadFailed)
+        showTransientMessage(this, QStringLiteral("Error loading breeds: ") + outcome.failure());
 }
 
 QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
@@ -206,21 +197,12 @@ QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
     if (!confirmed || !self)
         co_return;
 
-    QString error;
-    try {
-        co_await m_database.deleteBreed(breed.id.value());
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto deleted = whileBusy(this, QStringLiteral("Error deleting breed: "),
+                             m_database.deleteBreed(breed.id.value()));
+    if (!co_await std::move(deleted))
         co_return;
-
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error deleting breed: ") + error);
-        co_return;
-    }
-    _fetchBreeds();
-    showMessage(QStringLiteral("Breed deleted successfully"));
+    reload();
+    showTransientMessage(this, QStringLiteral("Breed deleted successfully"));
 }
 
 void BreedsPage::openEditor(std::optional<Breed> breed)
@@ -230,7 +212,7 @@ void BreedsPage::openEditor(std::optional<Breed> breed)
     _editorLauncher->open([this, breed] { return _editorFactory(breed ? &*breed : nullptr); });
 }
 
-void BreedsPage::showMessage(const QString &text)
+void BreedsPage::reload()
 {
-    TransientMessages::of(this)->showMessage(text);
+    runDetached(_fetchBreeds(), QStringLiteral("Loading the breeds"));
 }

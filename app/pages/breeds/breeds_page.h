@@ -40,9 +40,9 @@ private:
     void setLoading(bool loading);
     void showBreeds(const QList<Breed> &breeds);
     QCoro::Task<> _fetchBreeds();
+    void reload();
     QCoro::Task<> _deleteBreed(Breed breed);
     void openEditor(std::optional<Breed> breed);
-    void showMessage(const QString &text);
 
     DatabaseHelper &m_database;
     EditorFactory _editorFactory;

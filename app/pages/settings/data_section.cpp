@@ -13,6 +13,7 @@
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/modal_dialog.h"
+#include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
@@ -46,11 +47,6 @@ QDateTime lastBackup()
 void setLastBackup(const QDateTime &time)
 {
     QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova")).setValue(lastBackupKey, time);
-}
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 QString documentsFolder()
@@ -96,6 +92,29 @@ QCoro::Task<RestoreSummary> restoreRegister(DatabaseHelper &helper, QString arch
         restoreBackup(database, archive,
                       QDir(documentsFolder()).filePath(QStringLiteral("animal_images")), options);
     co_return co_await std::move(restored);
+}
+
+// Where the register lies and how many animals it holds; each stays unknown when it cannot be
+// read, and the buttons report the failure when pressed.
+struct RegisterDetails
+{
+    std::optional<QString> location;
+    std::optional<qint64> animals;
+};
+
+QCoro::Task<RegisterDetails> readDetails(DatabaseHelper &database)
+{
+    RegisterDetails details;
+    auto opened = attempt(database.db());
+    WorkOutcome<Database> open = co_await std::move(opened);
+    if (open.hasFailed())
+        co_return details;
+    details.location = open.value().path();
+    auto counted = attempt(database.registerCounts());
+    WorkOutcome<RegisterCounts> counts = co_await std::move(counted);
+    if (!counts.hasFailed())
+        details.animals = counts.value().animals;
+    co_return details;
 }
 
 QLabel *valueLabel(const char *name)
@@ -163,33 +182,26 @@ DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
     connect(&_progressTimer, &QTimer::timeout, this,
             [this] { _progressBar->setValue(_progress->load()); });
     connect(_backUpButton, &QPushButton::clicked, this,
-            [this] { runDetached(_backUp(), QStringLiteral("Backing up failed")); });
+            [this] { runDetached(_backUp(), QStringLiteral("Backing up")); });
     connect(_restoreButton, &QPushButton::clicked, this,
-            [this] { runDetached(_restore(), QStringLiteral("Restoring failed")); });
+            [this] { runDetached(_restore(), QStringLiteral("Restoring")); });
 
     showLastBackup();
-    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
+    runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
 }
 
 QCoro::Task<> DataSection::_loadInfo()
 {
     QPointer self(this);
-    QString location;
-    qint64 animals = -1;
-    try {
-        DatabaseHelper &database = m_database;
-        location = (co_await database.db()).path();
-        animals = (co_await database.registerCounts()).animals;
-    } catch (const std::exception &) {
-        // The details stay unknown; the buttons report the failure when pressed.
-    }
+    const RegisterDetails details = co_await readDetails(m_database);
     if (!self)
         co_return;
     const QString unknown = QStringLiteral("Unknown");
-    _locationLabel->setText(location.isEmpty() ? unknown : QDir::toNativeSeparators(location));
-    _sizeLabel->setText(
-        location.isEmpty() ? unknown : QLocale().formattedDataSize(QFileInfo(location).size()));
-    _animalsLabel->setText(animals < 0 ? unknown : QString::number(animals));
+    const std::optional<QString> &location = details.location;
+    _locationLabel->setText(location ? QDir::toNativeSeparators(*location) : unknown);
+    _sizeLabel->setText(location ? QLocale().formattedDataSize(QFileInfo(*location).size())
+                                 : unknown);
+    _animalsLabel->setText(details.animals ? QString::number(*details.animals) : unknown);
 }
 
 QCoro::Task<> DataSection::_backUp()
@@ -199,7 +211,8 @@ QCoro::Task<> DataSection::_backUp()
     QPointer self(this);
     FileSaver *saver = PlatformServices::fileSaver();
     if (!saver) {
-        showMessage(QStringLiteral("Error backing up: the save dialog is not available"));
+        showTransientMessage(this,
+                             QStringLiteral("Error backing up: the save dialog is not available"));
         co_return;
     }
     const QString suggested =
@@ -214,8 +227,9 @@ QCoro::Task<> DataSection::_backUp()
     if (!self || !archive)
         co_return;
 
-    auto made = whileBusy(QStringLiteral("Backing up…"), QStringLiteral("Error backing up: "),
-                          backUpRegister(m_database, *archive, progressReport()));
+    auto made = whileBusy(this, QStringLiteral("Error backing up: "),
+                          backUpRegister(m_database, *archive, progressReport()),
+                          busyShowing(QStringLiteral("Backing up…")));
     const std::optional<BackupSummary> summary = co_await std::move(made);
     if (!summary)
         co_return;
@@ -223,7 +237,7 @@ QCoro::Task<> DataSection::_backUp()
     QString message = QStringLiteral("Backup saved to: ") + QDir::toNativeSeparators(*archive);
     if (summary->missingPhotos > 0)
         message += QStringLiteral(" (%1 photos were missing)").arg(summary->missingPhotos);
-    showMessage(message);
+    showTransientMessage(this, message);
 }
 
 QCoro::Task<> DataSection::_restore()
@@ -233,7 +247,8 @@ QCoro::Task<> DataSection::_restore()
     QPointer self(this);
     FilePicker *picker = PlatformServices::filePicker();
     if (!picker) {
-        showMessage(QStringLiteral("Error restoring backup: the open dialog is not available"));
+        showTransientMessage(
+            this, QStringLiteral("Error restoring backup: the open dialog is not available"));
         co_return;
     }
     const QList<FileFilter> filters{
@@ -243,9 +258,9 @@ QCoro::Task<> DataSection::_restore()
     if (!self || !archive)
         co_return;
 
-    auto checked = whileBusy(QStringLiteral("Checking the backup…"),
-                             QStringLiteral("Error restoring backup: "),
-                             checkBeforeRestore(m_database, *archive, progressReport()));
+    auto checked = whileBusy(this, QStringLiteral("Error restoring backup: "),
+                             checkBeforeRestore(m_database, *archive, progressReport()),
+                             busyShowing(QStringLiteral("Checking the backup…")));
     const std::optional<RestoreChoice> choice = co_await std::move(checked);
     if (!choice)
         co_return;
@@ -266,36 +281,23 @@ QCoro::Task<> DataSection::_restore()
     if (!self || !answer || !answer->toBool())
         co_return;
 
-    auto restored =
-        whileBusy(QStringLiteral("Restoring…"), QStringLiteral("Error restoring backup: "),
-                  restoreRegister(m_database, *archive, progressReport()));
+    auto restored = whileBusy(this, QStringLiteral("Error restoring backup: "),
+                              restoreRegister(m_database, *archive, progressReport()),
+                              busyShowing(QStringLiteral("Restoring…")));
     const std::optional<RestoreSummary> summary = co_await std::move(restored);
     if (!summary)
         co_return;
     emit registerReplaced();
-    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
-    showMessage(QStringLiteral("Backup restored: %1 animals").arg(summary->counts.animals));
+    runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
+    showTransientMessage(
+        this, QStringLiteral("Backup restored: %1 animals").arg(summary->counts.animals));
 }
 
-template <typename T>
-QCoro::Task<std::optional<T>> DataSection::whileBusy(QString status, QString failure,
-                                                     QCoro::Task<T> work)
+std::function<void(bool)> DataSection::busyShowing(const QString &status)
 {
-    QPointer self(this);
-    setBusy(true, status);
-    std::optional<T> result;
-    std::optional<QString> error;
-    try {
-        result = co_await std::move(work);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
-        co_return std::nullopt;
-    setBusy(false);
-    if (error)
-        showMessage(failure + *error);
-    co_return result;
+    return [this, status](bool busy) {
+        setBusy(busy, status);
+    };
 }
 
 ProgressMeter::Report DataSection::progressReport() const
@@ -327,9 +329,4 @@ void DataSection::showLastBackup()
     _lastBackupLabel->setText(last.isValid()
                                   ? QLocale().toString(last.toLocalTime(), QLocale::ShortFormat)
                                   : QStringLiteral("Never"));
-}
-
-void DataSection::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
 }

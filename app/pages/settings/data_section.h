@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
-#include <optional>
 
 class Button;
 class DatabaseHelper;
@@ -36,16 +36,13 @@ private:
     QCoro::Task<> _loadInfo();
     QCoro::Task<> _backUp();
     QCoro::Task<> _restore();
-    // Runs work while the section shows status and its bar; a failure is shown after failure,
-    // in the transient messages. Nothing when the work failed or the section went meanwhile.
-    template <typename T>
-    QCoro::Task<std::optional<T>> whileBusy(QString status, QString failure, QCoro::Task<T> work);
+    // What follows the busy state of work that shows status and the bar while it runs.
+    std::function<void(bool)> busyShowing(const QString &status);
     // Reports a share done into _progress, from any thread.
     ProgressMeter::Report progressReport() const;
     // Disables both buttons and shows the bar with status while busy.
     void setBusy(bool busy, const QString &status = {});
     void showLastBackup();
-    void showMessage(const QString &text);
 
     DatabaseHelper &m_database;
     bool _isBusy = false;

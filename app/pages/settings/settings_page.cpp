@@ -6,6 +6,7 @@
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/progress_indicator.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
@@ -26,7 +27,18 @@ std::optional<QString> absentWhenEmpty(const QString &text)
     return text;
 }
 
-QString errorText(const std::exception &error) { return QString::fromUtf8(error.what()); }
+// Stores settings in the breeder's row and yields its id. A page whose load failed does not know
+// whether a row exists: it looks first, so the table never gains a second row no page would show.
+QCoro::Task<qint64> storeSettings(DatabaseHelper &database, BreederSettings settings,
+                                  bool lookUpRow)
+{
+    if (lookUpRow) {
+        const std::optional<BreederSettings> stored = co_await database.breederSettings();
+        if (stored)
+            settings.id = stored->id;
+    }
+    co_return co_await database.saveRecord(settings);
+}
 
 } // namespace
 
@@ -45,7 +57,7 @@ SettingsPage::SettingsPage(DatabaseHelper &database, QWidget *parent)
     _layout->addWidget(buildForm());
     _layout->setCurrentIndex(0);
 
-    _loadSettings();
+    runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings"));
 }
 
 QWidget *SettingsPage::buildForm()
@@ -94,7 +106,9 @@ QWidget *SettingsPage::buildForm()
 
     _saveButton = new Button(QStringLiteral("Save Settings"));
     _saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
-    connect(_saveButton, &QPushButton::clicked, this, [this] { _saveSettings(); });
+    connect(_saveButton, &QPushButton::clicked, this, [this] {
+        runDetached(_saveSettings(), QStringLiteral("Saving the breeder settings"));
+    });
     formLayout->addWidget(_saveButton);
     auto *data = new DataSection(m_database);
     connect(data, &DataSection::registerReplaced, this, &SettingsPage::reloadAfterRestore);
@@ -113,19 +127,15 @@ QWidget *SettingsPage::buildForm()
 QCoro::Task<> SettingsPage::_loadSettings()
 {
     QPointer self(this);
-    std::optional<BreederSettings> settings;
-    bool failed = false;
-    try {
-        settings = co_await m_database.breederSettings();
-    } catch (const std::exception &) {
-        // A failed load is silent: the page offers an empty form.
-        failed = true;
-    }
+    auto loaded = attempt(m_database.breederSettings());
+    WorkOutcome<std::optional<BreederSettings>> outcome = co_await std::move(loaded);
     if (!self)
         co_return;
 
-    _loadFailed = failed;
-    if (settings) {
+    // A failed load is silent: the page offers an empty form.
+    _loadFailed = outcome.hasFailed();
+    if (const std::optional<BreederSettings> settings =
+            _loadFailed ? std::nullopt : outcome.value()) {
         _settingsId = settings->id;
         _nameController->setText(settings->breederName);
         _emailController->setText(settings->email.value_or(QString()));
@@ -143,47 +153,24 @@ QCoro::Task<> SettingsPage::_saveSettings()
     if (_isSaving || !_formKey.validate())
         co_return;
 
-    QPointer self(this);
-    _isSaving = true;
-    _saveButton->setEnabled(false);
-
     const bool lookUpRow = !_settingsId && _loadFailed;
-    std::optional<qint64> id = _settingsId;
-    const QString breederName = _nameController->text();
-    const auto email = absentWhenEmpty(_emailController->text());
-    const auto phone = absentWhenEmpty(_phoneController->text());
-    const auto address = absentWhenEmpty(_addressController->text());
-    const auto website = absentWhenEmpty(_websiteController->text());
+    const BreederSettings settings(
+        _settingsId, _nameController->text(), absentWhenEmpty(_emailController->text()),
+        absentWhenEmpty(_phoneController->text()), absentWhenEmpty(_addressController->text()),
+        absentWhenEmpty(_websiteController->text()));
 
-    QString error;
-    try {
-        DatabaseHelper &database = m_database;
-        if (lookUpRow) {
-            const std::optional<BreederSettings> stored = co_await database.breederSettings();
-            if (stored)
-                id = stored->id;
-        }
-        const BreederSettings settings(id, breederName, email, phone, address, website);
-        if (id)
-            co_await database.updateRecord(settings);
-        else
-            id = co_await database.insertRecord(settings);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto saved = whileBusy(this, QStringLiteral("Error saving settings: "),
+                           storeSettings(m_database, settings, lookUpRow), [this](bool busy) {
+                               _isSaving = busy;
+                               _saveButton->setEnabled(!busy);
+                           });
+    const std::optional<qint64> id = co_await std::move(saved);
+    if (!id)
         co_return;
-
-    _isSaving = false;
-    _saveButton->setEnabled(true);
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error saving settings: ") + error);
-        co_return;
-    }
     _settingsId = id;
     if (lookUpRow)
         _loadFailed = false;
-    showMessage(QStringLiteral("Settings saved successfully"));
+    showTransientMessage(this, QStringLiteral("Settings saved successfully"));
 }
 
 void SettingsPage::reloadAfterRestore()
@@ -192,10 +179,5 @@ void SettingsPage::reloadAfterRestore()
     for (OutlinedTextField *field : {_nameController, _emailController, _phoneController,
                                      _addressController, _websiteController})
         field->setText(QString());
-    runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings failed"));
-}
-
-void SettingsPage::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
+    runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings"));
 }

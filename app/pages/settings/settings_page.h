@@ -31,7 +31,6 @@ private:
     QCoro::Task<> _saveSettings();
     // After a restore the form shows the restored register's breeder.
     void reloadAfterRestore();
-    void showMessage(const QString &text);
 
     DatabaseHelper &m_database;
     bool _isLoading = true;
