@@ -2,7 +2,6 @@
 
 #include "database/database_helper.h"
 #include "database/models/custom_field.h"
-#include "pages/animal_details/animal_details_state.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
 #include "toolkit/detached_task.h"
@@ -61,9 +60,8 @@ QCoro::Task<FieldsAndValues> readFieldsAndValues(DatabaseHelper &database, qint6
 
 } // namespace
 
-CustomFieldInputs::CustomFieldInputs(DatabaseHelper &database, AnimalDetailsState &state,
-                                     QWidget *parent)
-    : QWidget(parent), m_database(database), _state(state), _inputsLayout(new QVBoxLayout)
+CustomFieldInputs::CustomFieldInputs(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), m_inputsLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("customFieldInputs"));
     auto *layout = new QVBoxLayout(this);
@@ -73,19 +71,41 @@ CustomFieldInputs::CustomFieldInputs(DatabaseHelper &database, AnimalDetailsStat
     title->setObjectName(QStringLiteral("breedDetailsTitle"));
     title->setFont(Typography::font(Typography::Role::TitleLarge));
     layout->addWidget(title);
-    _inputsLayout->setContentsMargins(0, 0, 0, 0);
-    _inputsLayout->setSpacing(16);
-    layout->addLayout(_inputsLayout);
+    m_inputsLayout->setContentsMargins(0, 0, 0, 0);
+    m_inputsLayout->setSpacing(16);
+    layout->addLayout(m_inputsLayout);
     showInputs();
 }
 
-QCoro::Task<> CustomFieldInputs::_loadCustomFields()
+QCoro::Task<> CustomFieldInputs::_loadCustomFields(std::optional<qint64> breedId,
+                                                   std::optional<qint64> animalId)
 {
-    const std::optional<qint64> breedId = _state._breedId;
-    const std::optional<qint64> animalId = _state._animalId;
+    m_breedId = breedId;
+    return showFieldsOf(breedId, animalId);
+}
+
+QCoro::Task<> CustomFieldInputs::breedChanged(std::optional<qint64> breedId,
+                                              std::optional<qint64> animalId)
+{
+    QPointer self(this);
+    m_breedId = breedId;
+    if (animalId) {
+        auto cleared = whileBusy(this, QStringLiteral("Error clearing custom fields: "),
+                                 m_database.deleteCustomValues(*animalId));
+        // The fields of the new breed load whether or not the values went.
+        co_await std::move(cleared);
+        if (!self)
+            co_return;
+    }
+    co_await showFieldsOf(breedId, animalId);
+}
+
+QCoro::Task<> CustomFieldInputs::showFieldsOf(std::optional<qint64> breedId,
+                                              std::optional<qint64> animalId)
+{
     if (!breedId) {
-        _state._customFields.clear();
-        _state._customFieldControllers.clear();
+        m_fields.clear();
+        m_values.clear();
         showInputs();
         co_return;
     }
@@ -94,54 +114,39 @@ QCoro::Task<> CustomFieldInputs::_loadCustomFields()
                             readFieldsAndValues(m_database, *breedId, animalId));
     std::optional<FieldsAndValues> read = co_await std::move(loaded);
     // The user may have chosen another breed meanwhile; its own load shows its fields.
-    if (!read || _state._breedId != breedId)
+    if (!read || m_breedId != breedId)
         co_return;
 
-    _state._customFields = std::move(read->fields);
-    _state._customFieldControllers = std::move(read->values);
+    m_fields = std::move(read->fields);
+    m_values = std::move(read->values);
     showInputs();
-}
-
-QCoro::Task<> CustomFieldInputs::breedChanged()
-{
-    QPointer self(this);
-    if (const std::optional<qint64> animalId = _state._animalId) {
-        auto cleared = whileBusy(this, QStringLiteral("Error clearing custom fields: "),
-                                 m_database.deleteCustomValues(*animalId));
-        // The fields of the new breed load whether or not the values went.
-        co_await std::move(cleared);
-        if (!self)
-            co_return;
-    }
-    co_await _loadCustomFields();
 }
 
 QList<CustomValue> CustomFieldInputs::valuesToSave() const
 {
     QList<CustomValue> values;
-    for (const CustomField &field : _state._customFields) {
+    for (const CustomField &field : m_fields) {
         // Until the fields of a newly chosen breed have loaded, the inputs are the former
         // breed's, whose values the breed change has just deleted.
-        if (field.breedId != _state._breedId)
+        if (field.breedId != m_breedId)
             continue;
         const qint64 id = field.id.value_or(0);
-        const auto found = _state._customFieldControllers.find(id);
-        values.append(
-            {id, found != _state._customFieldControllers.end() ? found->second : QString()});
+        const auto found = m_values.find(id);
+        values.append({id, found != m_values.end() ? found->second : QString()});
     }
     return values;
 }
 
 void CustomFieldInputs::showInputs()
 {
-    while (QLayoutItem *item = _inputsLayout->takeAt(0)) {
+    while (QLayoutItem *item = m_inputsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    _tabStops.clear();
-    for (const CustomField &field : std::as_const(_state._customFields))
-        _inputsLayout->addWidget(_buildCustomFieldInput(field));
-    setVisible(!_state._customFields.isEmpty());
+    m_tabStops.clear();
+    for (const CustomField &field : std::as_const(m_fields))
+        m_inputsLayout->addWidget(_buildCustomFieldInput(field));
+    setVisible(!m_fields.isEmpty());
     emit inputsChanged();
 }
 
@@ -161,10 +166,10 @@ QWidget *CustomFieldInputs::_buildCustomFieldInput(const CustomField &field)
     auto *input = new OutlinedTextField(
         field.fieldName, field.fieldType == CustomFieldType::number ? Kind::Number : Kind::Plain);
     input->setObjectName(QStringLiteral("customField%1").arg(id));
-    input->setText(_state._customFieldControllers[id]);
+    input->setText(m_values[id]);
     connect(input, &OutlinedTextField::textChanged, this,
-            [this, id](const QString &text) { _state._customFieldControllers[id] = text; });
-    _tabStops.append(input->editor());
+            [this, id](const QString &text) { m_values[id] = text; });
+    m_tabStops.append(input->editor());
     return input;
 }
 
@@ -173,19 +178,18 @@ QWidget *CustomFieldInputs::buildDateInput(qint64 fieldId, const CustomField &fi
     auto *input = new DateField(field.fieldName);
     input->setObjectName(QStringLiteral("customField%1").arg(fieldId));
     input->setPlaceholder(QStringLiteral("Click to select"));
-    input->setDisplayText(dateShown(_state._customFieldControllers[fieldId]));
+    input->setDisplayText(dateShown(m_values[fieldId]));
     connect(input, &QAbstractButton::clicked, this, [this, fieldId, input] {
         runDetached(pickDate(fieldId, input), QStringLiteral("Picking a date"));
     });
-    _tabStops.append(input);
+    m_tabStops.append(input);
     return input;
 }
 
 QCoro::Task<> CustomFieldInputs::pickDate(qint64 fieldId, DateField *input)
 {
     QPointer field(input);
-    const QDate stored =
-        QDate::fromString(_state._customFieldControllers[fieldId], storedDatePattern);
+    const QDate stored = QDate::fromString(m_values[fieldId], storedDatePattern);
     const std::optional<QDate> picked =
         co_await DatePickerDialog::pick(input, stored.isValid() ? stored : QDate::currentDate(),
                                         QDate(1900, 1, 1), QDate(2100, 1, 1));
@@ -193,7 +197,7 @@ QCoro::Task<> CustomFieldInputs::pickDate(qint64 fieldId, DateField *input)
     if (!field || !picked)
         co_return;
     const QString value = picked->toString(storedDatePattern);
-    _state._customFieldControllers[fieldId] = value;
+    m_values[fieldId] = value;
     field->setDisplayText(dateShown(value));
 }
 
@@ -207,7 +211,7 @@ QWidget *CustomFieldInputs::buildDropdownInput(qint64 fieldId, const CustomField
     for (const QString &option : options)
         comboBox->addItem(option, option);
 
-    const QString value = _state._customFieldControllers[fieldId];
+    const QString value = m_values[fieldId];
     int shown = value.isEmpty() ? 0 : comboBox->findData(value);
     if (shown < 0) {
         // The options were edited since the value was stored: it stays, and is shown, until
@@ -218,8 +222,8 @@ QWidget *CustomFieldInputs::buildDropdownInput(qint64 fieldId, const CustomField
     }
     comboBox->setCurrentIndex(shown);
     connect(comboBox, &QComboBox::activated, this, [this, fieldId, comboBox](int index) {
-        _state._customFieldControllers[fieldId] = comboBox->itemData(index).toString();
+        m_values[fieldId] = comboBox->itemData(index).toString();
     });
-    _tabStops.append(comboBox);
+    m_tabStops.append(comboBox);
     return input;
 }

@@ -1,7 +1,6 @@
 #include "pages/animal_details/pedigree_actions.h"
 
 #include "database/database_helper.h"
-#include "pages/animal_details/animal_details_state.h"
 #include "pages/animal_details/pedigree_file_name.h"
 #include "pages/animal_details/pedigree_files.h"
 #include "pages/animal_details/pedigree_options_dialog.h"
@@ -15,6 +14,7 @@
 #include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -64,10 +64,14 @@ QCoro::Task<> openWithSystem(QString path)
 
 } // namespace
 
-PedigreeActions::PedigreeActions(QWidget *page, AnimalDetailsState &state, DatabaseHelper &database)
-    : QObject(page), _page(page), _state(state), m_database(database)
+PedigreeActions::PedigreeActions(QWidget *page, QAbstractButton *trigger, DatabaseHelper &database,
+                                 std::optional<QString> pedigreePath,
+                                 std::function<Animal()> animal)
+    : QObject(page), m_page(page), m_database(database), _pedigreePath(std::move(pedigreePath)),
+      m_animal(std::move(animal))
 {
     setObjectName(QStringLiteral("pedigreeActions"));
+    connect(trigger, &QAbstractButton::clicked, this, &PedigreeActions::_showPedigreeOptions);
 }
 
 void PedigreeActions::_showPedigreeOptions()
@@ -79,7 +83,7 @@ QCoro::Task<> PedigreeActions::_runChosenOption()
 {
     QPointer self(this);
     const std::optional<PedigreeOption> option =
-        co_await choosePedigreeOption(_page, hasPedigreeFile(_state._pedigreePath));
+        co_await choosePedigreeOption(m_page, hasPedigreeFile(_pedigreePath));
     if (!self || !option)
         co_return;
     switch (*option) {
@@ -94,18 +98,18 @@ QCoro::Task<> PedigreeActions::_runChosenOption()
 
 QCoro::Task<> PedigreeActions::_generatePedigree()
 {
-    if (!_state._animalId) {
-        showTransientMessage(_page,
+    // What the run stores and deletes once the page is gone; while it is shown, the current
+    // values are used instead, so edits made meanwhile and other runs' files are respected.
+    const Animal animalAtStart = m_animal();
+    if (!animalAtStart.id) {
+        showTransientMessage(m_page,
                              QStringLiteral("Please save the animal before generating a pedigree"));
         co_return;
     }
 
     QPointer self(this);
-    QWidget *page = _page;
-    const qint64 animalId = *_state._animalId;
-    // What the run stores and deletes once the page is gone; while it is shown, the current
-    // values are used instead, so edits made meanwhile and other runs' files are respected.
-    const Animal animalAtStart = _state.animal();
+    QWidget *page = m_page;
+    const qint64 animalId = *animalAtStart.id;
     DatabaseHelper &database = m_database;
     const auto failed = [self, page](const QString &failure) {
         if (self)
@@ -114,7 +118,7 @@ QCoro::Task<> PedigreeActions::_generatePedigree()
 
     auto writing = attempt(writePedigree(database, animalId, animalAtStart.name,
                                          [self, this, atStart = animalAtStart.pedigreePath] {
-                                             return self ? _state._pedigreePath : atStart;
+                                             return self ? _pedigreePath : atStart;
                                          }));
     WorkOutcome<QString> written = co_await std::move(writing);
     if (written.hasFailed()) {
@@ -122,10 +126,10 @@ QCoro::Task<> PedigreeActions::_generatePedigree()
         co_return;
     }
     const QString path = written.value();
-    Animal animal = self ? _state.animal() : animalAtStart;
+    Animal animal = self ? m_animal() : animalAtStart;
     animal.pedigreePath = path;
     if (self) {
-        _state._pedigreePath = path;
+        _pedigreePath = path;
         emit pedigreePathChanged();
     }
     auto storing = attempt(database.updateRecord(animal));
@@ -144,9 +148,9 @@ QCoro::Task<> PedigreeActions::_generatePedigree()
 
 QCoro::Task<> PedigreeActions::_openPedigree()
 {
-    const std::optional<QString> path = _state._pedigreePath;
+    const std::optional<QString> path = _pedigreePath;
     if (!hasPedigreeFile(path)) {
-        showTransientMessage(_page, QStringLiteral("No pedigree file found"));
+        showTransientMessage(m_page, QStringLiteral("No pedigree file found"));
         co_return;
     }
     co_await _openFile(*path);
@@ -159,8 +163,8 @@ QCoro::Task<> PedigreeActions::_openFile(QString path)
     if (!self)
         co_return;
     if (!exists) {
-        showTransientMessage(_page, QStringLiteral("Pedigree file no longer exists"));
+        showTransientMessage(m_page, QStringLiteral("Pedigree file no longer exists"));
         co_return;
     }
-    co_await whileBusy(_page, QStringLiteral("Error opening pedigree: "), openWithSystem(path));
+    co_await whileBusy(m_page, QStringLiteral("Error opening pedigree: "), openWithSystem(path));
 }

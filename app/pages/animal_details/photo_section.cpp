@@ -1,6 +1,5 @@
 #include "pages/animal_details/photo_section.h"
 
-#include "pages/animal_details/animal_details_state.h"
 #include "pages/animal_details/photo_box.h"
 #include "platform/file_picker.h"
 #include "platform/image_picker.h"
@@ -64,9 +63,9 @@ QCoro::Task<QString> copyIntoPhotos(QString source, PhotoClock clock)
 
 } // namespace
 
-PhotoSection::PhotoSection(AnimalDetailsState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_clock([] { return std::chrono::system_clock::now(); }),
-      m_box(new PhotoBox),
+PhotoSection::PhotoSection(std::optional<QString> photoPath, QWidget *parent)
+    : QWidget(parent), _photoPath(std::move(photoPath)),
+      m_clock([] { return std::chrono::system_clock::now(); }), m_box(new PhotoBox),
       m_removeButton(new Button(QStringLiteral("Remove Photo"), Button::Kind::Text))
 {
     setObjectName(QStringLiteral("photoSection"));
@@ -86,8 +85,8 @@ PhotoSection::PhotoSection(AnimalDetailsState &state, QWidget *parent)
     connect(m_removeButton, &QAbstractButton::clicked, this,
             [this] { setPhotoPath(std::nullopt); });
 
-    m_box->setPhotoPath(m_state._photoPath);
-    m_removeButton->setVisible(m_state._photoPath.has_value());
+    m_box->setPhotoPath(_photoPath);
+    m_removeButton->setVisible(_photoPath.has_value());
 }
 
 void PhotoSection::setClock(PhotoClock clock)
@@ -153,8 +152,8 @@ QCoro::Task<std::optional<QString>> PhotoSection::_saveImageToAppStorage(QString
 
 void PhotoSection::setPhotoPath(std::optional<QString> path)
 {
-    m_state._photoPath = std::move(path);
-    m_box->setPhotoPath(m_state._photoPath);
-    m_removeButton->setVisible(m_state._photoPath.has_value());
+    _photoPath = std::move(path);
+    m_box->setPhotoPath(_photoPath);
+    m_removeButton->setVisible(_photoPath.has_value());
     emit photoPathChanged();
 }
