@@ -37,13 +37,13 @@ private:
 
     DatabaseHelper &m_database;
     std::optional<qint64> _breedId;
-    bool _isSaving = false;
+    bool m_isSaving = false;
 
-    TitleBar *_titleBar;
-    QVBoxLayout *_formLayout = nullptr;
-    OutlinedTextField *_nameController = nullptr;
-    OutlinedTextField *_descriptionController = nullptr;
-    Button *_saveButton = nullptr;
-    CustomFieldSection *_customFieldSection = nullptr;
-    FormValidator _formKey;
+    TitleBar *m_titleBar;
+    QVBoxLayout *m_formLayout = nullptr;
+    OutlinedTextField *m_nameController = nullptr;
+    OutlinedTextField *m_descriptionController = nullptr;
+    Button *m_saveButton = nullptr;
+    CustomFieldSection *m_customFieldSection = nullptr;
+    FormValidator m_formKey;
 };

@@ -38,7 +38,7 @@ QCoro::Task<> CustomFieldDialog::open(QWidget *anchor, DatabaseHelper &database,
     dialog->setTitle(field ? QStringLiteral("Edit Custom Field")
                            : QStringLiteral("Add Custom Field"));
     auto *content = new CustomFieldDialog(database, std::move(field), std::move(setup));
-    content->_dialog = dialog;
+    content->m_dialog = dialog;
     dialog->setContent(content);
     dialog->addAnswerButton(QStringLiteral("Cancel"), false);
     Button *save = dialog->addButton(QStringLiteral("Save"));
@@ -51,47 +51,48 @@ QCoro::Task<> CustomFieldDialog::open(QWidget *anchor, DatabaseHelper &database,
 
 CustomFieldDialog::CustomFieldDialog(DatabaseHelper &database, std::optional<CustomField> field,
                                      Setup setup)
-    : m_database(database), _field(std::move(field)), _setup(std::move(setup)),
-      _nameController(new OutlinedTextField(QStringLiteral("Field Name *"))),
-      _typeField(new DropdownField(QStringLiteral("Field Type"))),
-      _optionsHeading(makeOptionsHeading()),
-      _optionsController(new OutlinedTextField(QString(), OutlinedTextField::InputKind::MultiLine)),
-      _includeInPedigree(new QCheckBox(QStringLiteral("Include in Pedigree")))
+    : m_database(database), m_field(std::move(field)), m_setup(std::move(setup)),
+      m_nameController(new OutlinedTextField(QStringLiteral("Field Name *"))),
+      m_typeField(new DropdownField(QStringLiteral("Field Type"))),
+      m_optionsHeading(makeOptionsHeading()),
+      m_optionsController(
+          new OutlinedTextField(QString(), OutlinedTextField::InputKind::MultiLine)),
+      m_includeInPedigree(new QCheckBox(QStringLiteral("Include in Pedigree")))
 {
     setObjectName(QStringLiteral("customFieldDialog"));
     // Room for a name and an option of a few words on one line.
     setMinimumWidth(360);
-    _nameController->setObjectName(QStringLiteral("fieldNameField"));
-    _typeField->setObjectName(QStringLiteral("fieldTypeField"));
-    _optionsHeading->setObjectName(QStringLiteral("optionsHeading"));
-    _optionsController->setObjectName(QStringLiteral("optionsField"));
-    _optionsController->setHint(QStringLiteral("Option 1\nOption 2\nOption 3"));
-    _optionsController->setVisibleLines(5);
-    _includeInPedigree->setObjectName(QStringLiteral("includeInPedigreeBox"));
+    m_nameController->setObjectName(QStringLiteral("fieldNameField"));
+    m_typeField->setObjectName(QStringLiteral("fieldTypeField"));
+    m_optionsHeading->setObjectName(QStringLiteral("optionsHeading"));
+    m_optionsController->setObjectName(QStringLiteral("optionsField"));
+    m_optionsController->setHint(QStringLiteral("Option 1\nOption 2\nOption 3"));
+    m_optionsController->setVisibleLines(5);
+    m_includeInPedigree->setObjectName(QStringLiteral("includeInPedigreeBox"));
 
-    QComboBox *types = _typeField->comboBox();
+    QComboBox *types = m_typeField->comboBox();
     for (CustomFieldType type : customFieldTypes)
         types->addItem(customFieldTypeLabel(type), static_cast<int>(type));
-    if (_field) {
-        _nameController->setText(_field->fieldName);
-        types->setCurrentIndex(types->findData(static_cast<int>(_field->fieldType)));
-        _optionsController->setText(
-            dropdownOptionsText(_field->dropdownOptions.value_or(QStringList())));
-        _includeInPedigree->setChecked(_field->includeInPedigree);
+    if (m_field) {
+        m_nameController->setText(m_field->fieldName);
+        types->setCurrentIndex(types->findData(static_cast<int>(m_field->fieldType)));
+        m_optionsController->setText(
+            dropdownOptionsText(m_field->dropdownOptions.value_or(QStringList())));
+        m_includeInPedigree->setChecked(m_field->includeInPedigree);
     }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     for (QWidget *item :
-         {static_cast<QWidget *>(_nameController), static_cast<QWidget *>(_typeField),
-          static_cast<QWidget *>(_optionsHeading), static_cast<QWidget *>(_optionsController),
-          static_cast<QWidget *>(_includeInPedigree)})
+         {static_cast<QWidget *>(m_nameController), static_cast<QWidget *>(m_typeField),
+          static_cast<QWidget *>(m_optionsHeading), static_cast<QWidget *>(m_optionsController),
+          static_cast<QWidget *>(m_includeInPedigree)})
         layout->addWidget(item);
 
     showOptionsForType();
     connect(types, &QComboBox::currentIndexChanged, this, &CustomFieldDialog::showOptionsForType);
-    if (auto *nameEditor = qobject_cast<QLineEdit *>(_nameController->editor())) {
+    if (auto *nameEditor = qobject_cast<QLineEdit *>(m_nameController->editor())) {
         connect(nameEditor, &QLineEdit::returnPressed, this,
                 [this] { runDetached(_save(), QStringLiteral("Saving the custom field")); });
     }
@@ -99,26 +100,26 @@ CustomFieldDialog::CustomFieldDialog(DatabaseHelper &database, std::optional<Cus
 
 CustomFieldType CustomFieldDialog::chosenType() const
 {
-    return static_cast<CustomFieldType>(_typeField->comboBox()->currentData().toInt());
+    return static_cast<CustomFieldType>(m_typeField->comboBox()->currentData().toInt());
 }
 
 // Hidden rather than cleared: choosing Dropdown again brings back what the options held.
 void CustomFieldDialog::showOptionsForType()
 {
     const bool dropdown = chosenType() == CustomFieldType::dropdown;
-    _optionsHeading->setVisible(dropdown);
-    _optionsController->setVisible(dropdown);
+    m_optionsHeading->setVisible(dropdown);
+    m_optionsController->setVisible(dropdown);
 }
 
 QCoro::Task<> CustomFieldDialog::_save()
 {
     // A second press must not insert the field twice.
-    if (_isSaving)
+    if (m_isSaving)
         co_return;
     // The messages go to the window, which stays when the dialog closes during the save.
     QWidget *window = this->window();
 
-    const QString fieldName = _nameController->text().trimmed();
+    const QString fieldName = m_nameController->text().trimmed();
     if (fieldName.isEmpty()) {
         showTransientMessage(window, QStringLiteral("Field name is required"));
         co_return;
@@ -126,7 +127,7 @@ QCoro::Task<> CustomFieldDialog::_save()
     const CustomFieldType type = chosenType();
     std::optional<QStringList> options;
     if (type == CustomFieldType::dropdown) {
-        options = parseDropdownOptions(_optionsController->text());
+        options = parseDropdownOptions(m_optionsController->text());
         const QString unstorable = firstUnstorableOption(*options);
         if (!unstorable.isEmpty()) {
             showTransientMessage(window,
@@ -136,21 +137,21 @@ QCoro::Task<> CustomFieldDialog::_save()
             co_return;
         }
     }
-    const CustomField definition(_field ? _field->id : std::nullopt, _setup.breedId, fieldName,
-                                 type, options, _includeInPedigree->isChecked(),
-                                 _field ? _field->displayOrder : _setup.newDisplayOrder());
-    const std::function<void()> saved = _setup.saved;
+    const CustomField definition(m_field ? m_field->id : std::nullopt, m_setup.breedId, fieldName,
+                                 type, options, m_includeInPedigree->isChecked(),
+                                 m_field ? m_field->displayOrder : m_setup.newDisplayOrder());
+    const std::function<void()> saved = m_setup.saved;
 
     QPointer self(this);
     auto stored = whileBusy(window, QStringLiteral("Error saving field: "),
                             m_database.saveRecord(definition), [self](bool busy) {
                                 if (self)
-                                    self->_isSaving = busy;
+                                    self->m_isSaving = busy;
                             });
     if (!co_await std::move(stored))
         co_return;
-    if (self && _dialog)
-        _dialog->finish(true);
+    if (self && m_dialog)
+        m_dialog->finish(true);
     if (saved)
         saved();
 }

@@ -50,14 +50,14 @@ private:
     QCoro::Task<> _save();
 
     DatabaseHelper &m_database;
-    std::optional<CustomField> _field;
-    Setup _setup;
-    QPointer<ModalDialog> _dialog;
-    bool _isSaving = false;
+    std::optional<CustomField> m_field;
+    Setup m_setup;
+    QPointer<ModalDialog> m_dialog;
+    bool m_isSaving = false;
 
-    OutlinedTextField *_nameController;
-    DropdownField *_typeField;
-    QLabel *_optionsHeading;
-    OutlinedTextField *_optionsController;
-    QCheckBox *_includeInPedigree;
+    OutlinedTextField *m_nameController;
+    DropdownField *m_typeField;
+    QLabel *m_optionsHeading;
+    OutlinedTextField *m_optionsController;
+    QCheckBox *m_includeInPedigree;
 };

@@ -49,8 +49,8 @@ QLabel *makeEmptyHint()
 
 CustomFieldSection::CustomFieldSection(DatabaseHelper &database, qint64 breedId, Start start,
                                        QWidget *parent)
-    : QWidget(parent), m_database(database), _breedId(breedId), _loadingView(new QWidget),
-      _emptyView(makeEmptyHint()), _cards(new QWidget), _cardsLayout(new QVBoxLayout(_cards))
+    : QWidget(parent), m_database(database), _breedId(breedId), m_loadingView(new QWidget),
+      m_emptyView(makeEmptyHint()), m_cards(new QWidget), m_cardsLayout(new QVBoxLayout(m_cards))
 {
     setObjectName(QStringLiteral("customFieldSection"));
 
@@ -59,29 +59,29 @@ CustomFieldSection::CustomFieldSection(DatabaseHelper &database, qint64 breedId,
     addButton->setObjectName(QStringLiteral("addCustomFieldButton"));
     connect(addButton, &QAbstractButton::clicked, this,
             [this] { runDetached(_addCustomField(), QStringLiteral("Adding a custom field")); });
-    _addButton = addButton;
+    m_addButton = addButton;
 
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->addWidget(makeHeading(), 1);
     headingRow->addWidget(addButton);
 
-    auto *loadingLayout = new QVBoxLayout(_loadingView);
+    auto *loadingLayout = new QVBoxLayout(m_loadingView);
     auto *progress = new ProgressIndicator;
     progress->setObjectName(QStringLiteral("customFieldsLoading"));
     loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
 
-    _cards->setObjectName(QStringLiteral("customFieldCards"));
-    _cardsLayout->setContentsMargins(0, 0, 0, 0);
-    _cardsLayout->setSpacing(8);
+    m_cards->setObjectName(QStringLiteral("customFieldCards"));
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(8);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addLayout(headingRow);
-    layout->addWidget(_loadingView);
-    layout->addWidget(_emptyView);
-    layout->addWidget(_cards);
+    layout->addWidget(m_loadingView);
+    layout->addWidget(m_emptyView);
+    layout->addWidget(m_cards);
 
     setLoading(start == Start::Load);
     if (start == Start::Load) {
@@ -95,18 +95,18 @@ CustomFieldSection::CustomFieldSection(DatabaseHelper &database, qint64 breedId,
 
 void CustomFieldSection::placeInTabOrderAfter(QWidget *previous)
 {
-    _previousInTabOrder = previous;
+    m_previousInTabOrder = previous;
     applyTabOrder();
 }
 
 void CustomFieldSection::applyTabOrder()
 {
-    QWidget *previous = _previousInTabOrder;
+    QWidget *previous = m_previousInTabOrder;
     if (previous) {
-        setTabOrder(previous, _addButton);
+        setTabOrder(previous, m_addButton);
     }
-    previous = _addButton;
-    const auto cards = _cards->findChildren<CustomFieldCard *>();
+    previous = m_addButton;
+    const auto cards = m_cards->findChildren<CustomFieldCard *>();
     for (CustomFieldCard *card : cards) {
         setTabOrder(previous, card->editButton());
         setTabOrder(card->editButton(), card->deleteButton());
@@ -118,27 +118,27 @@ void CustomFieldSection::applyTabOrder()
 // rather than jumping elsewhere on the page.
 void CustomFieldSection::keepFocusOutOfCards()
 {
-    if (_cards->isAncestorOf(QApplication::focusWidget()))
-        _addButton->setFocus(Qt::OtherFocusReason);
+    if (m_cards->isAncestorOf(QApplication::focusWidget()))
+        m_addButton->setFocus(Qt::OtherFocusReason);
 }
 
 void CustomFieldSection::setLoading(bool loading)
 {
     if (loading)
         keepFocusOutOfCards();
-    _isLoading = loading;
-    _loadingView->setVisible(loading);
-    _emptyView->setVisible(!loading && _customFields.isEmpty());
-    _cards->setVisible(!loading && !_customFields.isEmpty());
+    m_isLoading = loading;
+    m_loadingView->setVisible(loading);
+    m_emptyView->setVisible(!loading && m_customFields.isEmpty());
+    m_cards->setVisible(!loading && !m_customFields.isEmpty());
 }
 
 void CustomFieldSection::showCards()
 {
     keepFocusOutOfCards();
-    const auto oldCards = _cards->findChildren<CustomFieldCard *>();
+    const auto oldCards = m_cards->findChildren<CustomFieldCard *>();
     for (CustomFieldCard *card : oldCards)
         delete card;
-    for (const CustomField &field : std::as_const(_customFields)) {
+    for (const CustomField &field : std::as_const(m_customFields)) {
         auto *card = new CustomFieldCard(field);
         connect(card, &CustomFieldCard::editRequested, this, [this, field] {
             runDetached(_editCustomField(field), QStringLiteral("Editing a custom field"));
@@ -146,7 +146,7 @@ void CustomFieldSection::showCards()
         connect(card, &CustomFieldCard::deleteRequested, this, [this, field] {
             runDetached(_deleteCustomField(field), QStringLiteral("Deleting a custom field"));
         });
-        _cardsLayout->addWidget(card);
+        m_cardsLayout->addWidget(card);
     }
     applyTabOrder();
 }
@@ -161,7 +161,7 @@ QCoro::Task<> CustomFieldSection::_loadCustomFields()
     if (!self)
         co_return;
     if (fields) {
-        _customFields = std::move(*fields);
+        m_customFields = std::move(*fields);
         showCards();
     }
     setLoading(false);
@@ -182,7 +182,7 @@ QCoro::Task<> CustomFieldSection::_showCustomFieldDialog(std::optional<CustomFie
     QPointer self(this);
     CustomFieldDialog::Setup setup{
         _breedId,
-        [self] { return self ? qint64(self->_customFields.size()) : qint64(0); },
+        [self] { return self ? qint64(self->m_customFields.size()) : qint64(0); },
         [self] {
             if (self)
                 runDetached(self->_loadCustomFields(), QStringLiteral("Loading the custom fields"));

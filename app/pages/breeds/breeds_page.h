@@ -34,7 +34,7 @@ public:
     // the page offers no way to open an editor: the add button is hidden and rows do not open.
     void setEditorFactory(EditorFactory factory);
 
-    bool isLoading() const { return _isLoading; }
+    bool isLoading() const { return m_isLoading; }
 
 private:
     void setLoading(bool loading);
@@ -45,18 +45,18 @@ private:
     void openEditor(std::optional<Breed> breed);
 
     DatabaseHelper &m_database;
-    EditorFactory _editorFactory;
-    bool _isLoading = true;
+    EditorFactory m_editorFactory;
+    bool m_isLoading = true;
     // What went wrong in the last load: unreadable rows, or the whole load.
-    std::optional<QString> _loadProblem;
-    bool _loadFailed = false;
+    std::optional<QString> m_loadProblem;
+    bool m_loadFailed = false;
 
-    QStackedWidget *_body;
-    QWidget *_loadingView;
-    QWidget *_emptyView;
-    QLabel *_failedView;
-    QLabel *_problemText;
-    QScrollArea *_listView;
-    EditorLauncher *_editorLauncher;
-    FloatingActionButton *_addButton;
+    QStackedWidget *m_body;
+    QWidget *m_loadingView;
+    QWidget *m_emptyView;
+    QLabel *m_failedView;
+    QLabel *m_problemText;
+    QScrollArea *m_listView;
+    EditorLauncher *m_editorLauncher;
+    FloatingActionButton *m_addButton;
 };

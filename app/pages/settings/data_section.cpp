@@ -129,13 +129,13 @@ QLabel *valueLabel(const char *name)
 } // namespace
 
 DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
-    : QWidget(parent), m_database(database), _locationLabel(valueLabel("databaseLocationLabel")),
-      _sizeLabel(valueLabel("databaseSizeLabel")), _animalsLabel(valueLabel("animalCountLabel")),
-      _lastBackupLabel(valueLabel("lastBackupLabel")),
-      _statusLabel(valueLabel("backupStatusLabel")), _progressBar(new QProgressBar),
-      _backUpButton(new Button(QStringLiteral("Back Up…"), Button::Kind::Tonal)),
-      _restoreButton(new Button(QStringLiteral("Restore…"), Button::Kind::Outlined)),
-      _progress(std::make_shared<std::atomic<int>>(0))
+    : QWidget(parent), m_database(database), m_locationLabel(valueLabel("databaseLocationLabel")),
+      m_sizeLabel(valueLabel("databaseSizeLabel")), m_animalsLabel(valueLabel("animalCountLabel")),
+      m_lastBackupLabel(valueLabel("lastBackupLabel")),
+      m_statusLabel(valueLabel("backupStatusLabel")), m_progressBar(new QProgressBar),
+      m_backUpButton(new Button(QStringLiteral("Back Up…"), Button::Kind::Tonal)),
+      m_restoreButton(new Button(QStringLiteral("Restore…"), Button::Kind::Outlined)),
+      m_progress(std::make_shared<std::atomic<int>>(0))
 {
     setObjectName(QStringLiteral("dataSection"));
     auto *layout = new QVBoxLayout(this);
@@ -149,10 +149,10 @@ DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
     auto *facts = new QGridLayout;
     facts->setHorizontalSpacing(16);
     facts->setColumnStretch(1, 1);
-    const std::pair<const char *, QLabel *> rows[] = {{"Database", _locationLabel},
-                                                      {"Size", _sizeLabel},
-                                                      {"Animals", _animalsLabel},
-                                                      {"Last backup", _lastBackupLabel}};
+    const std::pair<const char *, QLabel *> rows[] = {{"Database", m_locationLabel},
+                                                      {"Size", m_sizeLabel},
+                                                      {"Animals", m_animalsLabel},
+                                                      {"Last backup", m_lastBackupLabel}};
     int row = 0;
     for (const auto &[title, label] : rows) {
         auto *caption = new QLabel(QLatin1String(title));
@@ -162,28 +162,28 @@ DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
     }
     layout->addLayout(facts);
 
-    _backUpButton->setObjectName(QStringLiteral("backUpButton"));
-    _restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    m_backUpButton->setObjectName(QStringLiteral("backUpButton"));
+    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(_backUpButton);
-    buttons->addWidget(_restoreButton);
+    buttons->addWidget(m_backUpButton);
+    buttons->addWidget(m_restoreButton);
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    _progressBar->setObjectName(QStringLiteral("backupProgressBar"));
-    _progressBar->setRange(0, 1000);
-    _progressBar->setTextVisible(false);
-    _progressBar->hide();
-    _statusLabel->hide();
-    layout->addWidget(_statusLabel);
-    layout->addWidget(_progressBar);
+    m_progressBar->setObjectName(QStringLiteral("backupProgressBar"));
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->hide();
+    m_statusLabel->hide();
+    layout->addWidget(m_statusLabel);
+    layout->addWidget(m_progressBar);
 
-    _progressTimer.setInterval(100);
-    connect(&_progressTimer, &QTimer::timeout, this,
-            [this] { _progressBar->setValue(_progress->load()); });
-    connect(_backUpButton, &QPushButton::clicked, this,
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { m_progressBar->setValue(m_progress->load()); });
+    connect(m_backUpButton, &QPushButton::clicked, this,
             [this] { runDetached(_backUp(), QStringLiteral("Backing up")); });
-    connect(_restoreButton, &QPushButton::clicked, this,
+    connect(m_restoreButton, &QPushButton::clicked, this,
             [this] { runDetached(_restore(), QStringLiteral("Restoring")); });
 
     showLastBackup();
@@ -198,15 +198,15 @@ QCoro::Task<> DataSection::_loadInfo()
         co_return;
     const QString unknown = QStringLiteral("Unknown");
     const std::optional<QString> &location = details.location;
-    _locationLabel->setText(location ? QDir::toNativeSeparators(*location) : unknown);
-    _sizeLabel->setText(location ? QLocale().formattedDataSize(QFileInfo(*location).size())
-                                 : unknown);
-    _animalsLabel->setText(details.animals ? QString::number(*details.animals) : unknown);
+    m_locationLabel->setText(location ? QDir::toNativeSeparators(*location) : unknown);
+    m_sizeLabel->setText(location ? QLocale().formattedDataSize(QFileInfo(*location).size())
+                                  : unknown);
+    m_animalsLabel->setText(details.animals ? QString::number(*details.animals) : unknown);
 }
 
 QCoro::Task<> DataSection::_backUp()
 {
-    if (_isBusy)
+    if (m_isBusy)
         co_return;
     QPointer self(this);
     FileSaver *saver = PlatformServices::fileSaver();
@@ -242,7 +242,7 @@ QCoro::Task<> DataSection::_backUp()
 
 QCoro::Task<> DataSection::_restore()
 {
-    if (_isBusy)
+    if (m_isBusy)
         co_return;
     QPointer self(this);
     FilePicker *picker = PlatformServices::filePicker();
@@ -302,31 +302,31 @@ std::function<void(bool)> DataSection::busyShowing(const QString &status)
 
 ProgressMeter::Report DataSection::progressReport() const
 {
-    return [progress = _progress](double share) {
+    return [progress = m_progress](double share) {
         *progress = int(share * 1000);
     };
 }
 
 void DataSection::setBusy(bool busy, const QString &status)
 {
-    _isBusy = busy;
-    _backUpButton->setEnabled(!busy);
-    _restoreButton->setEnabled(!busy);
-    _statusLabel->setText(status);
-    _statusLabel->setVisible(busy);
-    _progressBar->setVisible(busy);
-    *_progress = 0;
-    _progressBar->setValue(0);
+    m_isBusy = busy;
+    m_backUpButton->setEnabled(!busy);
+    m_restoreButton->setEnabled(!busy);
+    m_statusLabel->setText(status);
+    m_statusLabel->setVisible(busy);
+    m_progressBar->setVisible(busy);
+    *m_progress = 0;
+    m_progressBar->setValue(0);
     if (busy)
-        _progressTimer.start();
+        m_progressTimer.start();
     else
-        _progressTimer.stop();
+        m_progressTimer.stop();
 }
 
 void DataSection::showLastBackup()
 {
     const QDateTime last = lastBackup();
-    _lastBackupLabel->setText(last.isValid()
-                                  ? QLocale().toString(last.toLocalTime(), QLocale::ShortFormat)
-                                  : QStringLiteral("Never"));
+    m_lastBackupLabel->setText(last.isValid()
+                                   ? QLocale().toString(last.toLocalTime(), QLocale::ShortFormat)
+                                   : QStringLiteral("Never"));
 }

@@ -43,7 +43,7 @@ QCoro::Task<qint64> storeSettings(DatabaseHelper &database, BreederSettings sett
 } // namespace
 
 SettingsPage::SettingsPage(DatabaseHelper &database, QWidget *parent)
-    : QWidget(parent), m_database(database), _layout(new QStackedLayout(this))
+    : QWidget(parent), m_database(database), m_layout(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("settingsPage"));
 
@@ -53,9 +53,9 @@ SettingsPage::SettingsPage(DatabaseHelper &database, QWidget *parent)
     progress->setObjectName(QStringLiteral("loadingIndicator"));
     loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
 
-    _layout->addWidget(loading);
-    _layout->addWidget(buildForm());
-    _layout->setCurrentIndex(0);
+    m_layout->addWidget(loading);
+    m_layout->addWidget(buildForm());
+    m_layout->setCurrentIndex(0);
 
     runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings"));
 }
@@ -79,37 +79,37 @@ QWidget *SettingsPage::buildForm()
     formLayout->addWidget(heading);
 
     using Kind = OutlinedTextField::InputKind;
-    _nameController = new OutlinedTextField(QStringLiteral("Breeder Name *"));
-    _nameController->setObjectName(QStringLiteral("breederNameField"));
+    m_nameController = new OutlinedTextField(QStringLiteral("Breeder Name *"));
+    m_nameController->setObjectName(QStringLiteral("breederNameField"));
     // Checked as typed, not trimmed: a name of spaces is a name.
-    _nameController->setValidator([](const QString &text) -> std::optional<QString> {
+    m_nameController->setValidator([](const QString &text) -> std::optional<QString> {
         if (text.isEmpty())
             return QStringLiteral("Breeder name is required");
         return std::nullopt;
     });
-    _emailController = new OutlinedTextField(QStringLiteral("Email"), Kind::Email);
-    _emailController->setObjectName(QStringLiteral("emailField"));
-    _phoneController = new OutlinedTextField(QStringLiteral("Phone"), Kind::Phone);
-    _phoneController->setObjectName(QStringLiteral("phoneField"));
-    _addressController = new OutlinedTextField(QStringLiteral("Address"), Kind::MultiLine);
-    _addressController->setObjectName(QStringLiteral("addressField"));
-    _addressController->setHint(
+    m_emailController = new OutlinedTextField(QStringLiteral("Email"), Kind::Email);
+    m_emailController->setObjectName(QStringLiteral("emailField"));
+    m_phoneController = new OutlinedTextField(QStringLiteral("Phone"), Kind::Phone);
+    m_phoneController->setObjectName(QStringLiteral("phoneField"));
+    m_addressController = new OutlinedTextField(QStringLiteral("Address"), Kind::MultiLine);
+    m_addressController->setObjectName(QStringLiteral("addressField"));
+    m_addressController->setHint(
         QStringLiteral("Enter full address (street, city, state, postal code, country)"));
-    _addressController->setVisibleLines(5);
-    _websiteController = new OutlinedTextField(QStringLiteral("Website"), Kind::WebAddress);
-    _websiteController->setObjectName(QStringLiteral("websiteField"));
-    _formKey.addField(_nameController);
+    m_addressController->setVisibleLines(5);
+    m_websiteController = new OutlinedTextField(QStringLiteral("Website"), Kind::WebAddress);
+    m_websiteController->setObjectName(QStringLiteral("websiteField"));
+    m_formKey.addField(m_nameController);
 
-    for (OutlinedTextField *field : {_nameController, _emailController, _phoneController,
-                                     _addressController, _websiteController})
+    for (OutlinedTextField *field : {m_nameController, m_emailController, m_phoneController,
+                                     m_addressController, m_websiteController})
         formLayout->addWidget(field);
 
-    _saveButton = new Button(QStringLiteral("Save Settings"));
-    _saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
-    connect(_saveButton, &QPushButton::clicked, this, [this] {
+    m_saveButton = new Button(QStringLiteral("Save Settings"));
+    m_saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
+    connect(m_saveButton, &QPushButton::clicked, this, [this] {
         runDetached(_saveSettings(), QStringLiteral("Saving the breeder settings"));
     });
-    formLayout->addWidget(_saveButton);
+    formLayout->addWidget(m_saveButton);
     auto *data = new DataSection(m_database);
     connect(data, &DataSection::registerReplaced, this, &SettingsPage::reloadAfterRestore);
     formLayout->addSpacing(16);
@@ -133,51 +133,51 @@ QCoro::Task<> SettingsPage::_loadSettings()
         co_return;
 
     // A failed load is silent: the page offers an empty form.
-    _loadFailed = outcome.hasFailed();
+    m_loadFailed = outcome.hasFailed();
     if (const std::optional<BreederSettings> settings =
-            _loadFailed ? std::nullopt : outcome.value()) {
-        _settingsId = settings->id;
-        _nameController->setText(settings->breederName);
-        _emailController->setText(settings->email.value_or(QString()));
-        _phoneController->setText(settings->phone.value_or(QString()));
-        _addressController->setText(settings->address.value_or(QString()));
-        _websiteController->setText(settings->website.value_or(QString()));
+            m_loadFailed ? std::nullopt : outcome.value()) {
+        m_settingsId = settings->id;
+        m_nameController->setText(settings->breederName);
+        m_emailController->setText(settings->email.value_or(QString()));
+        m_phoneController->setText(settings->phone.value_or(QString()));
+        m_addressController->setText(settings->address.value_or(QString()));
+        m_websiteController->setText(settings->website.value_or(QString()));
     }
-    _isLoading = false;
-    _layout->setCurrentIndex(1);
+    m_isLoading = false;
+    m_layout->setCurrentIndex(1);
 }
 
 QCoro::Task<> SettingsPage::_saveSettings()
 {
     // A second insert must not start before the first has returned its id.
-    if (_isSaving || !_formKey.validate())
+    if (m_isSaving || !m_formKey.validate())
         co_return;
 
-    const bool lookUpRow = !_settingsId && _loadFailed;
+    const bool lookUpRow = !m_settingsId && m_loadFailed;
     const BreederSettings settings(
-        _settingsId, _nameController->text(), absentWhenEmpty(_emailController->text()),
-        absentWhenEmpty(_phoneController->text()), absentWhenEmpty(_addressController->text()),
-        absentWhenEmpty(_websiteController->text()));
+        m_settingsId, m_nameController->text(), absentWhenEmpty(m_emailController->text()),
+        absentWhenEmpty(m_phoneController->text()), absentWhenEmpty(m_addressController->text()),
+        absentWhenEmpty(m_websiteController->text()));
 
     auto saved = whileBusy(this, QStringLiteral("Error saving settings: "),
                            storeSettings(m_database, settings, lookUpRow), [this](bool busy) {
-                               _isSaving = busy;
-                               _saveButton->setEnabled(!busy);
+                               m_isSaving = busy;
+                               m_saveButton->setEnabled(!busy);
                            });
     const std::optional<qint64> id = co_await std::move(saved);
     if (!id)
         co_return;
-    _settingsId = id;
+    m_settingsId = id;
     if (lookUpRow)
-        _loadFailed = false;
+        m_loadFailed = false;
     showTransientMessage(this, QStringLiteral("Settings saved successfully"));
 }
 
 void SettingsPage::reloadAfterRestore()
 {
-    _settingsId.reset();
-    for (OutlinedTextField *field : {_nameController, _emailController, _phoneController,
-                                     _addressController, _websiteController})
+    m_settingsId.reset();
+    for (OutlinedTextField *field : {m_nameController, m_emailController, m_phoneController,
+                                     m_addressController, m_websiteController})
         field->setText(QString());
     runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings"));
 }
