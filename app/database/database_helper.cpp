@@ -397,7 +397,6 @@ QCoro::Task<qint64> DatabaseHelper::deleteCustomValues(qint64 animalId)
 
 QCoro::Task<qint64> DatabaseHelper::saveAnimal(Animal animal, QList<CustomValue> values)
 {
-    // Built here, before the first suspension: the caller's values need not outlive the call.
     const std::optional<qint64> id = animal.id;
     const QList<SqlValue> byId{id.value_or(0)};
     const SqlStatement row = id ? buildUpdate(animalsTable, animal.toMap(), byIdCondition, byId)

@@ -46,7 +46,8 @@ private:
         QString text;
     };
 
-    template <typename Ended> explicit WorkOutcome(Ended ended) : m_ended(std::move(ended)) {}
+    explicit WorkOutcome(WorkValue<T> value) : m_ended(std::move(value)) {}
+    explicit WorkOutcome(Failure failure) : m_ended(std::move(failure)) {}
 
     std::variant<WorkValue<T>, Failure> m_ended;
 };
