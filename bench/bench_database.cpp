@@ -166,11 +166,11 @@ void BM_ReadEveryValueOfAllAnimals(benchmark::State &state)
 void BM_SearchAnimalsOneLetter(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QList<RowMap> rows = QCoro::waitFor(theRegister->helper.searchAnimals("a", "f"));
-        if (rows.size() != 10) {
-            state.SkipWithError("expected ten rows");
+        const QList<Animal> found = QCoro::waitFor(theRegister->helper.searchAnimals("a", "f"));
+        if (found.size() != 10) {
+            state.SkipWithError("expected ten animals");
         }
-        benchmark::DoNotOptimize(rows.constData());
+        benchmark::DoNotOptimize(found.constData());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "backup/background.h"
 #include "backup/backup_error.h"
-#include "backup/register_file.h"
+#include "database/register_file.h"
 #include "backup/sha256.h"
 #include "backup/zip_reader.h"
 #include "database/database_error.h"

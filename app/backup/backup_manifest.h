@@ -1,21 +1,12 @@
 #pragma once
 
+#include "database/register_counts.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// How many records a register holds; shown side by side before a restore.
-struct RegisterCounts
-{
-    qint64 animals = 0;
-    qint64 breeds = 0;
-    qint64 customFields = 0;
-    qint64 customFieldValues = 0;
-
-    friend bool operator==(const RegisterCounts &, const RegisterCounts &) = default;
-};
 
 // One file stored in a backup archive. originalPath is the photo path the rows named when the
 // backup was made (empty for the database), so a restore knows which rows to point at the copy.

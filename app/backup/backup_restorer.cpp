@@ -3,7 +3,7 @@
 #include "backup/background.h"
 #include "backup/backup_check.h"
 #include "backup/backup_error.h"
-#include "backup/register_file.h"
+#include "database/register_file.h"
 #include "backup/sha256.h"
 #include "backup/sqlite_copy.h"
 

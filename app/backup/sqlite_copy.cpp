@@ -1,33 +1,25 @@
 #include "backup/sqlite_copy.h"
 
 #include "backup/backup_error.h"
+#include "database/database_error.h"
 #include "database/sqlite_connection.h"
 
 #include <QFile>
 
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace {
 
-struct Closer
-{
-    void operator()(sqlite3 *connection) const { sqlite3_close_v2(connection); }
-};
-using Handle = std::unique_ptr<sqlite3, Closer>;
+using Opener = SqliteConnection (*)(const QString &path);
 
-Handle openFile(const QString &path, int flags)
+// The connection for a copy, with a failure to open it told as the backup's own.
+SqliteConnection openFile(const QString &path, Opener open)
 {
-    sqlite3 *handle = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    Handle owned(handle);
-    if (result != SQLITE_OK) {
-        throw BackupError(QStringLiteral("cannot open %1: %2")
-                              .arg(path, QString::fromUtf8(handle ? sqlite3_errmsg(handle)
-                                                                  : sqlite3_errstr(result))));
+    try {
+        return open(path);
+    } catch (const DatabaseError &error) {
+        throw BackupError(error.message());
     }
-    return owned;
 }
 
 // Copies all of from's main database into to's in one step, so that either all of it lands
@@ -57,12 +49,10 @@ void copyDatabaseTo(SqliteConnection &connection, const QString &path, Durabilit
     if (QFile::exists(path))
         throw BackupError(QStringLiteral("%1: the file exists already").arg(what));
     try {
-        const Handle target = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (durability == Durability::Scratch) {
-            sqlite3_exec(target.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
-                         nullptr, nullptr, nullptr);
-        }
-        copyAll(connection.handle(), target.get(), what);
+        SqliteConnection target = openFile(path, durability == Durability::Scratch
+                                                     ? Opener(&SqliteConnection::openScratch)
+                                                     : Opener(&SqliteConnection::open));
+        copyAll(connection.handle(), target.handle(), what);
     } catch (const BackupError &) {
         QFile::remove(path);
         throw;
@@ -71,7 +61,7 @@ void copyDatabaseTo(SqliteConnection &connection, const QString &path, Durabilit
 
 void replaceDatabaseFrom(SqliteConnection &connection, const QString &path)
 {
-    const Handle source = openFile(path, SQLITE_OPEN_READONLY);
-    copyAll(source.get(), connection.handle(),
+    SqliteConnection source = openFile(path, &SqliteConnection::openForReading);
+    copyAll(source.handle(), connection.handle(),
             QStringLiteral("cannot replace the database %1").arg(connection.path()));
 }

@@ -18,8 +18,6 @@ namespace {
 // Below the working directory; the last level must be "databases".
 constexpr auto relativeDatabasesPath = "kestrova/data/databases";
 
-DatabaseFactory *defaultFactoryInstance = nullptr;
-
 QString &databasesPathStore()
 {
     static QString path;
@@ -93,19 +91,6 @@ DatabaseFactory &DatabaseFactory::localFiles()
 {
     static DatabaseFactory factory;
     return factory;
-}
-
-void DatabaseFactory::setDefault(DatabaseFactory &factory)
-{
-    defaultFactoryInstance = &factory;
-}
-
-DatabaseFactory &DatabaseFactory::defaultFactory()
-{
-    if (!defaultFactoryInstance) {
-        throw DatabaseError(SQLITE_MISUSE, QStringLiteral("no database factory has been set"));
-    }
-    return *defaultFactoryInstance;
 }
 
 QString DatabaseFactory::databasesPath() const

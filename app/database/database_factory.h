@@ -32,12 +32,8 @@ struct OpenOptions
 class DatabaseFactory final
 {
 public:
-    // The local-file factory.
+    // The local-file factory: the process's one worker thread and its open connections.
     static DatabaseFactory &localFiles();
-    // Makes factory the one that openers ask for; setting the same one again changes nothing.
-    static void setDefault(DatabaseFactory &factory);
-    // The factory set by setDefault; throws DatabaseError while none has been set.
-    static DatabaseFactory &defaultFactory();
 
     // The absolute folder in which databases are kept: three folder levels, the last called
     // "databases", below the working directory as it was when first asked. It does not change

@@ -4,14 +4,14 @@
 #include "database/damage_check.h"
 #include "database/decode_table.h"
 #include "database/database_factory.h"
-#include "database/models/animal.h"
 #include "database/models/base_model.h"
-#include "database/models/breed.h"
-#include "database/models/row_reader.h"
 #include "database/models/record_error.h"
+#include "database/models/row_reader.h"
+#include "database/register_file.h"
 #include "database/sqlite_connection.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include <cstdio>
 #include <optional>
@@ -114,6 +114,38 @@ const QString pedigreeQuery = QStringLiteral(R"(WITH RECURSIVE pedigree(depth, i
 )
 SELECT * FROM pedigree)");
 
+// Every value of every field, whether printed or not: each card picks its own. One "?" per
+// animal goes into the IN list.
+const QString pedigreeFieldQuery =
+    QStringLiteral("SELECT v.animalId AS animalId, f.fieldName AS fieldName, "
+                   "f.includeInPedigree AS includeInPedigree, v.value AS value "
+                   "FROM CustomFieldValues v JOIN CustomFields f ON v.customFieldId = f.id "
+                   "WHERE v.animalId IN (%1) ORDER BY f.displayOrder ASC");
+
+// The statements that store one value of an animal, as saveAnimal() writes it.
+SqlStatement customValueStatement(qint64 animalId, const CustomValue &value)
+{
+    const QString text = value.text.trimmed();
+    if (text.isEmpty()) {
+        return buildDelete(customFieldValuesTable,
+                           QStringLiteral("animalId = ? AND customFieldId = ?"),
+                           {animalId, value.customFieldId});
+    }
+    const RowMap row{{QStringLiteral("animalId"), animalId},
+                     {QStringLiteral("customFieldId"), value.customFieldId},
+                     {QStringLiteral("value"), text}};
+    return buildInsert(customFieldValuesTable, row, ConflictAlgorithm::Replace);
+}
+
+template <typename Record> QList<Record> decodeAll(const QList<RowMap> &rows)
+{
+    QList<Record> records;
+    records.reserve(rows.size());
+    for (const RowMap &row : rows)
+        records.append(Record::fromMap(row));
+    return records;
+}
+
 } // namespace
 
 DatabaseHelper &DatabaseHelper::instance()
@@ -144,13 +176,12 @@ QString DatabaseHelper::databaseFile() const
 QCoro::Task<Database> DatabaseHelper::initDb()
 {
     loadSqlite();
-    DatabaseFactory::setDefault(DatabaseFactory::localFiles());
     OpenOptions options;
     options.version = schemaVersion;
     options.onCreate = &_onCreate;
     options.onUpgrade = &_onUpgrade;
     const Database database =
-        co_await DatabaseFactory::defaultFactory().openDatabase(databaseFile(), options);
+        co_await DatabaseFactory::localFiles().openDatabase(databaseFile(), options);
     // Parent search runs in the window only; the command-line tools read or rewrite a given
     // file and leave its indexes as they found them.
     if (!_databaseFile.isEmpty()) {
@@ -173,7 +204,7 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllRecords(QString table)
     co_return co_await database.query(table);
 }
 
-QCoro::Task<DecodedRecords<Animal>> DatabaseHelper::queryAllAnimals()
+QCoro::Task<DecodedRecords<Animal>> DatabaseHelper::animals()
 {
     const Database database = co_await db();
     // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
@@ -186,7 +217,7 @@ QCoro::Task<DecodedRecords<Animal>> DatabaseHelper::queryAllAnimals()
     co_return co_await std::move(decoded);
 }
 
-QCoro::Task<DecodedRecords<Breed>> DatabaseHelper::queryAllBreeds()
+QCoro::Task<DecodedRecords<Breed>> DatabaseHelper::breeds()
 {
     const Database database = co_await db();
     auto decoded = database.run([](SqliteConnection &connection) {
@@ -195,13 +226,16 @@ QCoro::Task<DecodedRecords<Breed>> DatabaseHelper::queryAllBreeds()
     co_return co_await std::move(decoded);
 }
 
-QCoro::Task<QList<RowMap>> DatabaseHelper::queryById(qint64 id)
+QCoro::Task<std::optional<Animal>> DatabaseHelper::animal(qint64 id)
 {
     QueryOptions options;
     options.where = byIdCondition;
     options.whereArguments = {id};
     const Database database = co_await db();
-    co_return co_await database.query(animalsTable, options);
+    const QList<RowMap> rows = co_await database.query(animalsTable, options);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return Animal::fromMap(rows.first());
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertRecord(const BaseModel &record)
@@ -215,6 +249,16 @@ QCoro::Task<qint64> DatabaseHelper::updateRecord(const BaseModel &record)
     return updateRow(record.tableName(), record.toMap());
 }
 
+QCoro::Task<qint64> DatabaseHelper::saveRecord(const BaseModel &record)
+{
+    // Taken now: the record need not outlive the call.
+    const std::optional<qint64> id = record.id;
+    auto saved = id ? updateRow(record.tableName(), record.toMap())
+                    : insertRow(record.tableName(), record.toMap());
+    const qint64 result = co_await std::move(saved);
+    co_return id.value_or(result);
+}
+
 QCoro::Task<qint64> DatabaseHelper::deleteRecord(QString table, qint64 id)
 {
     // Arguments are made before the awaits: GCC 12 cannot keep a braced list across one.
@@ -223,7 +267,7 @@ QCoro::Task<qint64> DatabaseHelper::deleteRecord(QString table, qint64 id)
     co_return co_await database.remove(table, byIdCondition, arguments);
 }
 
-QCoro::Task<QList<RowMap>> DatabaseHelper::searchAnimals(QString query, QString sex)
+QCoro::Task<QList<Animal>> DatabaseHelper::searchAnimals(QString query, QString sex)
 {
     QueryOptions options;
     options.where = QStringLiteral("name LIKE ? AND sex = ?");
@@ -234,7 +278,7 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::searchAnimals(QString query, QString 
     const Database database = co_await db();
     // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
     auto found = database.search([statement](SqliteConnection &connection) {
-        return connection.select(statement.sql, statement.arguments);
+        return decodeAll<Animal>(connection.select(statement.sql, statement.arguments));
     });
     co_return co_await std::move(found);
 }
@@ -246,14 +290,45 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::getPedigree(qint64 animalId)
     co_return co_await database.rawQuery(pedigreeQuery, arguments);
 }
 
-QCoro::Task<QList<RowMap>> DatabaseHelper::customFieldsOfBreed(qint64 breedId)
+QCoro::Task<QList<RowMap>> DatabaseHelper::pedigreeFieldValues(QList<qint64> animalIds)
+{
+    if (animalIds.isEmpty())
+        co_return QList<RowMap>();
+    QList<SqlValue> arguments;
+    QStringList placeholders;
+    for (const qint64 id : std::as_const(animalIds)) {
+        arguments.append(id);
+        placeholders.append(QStringLiteral("?"));
+    }
+    const QString statement = pedigreeFieldQuery.arg(placeholders.join(u','));
+    const Database database = co_await db();
+    co_return co_await database.rawQuery(statement, arguments);
+}
+
+QCoro::Task<std::optional<BreederSettings>> DatabaseHelper::breederSettings()
+{
+    const QList<RowMap> rows =
+        co_await queryAllRecords(QString::fromLatin1(BreederSettings::table));
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return BreederSettings::fromMap(rows.first());
+}
+
+QCoro::Task<RegisterCounts> DatabaseHelper::registerCounts()
+{
+    const Database database = co_await db();
+    auto counted = database.run(&countRegister);
+    co_return co_await std::move(counted);
+}
+
+QCoro::Task<QList<CustomField>> DatabaseHelper::customFields(qint64 breedId)
 {
     QueryOptions options;
     options.where = byBreedCondition;
     options.whereArguments = {breedId};
     options.orderBy = QStringLiteral("displayOrder ASC");
     const Database database = co_await db();
-    co_return co_await database.query(customFieldsTable, options);
+    co_return decodeAll<CustomField>(co_await database.query(customFieldsTable, options));
 }
 
 QCoro::Task<> DatabaseHelper::deleteCustomField(qint64 fieldId)
@@ -294,38 +369,50 @@ QCoro::Task<> DatabaseHelper::executeInOneTransaction(QList<SqlStatement> statem
     co_await std::move(transaction);
 }
 
-QCoro::Task<QList<RowMap>> DatabaseHelper::customFieldValuesOfAnimal(qint64 animalId)
+QCoro::Task<QList<CustomValue>> DatabaseHelper::customValues(qint64 animalId)
 {
     QueryOptions options;
     options.where = byAnimalCondition;
     options.whereArguments = {animalId};
     const Database database = co_await db();
-    co_return co_await database.query(customFieldValuesTable, options);
+    const QList<RowMap> rows = co_await database.query(customFieldValuesTable, options);
+    QList<CustomValue> values;
+    for (const RowMap &row : rows) {
+        const SqlValue fieldId = row.value(QStringLiteral("customFieldId"));
+        const SqlValue value = row.value(QStringLiteral("value"));
+        const auto *id = std::get_if<qint64>(&fieldId);
+        const auto *text = std::get_if<QString>(&value);
+        if (id && text)
+            values.append({*id, *text});
+    }
+    co_return values;
 }
 
-QCoro::Task<qint64> DatabaseHelper::deleteCustomFieldValuesOfAnimal(qint64 animalId)
+QCoro::Task<qint64> DatabaseHelper::deleteCustomValues(qint64 animalId)
 {
     const QList<SqlValue> arguments{animalId};
     const Database database = co_await db();
     co_return co_await database.remove(customFieldValuesTable, byAnimalCondition, arguments);
 }
 
-QCoro::Task<qint64> DatabaseHelper::saveCustomFieldValue(qint64 animalId, qint64 customFieldId,
-                                                         QString value)
+QCoro::Task<qint64> DatabaseHelper::saveAnimal(Animal animal, QList<CustomValue> values)
 {
-    const RowMap row{{QStringLiteral("animalId"), animalId},
-                     {QStringLiteral("customFieldId"), customFieldId},
-                     {QStringLiteral("value"), value}};
+    const std::optional<qint64> id = animal.id;
+    const QList<SqlValue> byId{id.value_or(0)};
+    const SqlStatement row = id ? buildUpdate(animalsTable, animal.toMap(), byIdCondition, byId)
+                                : buildInsert(animalsTable, animal.toMap(), std::nullopt);
     const Database database = co_await db();
-    co_return co_await database.insert(customFieldValuesTable, row, ConflictAlgorithm::Replace);
-}
-
-QCoro::Task<qint64> DatabaseHelper::deleteCustomFieldValue(qint64 animalId, qint64 customFieldId)
-{
-    const QList<SqlValue> arguments{animalId, customFieldId};
-    const Database database = co_await db();
-    co_return co_await database.remove(
-        customFieldValuesTable, QStringLiteral("animalId = ? AND customFieldId = ?"), arguments);
+    // Made outside the co_await: GCC 12 destroys a lambda inside one twice.
+    auto saved = database.transaction([id, row, values](SqliteConnection &connection) {
+        connection.execute(row.sql, row.arguments);
+        const qint64 animalId = id ? *id : connection.lastInsertRowId();
+        for (const CustomValue &value : values) {
+            const SqlStatement statement = customValueStatement(animalId, value);
+            connection.execute(statement.sql, statement.arguments);
+        }
+        return animalId;
+    });
+    co_return co_await std::move(saved);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertRow(QString table, RowMap row)

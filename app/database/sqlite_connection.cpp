@@ -25,6 +25,14 @@ SqliteConnection SqliteConnection::openForReading(const QString &path)
     return open(path, SQLITE_OPEN_READONLY);
 }
 
+SqliteConnection SqliteConnection::openScratch(const QString &path)
+{
+    SqliteConnection connection = open(path);
+    connection.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    connection.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    return connection;
+}
+
 SqliteConnection SqliteConnection::open(const QString &path, int flags)
 {
     sqlite3 *handle = nullptr;

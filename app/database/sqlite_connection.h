@@ -20,6 +20,9 @@ public:
     static SqliteConnection open(const QString &path);
     // Opens an existing file at path for reading only.
     static SqliteConnection openForReading(const QString &path);
+    // Like open(), for a working copy that is thrown away afterwards: without a rollback
+    // journal, and nothing synced to disk.
+    static SqliteConnection openScratch(const QString &path);
 
     SqliteConnection(SqliteConnection &&) noexcept = default;
     SqliteConnection &operator=(SqliteConnection &&) noexcept = default;

@@ -27,7 +27,7 @@ std::unique_ptr<AppLocalizations> applyLanguage(const QStringList &preferredLang
 
 } // namespace
 
-MyApp::MyApp(const QStringList &preferredLanguages, QWidget *parent)
+MyApp::MyApp(DatabaseHelper &database, const QStringList &preferredLanguages, QWidget *parent)
     : QWidget(parent), m_localizations(applyLanguage(preferredLanguages)),
       m_damageBanner(new DatabaseDamageBanner(this))
 {
@@ -35,7 +35,8 @@ MyApp::MyApp(const QStringList &preferredLanguages, QWidget *parent)
     setWindowTitle(applicationTitle);
     Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
 
-    m_navigationStack = new NavigationStack(new MyHomePage);
+    m_navigationStack =
+        new NavigationStack(new MyHomePage(MyHomePage::defaultDestinations(database)));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

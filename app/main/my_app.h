@@ -7,6 +7,7 @@
 
 class AppLocalizations;
 class DatabaseDamageBanner;
+class DatabaseHelper;
 class NavigationStack;
 
 // The root of the window's content: sets the application's title, colour theme and language,
@@ -17,8 +18,10 @@ class MyApp final : public QWidget
     Q_DISABLE_COPY_MOVE(MyApp)
 
 public:
-    // preferredLanguages: the user's languages, most wanted first.
-    explicit MyApp(const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
+    // database: the register the pages work on. preferredLanguages: the user's languages, most
+    // wanted first.
+    explicit MyApp(DatabaseHelper &database,
+                   const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
                    QWidget *parent = nullptr);
     ~MyApp() override;
 

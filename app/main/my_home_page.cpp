@@ -17,37 +17,46 @@
 namespace {
 
 // The animal list, whose rows and "+" open the animal editor.
-QWidget *animalList()
+QWidget *animalList(DatabaseHelper &database)
 {
-    auto *page = new Animals;
-    page->setEditorFactory([](const Animal *animal) {
-        return new AnimalDetails(animal ? std::optional<Animal>(*animal) : std::nullopt);
+    auto *page = new Animals(database);
+    page->setEditorFactory([&database](const Animal *animal) {
+        return new AnimalDetails(database, animal ? std::optional<Animal>(*animal) : std::nullopt);
     });
     return page;
 }
 
 // The breed list, whose rows and "+" open the breed editor.
-QWidget *breedList()
+QWidget *breedList(DatabaseHelper &database)
 {
-    auto *page = new BreedsPage;
-    page->setEditorFactory([](const Breed *breed) {
-        return new BreedDetails(breed ? std::optional<Breed>(*breed) : std::nullopt);
+    auto *page = new BreedsPage(database);
+    page->setEditorFactory([&database](const Breed *breed) {
+        return new BreedDetails(database, breed ? std::optional<Breed>(*breed) : std::nullopt);
     });
     return page;
 }
 
 } // namespace
 
-std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations()
+std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations(DatabaseHelper &database)
 {
     const ColorScheme &scheme = Theme::scheme();
     const auto icon = [&](Icons::Shape shape) {
         return Icons::icon(shape, scheme.onSurfaceVariant, scheme.onSecondaryContainer);
     };
     return {
-        {QStringLiteral("Animals"), icon(Icons::Shape::Star), &animalList},
-        {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints), &breedList},
-        {QStringLiteral("Settings"), icon(Icons::Shape::Gear), [] { return new SettingsPage; }},
+        {QStringLiteral("Animals"), icon(Icons::Shape::Star),
+         [&database] {
+             return animalList(database);
+         }},
+        {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints),
+         [&database] {
+             return breedList(database);
+         }},
+        {QStringLiteral("Settings"), icon(Icons::Shape::Gear),
+         [&database] {
+             return new SettingsPage(database);
+         }},
     };
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class DatabaseHelper;
 class NavigationBar;
 
 // The home page: one destination page above the bar of destinations. The page of a destination
@@ -22,11 +23,10 @@ public:
         std::function<QWidget *()> createPage;
     };
 
-    // Animals, Breeds and Settings.
-    static std::vector<Destination> defaultDestinations();
+    // Animals, Breeds and Settings, whose pages and editors work on database.
+    static std::vector<Destination> defaultDestinations(DatabaseHelper &database);
 
-    explicit MyHomePage(std::vector<Destination> destinations = defaultDestinations(),
-                        QWidget *parent = nullptr);
+    explicit MyHomePage(std::vector<Destination> destinations, QWidget *parent = nullptr);
 
     int selectedIndex() const { return m_selectedIndex; }
     void select(int index);

@@ -83,14 +83,14 @@ QCoro::Task<> runStartUp(AppHost &host)
 
     const Database database = co_await prepareDatabase();
 
-    auto *app = new MyApp;
+    auto *app = new MyApp(DatabaseHelper::instance());
     host.setRoot(app);
     // The check reads the whole file on the database worker. Started from the event loop, it
     // queues behind the engine's first frame, and on the worker behind the first page's reads,
     // which the shell has already asked for.
     QTimer::singleShot(0, app, [app = QPointer(app), database] {
         runDetached(reportDamage(app, database),
-                    QStringLiteral("Checking the database for damage failed"));
+                    QStringLiteral("Checking the database for damage"));
     });
 }
 
@@ -99,6 +99,6 @@ void startApplication(AppHost &host)
     // Statements still queued when the window closes (a save pressed a moment before) run
     // before the process ends.
     host.whenShutDown([] { DatabaseFactory::localFiles().finishWork(); });
-    // The task runs on in the event loop; it reports its own failure, so nobody awaits it.
-    runReportingFailure(host);
+    // The task runs on in the event loop; it reports the start-up's failure itself.
+    runDetached(runReportingFailure(host), QStringLiteral("Starting the application"));
 }

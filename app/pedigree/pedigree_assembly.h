@@ -7,7 +7,7 @@
 class DatabaseHelper;
 
 // Reads everything the pedigree of one animal shows, in three reads awaited one after another:
-// the animal and its ancestors (getPedigree), the custom field values of every animal found, and
-// the first breeder record. An unknown animal yields no rows; the document reports it. A failed
-// read ends assembly with its error.
+// the animal and its ancestors (getPedigree), the custom field values of every animal found
+// (pedigreeFieldValues), and the breeder record. An unknown animal yields no rows; the document
+// reports it. A failed read ends assembly with its error.
 QCoro::Task<PedigreeData> assemblePedigree(DatabaseHelper &helper, qint64 animalId);

@@ -146,3 +146,8 @@ void TransientMessages::paintEvent(QPaintEvent *)
     painter.setBrush(Theme::scheme().inverseSurface);
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
 }
+
+void showTransientMessage(QWidget *widget, const QString &text, std::chrono::milliseconds duration)
+{
+    TransientMessages::of(widget)->showMessage(text, duration);
+}

@@ -64,3 +64,7 @@ private:
     bool m_showing = false;
     double m_timeScale = 1.0;
 };
+
+// Shows text in the transient messages of the window that holds widget.
+void showTransientMessage(QWidget *widget, const QString &text,
+                          std::chrono::milliseconds duration = TransientMessages::defaultDuration);

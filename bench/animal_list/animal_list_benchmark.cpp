@@ -134,7 +134,7 @@ struct ShownPage
 ShownPage showPage()
 {
     ShownPage shown;
-    shown.page = new Animals;
+    shown.page = new Animals(DatabaseHelper::instance());
     shown.window = std::make_unique<NavigationStack>(shown.page);
     shown.window->resize(480, 800);
     shown.window->show();
@@ -238,8 +238,7 @@ void BM_SortChange(benchmark::State &state)
 void BM_ReadAndDecodeOnWorker(benchmark::State &state)
 {
     for (auto _ : state) {
-        const DecodedRecords<Animal> decoded =
-            QCoro::waitFor(DatabaseHelper::instance().queryAllAnimals());
+        const DecodedRecords<Animal> decoded = QCoro::waitFor(DatabaseHelper::instance().animals());
         if (int(decoded.records.size()) != animalCount)
             state.SkipWithError("animals missing");
     }
@@ -270,8 +269,7 @@ void BM_DecodeRows(benchmark::State &state)
 // The lower-cased names and the four orders, built on the thread pool once per load.
 void BM_BuildStore(benchmark::State &state)
 {
-    const DecodedRecords<Animal> decoded =
-        QCoro::waitFor(DatabaseHelper::instance().queryAllAnimals());
+    const DecodedRecords<Animal> decoded = QCoro::waitFor(DatabaseHelper::instance().animals());
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<Animal> records = decoded.records;
@@ -289,9 +287,9 @@ void BM_ParentSearch(benchmark::State &state)
     const QString text = state.range(0) == 0 ? QStringLiteral("b") : QStringLiteral("zzz");
     state.SetLabel(text.toStdString());
     for (auto _ : state) {
-        const QList<RowMap> rows =
+        const QList<Animal> found =
             QCoro::waitFor(DatabaseHelper::instance().searchAnimals(text, QStringLiteral("f")));
-        benchmark::DoNotOptimize(rows.constData());
+        benchmark::DoNotOptimize(found.constData());
     }
 }
 

@@ -22,11 +22,11 @@ namespace {
 
 const QDateTime march4 = QDateTime(QDate(2021, 3, 4), QTime(0, 0));
 
-QStringList names(const QList<RowMap> &rows)
+QStringList names(const QList<Animal> &animals)
 {
     QStringList result;
-    for (const RowMap &row : rows) {
-        result << std::get<QString>(row.value("name"));
+    for (const Animal &animal : animals) {
+        result << animal.name;
     }
     return result;
 }
@@ -42,9 +42,9 @@ private slots:
     void cleanup();
 
     void queryAllRecordsYieldsEveryColumnInOrder();
-    void queryAllAnimalsDecodesEveryRowInOrder();
-    void queryByIdReadsOneAnimal_data();
-    void queryByIdReadsOneAnimal();
+    void animalsDecodesEveryRowInOrder();
+    void animalReadsOneById_data();
+    void animalReadsOneById();
     void insertedRecordsReadBackFromTheirTable_data();
     void insertedRecordsReadBackFromTheirTable();
     void insertedAnimalTakesTheNextId();
@@ -55,6 +55,9 @@ private slots:
     void searchAnimals_data();
     void searchAnimals();
     void searchSeesEveryChangeSinceTheLast();
+    void saveAnimalWritesTheRowAndItsValuesTogether_data();
+    void saveAnimalWritesTheRowAndItsValuesTogether();
+    void customValuesSkipNull();
     void openingAddsOnlyTheParentSearchIndex();
     void fileThatCannotTakeTheIndexStillOpens();
 
@@ -105,7 +108,7 @@ void TestDatabaseHelper::queryAllRecordsYieldsEveryColumnInOrder()
 
 // More rows than one batch of the reading side holds, with unreadable ones among them: the
 // records come in the table's order whichever batch they were read in.
-void TestDatabaseHelper::queryAllAnimalsDecodesEveryRowInOrder()
+void TestDatabaseHelper::animalsDecodesEveryRowInOrder()
 {
     constexpr int rows = 3000;
     file().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
@@ -114,7 +117,7 @@ void TestDatabaseHelper::queryAllAnimalsDecodesEveryRowInOrder()
                 "ELSE printf('2020-01-%02dT00:00:00.000', i % 28 + 1) END, "
                 "i - 1, 0, CASE WHEN i % 2 = 0 THEN '/p/' || i || '.jpg' END, NULL, NULL FROM n");
 
-    AsyncCall all(_helper->queryAllAnimals());
+    AsyncCall all(_helper->animals());
     AWAIT_SUCCESS(all);
 
     const DecodedRecords<Animal> decoded = all.value();
@@ -136,7 +139,7 @@ void TestDatabaseHelper::queryAllAnimalsDecodesEveryRowInOrder()
     }
 }
 
-void TestDatabaseHelper::queryByIdReadsOneAnimal_data()
+void TestDatabaseHelper::animalReadsOneById_data()
 {
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QStringList>("found");
@@ -146,7 +149,7 @@ void TestDatabaseHelper::queryByIdReadsOneAnimal_data()
     QTest::newRow("a breed's id is not an animal's") << qint64(7) << QStringList{};
 }
 
-void TestDatabaseHelper::queryByIdReadsOneAnimal()
+void TestDatabaseHelper::animalReadsOneById()
 {
     QFETCH(qint64, id);
     QFETCH(QStringList, found);
@@ -154,10 +157,10 @@ void TestDatabaseHelper::queryByIdReadsOneAnimal()
                 " (2, 'Rex', 'm', '2020-01-01', 0, 0, NULL, NULL, 7);"
                 "INSERT INTO Breeds VALUES (7, 'Collie', NULL)");
 
-    AsyncCall animal(_helper->queryById(id));
+    AsyncCall animal(_helper->animal(id));
     AWAIT_SUCCESS(animal);
 
-    QCOMPARE(names(animal.value()), found);
+    QCOMPARE(names(animal.value() ? QList<Animal>{*animal.value()} : QList<Animal>()), found);
 }
 
 void TestDatabaseHelper::insertedRecordsReadBackFromTheirTable_data()
@@ -319,8 +322,11 @@ void TestDatabaseHelper::searchAnimals()
     AWAIT_SUCCESS(search);
 
     QCOMPARE(names(search.value()), found);
-    for (const RowMap &row : search.value()) {
-        QCOMPARE(row.size(), 9);
+    // Whole records, every column read.
+    for (const Animal &animal : search.value()) {
+        QCOMPARE(animal.sex, sex);
+        QCOMPARE(animal.dateOfBirth, march4);
+        QCOMPARE(animal.sireId, qint64(0));
     }
 }
 
@@ -354,6 +360,76 @@ void TestDatabaseHelper::searchSeesEveryChangeSinceTheLast()
     AsyncCall removed(_helper->deleteRecord("Animals", *bella.id));
     AWAIT_SUCCESS(removed);
     QCOMPARE(search("bel"), QStringList{"Belle"});
+}
+
+void TestDatabaseHelper::saveAnimalWritesTheRowAndItsValuesTogether_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("lastValueFails");
+
+    QTest::newRow("new animal") << false << false;
+    QTest::newRow("stored animal") << true << false;
+    QTest::newRow("new animal, last value refused") << false << true;
+    QTest::newRow("stored animal, last value refused") << true << true;
+}
+
+void TestDatabaseHelper::saveAnimalWritesTheRowAndItsValuesTogether()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, lastValueFails);
+    RawSqlite seeded = file();
+    seeded.exec("INSERT INTO CustomFields (id, breedId, fieldName, fieldType) VALUES"
+                " (1, 3, 'Colour', 'text'), (2, 3, 'Weight', 'number'), (3, 3, 'Horns', 'text')");
+    if (stored) {
+        seeded.exec(
+            "INSERT INTO Animals VALUES (5, 'Bella', 'f', '2021-03-04', 0, 0, NULL, NULL, 3);"
+            "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES"
+            " (5, 1, 'Red'), (5, 2, '450'), (5, 3, 'Horned'), (5, 9, 'kept')");
+    }
+    if (lastValueFails) {
+        seeded.exec(
+            "CREATE TRIGGER RefuseHorns BEFORE INSERT ON CustomFieldValues"
+            " WHEN NEW.customFieldId = 3 BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    }
+    const QStringList before = seeded.rows("SELECT * FROM Animals") +
+                               seeded.rows("SELECT * FROM CustomFieldValues ORDER BY id");
+    const Animal animal(stored ? std::optional<qint64>(5) : std::nullopt, "Bella II", 0, 0, "u",
+                        march4, std::nullopt, std::nullopt, 3);
+
+    AsyncCall saved(_helper->saveAnimal(
+        animal, {{1, QStringLiteral(" Black \t")}, {2, QStringLiteral("  ")}, {3, "Polled"}}));
+
+    if (lastValueFails) {
+        AWAIT_FAILURE(saved);
+        QVERIFY2(saved.errorText().contains("the disk is full"), qPrintable(saved.errorText()));
+        QCOMPARE(seeded.rows("SELECT * FROM Animals") +
+                     seeded.rows("SELECT * FROM CustomFieldValues ORDER BY id"),
+                 before);
+        return;
+    }
+    AWAIT_SUCCESS(saved);
+    const qint64 id = saved.value();
+    QCOMPARE(id, qint64(stored ? 5 : 1));
+    QCOMPARE(seeded.rows("SELECT * FROM Animals"),
+             QStringList{
+                 QStringLiteral("%1|Bella II|u|2021-03-04T00:00:00.000|0|0|NULL|NULL|3").arg(id)});
+    QStringList values{"1|Black", "3|Polled"};
+    if (stored)
+        values.append("9|kept");
+    QCOMPARE(seeded.rows("SELECT customFieldId, value FROM CustomFieldValues"
+                         " ORDER BY customFieldId"),
+             values);
+}
+
+void TestDatabaseHelper::customValuesSkipNull()
+{
+    file().exec("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES"
+                " (5, 1, 'Red'), (5, 2, NULL), (6, 1, 'Black'), (5, 3, '')");
+
+    AsyncCall values(_helper->customValues(5));
+    AWAIT_SUCCESS(values);
+
+    QCOMPARE(values.value(), (QList<CustomValue>{{1, "Red"}, {3, ""}}));
 }
 
 void TestDatabaseHelper::openingAddsOnlyTheParentSearchIndex()

@@ -393,7 +393,9 @@ void TestDatabaseOpen::startUpPreparesTheDatabaseThatPagesUse()
     QCOMPARE(prepared.completedOn(), QCoreApplication::instance()->thread());
     QCOMPARE(tablesIn(_folder->databaseFile()), ourTables);
 
-    AsyncCall used(DatabaseHelper::instance().db());
+    // Start-up prepares the register it hands to the pages; a helper over the same file shares
+    // its connection.
+    AsyncCall used(_helper->db());
     AsyncCall again(_helper->initDb());
     AWAIT_SUCCESS(used);
     AWAIT_SUCCESS(again);

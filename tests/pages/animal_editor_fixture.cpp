@@ -1,6 +1,7 @@
 #include "animal_editor_fixture.h"
 
 #include "database_fixture.h"
+#include "pages/animal_details/parent_search_field.h"
 #include "toolkit/date_field.h"
 #include "toolkit/dropdown_field.h"
 #include "toolkit/outlined_text_field.h"
@@ -88,14 +89,19 @@ QString OpenEditor::customInputText(qint64 fieldId) const
     return QStringLiteral("<no input>");
 }
 
+ParentSearchField *OpenEditor::parentField(const QString &parentField) const
+{
+    return page->findChild<ParentSearchField *>(parentField);
+}
+
 OutlinedTextField *OpenEditor::parentText(const QString &parentField) const
 {
-    return page->findChild<QWidget *>(parentField)->findChild<OutlinedTextField *>();
+    return this->parentField(parentField)->findChild<OutlinedTextField *>();
 }
 
 QListWidget *OpenEditor::parentResults(const QString &parentField) const
 {
-    return page->findChild<QWidget *>(parentField)->findChild<QListWidget *>();
+    return this->parentField(parentField)->findChild<QListWidget *>();
 }
 
 void OpenEditor::typeName(const QString &text) const
@@ -162,7 +168,7 @@ OpenEditor openEditor(const std::optional<Animal> &animal)
         throw std::runtime_error("the editor's window did not become active");
     open.messages()->setTimeScale(0.01);
     open.shown = std::make_unique<QSignalSpy>(open.messages(), &TransientMessages::messageShown);
-    open.page = new AnimalDetails(animal);
+    open.page = new AnimalDetails(testDatabase(), animal);
     open.result = std::make_unique<AsyncCall<QVariant>>(open.stack->push(open.page));
     return open;
 }

@@ -16,6 +16,7 @@
 
 class DateField;
 class OutlinedTextField;
+class ParentSearchField;
 class QAbstractButton;
 class QComboBox;
 class QListWidget;
@@ -45,7 +46,8 @@ struct OpenEditor
     // The input of a custom field (an OutlinedTextField, DateField or DropdownField).
     QWidget *customInput(qint64 fieldId) const;
     QString customInputText(qint64 fieldId) const;
-    // The text field of the parent field "sireField" or "damField", and the list under it.
+    // The parent field "sireField" or "damField", its text field, and the list under it.
+    ParentSearchField *parentField(const QString &parentField) const;
     OutlinedTextField *parentText(const QString &parentField) const;
     QListWidget *parentResults(const QString &parentField) const;
 

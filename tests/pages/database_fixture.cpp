@@ -1,16 +1,22 @@
 #include "database_fixture.h"
 
-#include "database/database_factory.h"
-#include "database/database_helper.h"
-
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
+#include <memory>
+
 namespace {
+
+std::unique_ptr<DatabaseHelper> &openRegister()
+{
+    static std::unique_ptr<DatabaseHelper> helper;
+    return helper;
+}
 
 QString databasePath()
 {
-    return resultOf(DatabaseHelper::instance().db()).path();
+    return resultOf(testDatabase().db()).path();
 }
 
 // Bytes 24 to 27 of the header: a connection that finds them changed drops its cached pages.
@@ -30,13 +36,21 @@ void writeWithNewChangeCounter(QByteArray bytes)
 
 void openDatabaseIn(const QString &folder)
 {
-    DatabaseFactory::setDatabasesPathForTesting(folder);
-    resultOf(DatabaseHelper::instance().initDb());
+    openRegister() = std::make_unique<DatabaseHelper>(
+        QDir(folder).filePath(QString::fromLatin1(DatabaseHelper::databaseFileName)));
+    resultOf(openRegister()->initDb());
+}
+
+DatabaseHelper &testDatabase()
+{
+    if (!openRegister())
+        throw std::logic_error("no register is open: call openDatabaseIn() first");
+    return *openRegister();
 }
 
 void execute(const QString &sql, const QList<SqlValue> &arguments)
 {
-    resultOf(resultOf(DatabaseHelper::instance().db()).execute(sql, arguments));
+    resultOf(resultOf(testDatabase().db()).execute(sql, arguments));
 }
 
 void clearRegister()
@@ -47,7 +61,7 @@ void clearRegister()
 
 QList<RowMap> select(const QString &sql, const QList<SqlValue> &arguments)
 {
-    return resultOf(resultOf(DatabaseHelper::instance().db()).rawQuery(sql, arguments));
+    return resultOf(resultOf(testDatabase().db()).rawQuery(sql, arguments));
 }
 
 QString valueText(const RowMap &row, const QString &column)

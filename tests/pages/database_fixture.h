@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_helper.h"
 #include "database/row_map.h"
 #include "database/sql_value.h"
 
@@ -24,9 +25,11 @@ template <typename T> T resultOf(QCoro::Task<T> task)
     return call.value();
 }
 
-// Opens the application's database in `folder`, creating its tables.
+// Opens the register "pedigree.db" in `folder`, creating its tables.
 void openDatabaseIn(const QString &folder);
-// A statement without result rows, on the application's connection.
+// The register openDatabaseIn() opened: the one the pages under test are handed.
+DatabaseHelper &testDatabase();
+// A statement without result rows, on the register's connection.
 void execute(const QString &sql, const QList<SqlValue> &arguments = {});
 QList<RowMap> select(const QString &sql, const QList<SqlValue> &arguments = {});
 // Empties the animals, breeds and custom fields with their values.

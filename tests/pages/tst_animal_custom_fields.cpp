@@ -59,6 +59,23 @@ DateField *dateInput(const OpenEditor &open, qint64 field)
     return qobject_cast<DateField *>(open.customInput(field));
 }
 
+// Every stored animal and value, column by column: the register as a save may change it.
+QStringList registerRows()
+{
+    QStringList rows;
+    for (const char *table : {"Animals", "CustomFieldValues"}) {
+        const QList<RowMap> stored =
+            select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
+        for (const RowMap &row : stored) {
+            QStringList values{QLatin1String(table)};
+            for (const QString &column : row.keys())
+                values.append(valueText(row, column));
+            rows.append(values.join(u'|'));
+        }
+    }
+    return rows;
+}
+
 void replaceText(OutlinedTextField *input, const QString &text)
 {
     input->editor()->setFocus();
@@ -87,7 +104,8 @@ private slots:
     void failedLoadKeepsTheInputs();
     void valuesThatNoLongerFitStayUntilEdited_data();
     void valuesThatNoLongerFitStayUntilEdited();
-    void failedValueWriteAfterTheInsertKeepsTheRow();
+    void failedLastValueLeavesTheRegisterAsItWas_data();
+    void failedLastValueLeavesTheRegisterAsItWas();
     void withoutABreedNoValueIsTouched();
     void saveBeforeTheNewBreedsFieldsLoadWritesNoFormerValues();
     void closingDuringASaveFinishesItQuietly();
@@ -378,37 +396,64 @@ void TestAnimalCustomFields::valuesThatNoLongerFitStayUntilEdited()
     QCOMPARE(storedValues(id).value(field), edited);
 }
 
-void TestAnimalCustomFields::failedValueWriteAfterTheInsertKeepsTheRow()
+void TestAnimalCustomFields::failedLastValueLeavesTheRegisterAsItWas_data()
 {
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("new animal") << false;
+    QTest::newRow("stored animal") << true;
+}
+
+void TestAnimalCustomFields::failedLastValueLeavesTheRegisterAsItWas()
+{
+    QFETCH(bool, stored);
     const Cattle cattle = seedCattle();
-    const OpenEditor open = openEditor();
+    std::optional<Animal> animal;
+    if (stored) {
+        const qint64 id = insertAnimal(QStringLiteral("Bella"), cattle.breed);
+        insertValue(id, cattle.colour, QStringLiteral("Red"));
+        insertValue(id, cattle.weight, QStringLiteral("450"));
+        insertValue(id, cattle.horns, QStringLiteral("Horned"));
+        animal = storedAnimal(id);
+    }
+    const QStringList before = registerRows();
+    const OpenEditor open = openEditor(animal);
     QTRY_COMPARE(open.breedEntries().size(), 2);
-    open.chooseBreed(QStringLiteral("Angus"));
-    QTRY_VERIFY(open.customInput(cattle.colour));
-    QTest::keyClicks(textInput(open, cattle.colour)->editor(), QStringLiteral("Red"));
-    open.fillIn(QStringLiteral("Bella"), QStringLiteral("Female"), QDate(2021, 3, 5));
+    if (!stored) {
+        open.chooseBreed(QStringLiteral("Angus"));
+        open.fillIn(QStringLiteral("Bella"), QStringLiteral("Female"), QDate(2021, 3, 5));
+    }
+    QTRY_VERIFY(open.customInput(cattle.horns));
+    replaceText(open.nameField(), QStringLiteral("Bella B"));
+    replaceText(textInput(open, cattle.colour), QStringLiteral("Black"));
+    replaceText(textInput(open, cattle.weight), QString());
+    open.chooseEntry(dropdownInput(open, cattle.horns), QStringLiteral("Polled"));
     QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
-    failEvery(QStringLiteral("INSERT ON CustomFieldValues"));
+    // Horns comes last in display order: its value is the last thing the save writes.
+    failEvery(QStringLiteral("INSERT ON CustomFieldValues WHEN NEW.customFieldId = %1")
+                  .arg(cattle.horns));
 
     open.save();
 
     QTRY_COMPARE(shown.count(), 1);
-    QVERIFY(shown.at(0).at(0).toString().startsWith(QStringLiteral("Error saving animal: ")));
+    const QString message = shown.at(0).at(0).toString();
+    QVERIFY2(message.startsWith(QStringLiteral("Error saving animal: ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("the disk is full")), qPrintable(message));
     QVERIFY(open.isOpen());
-    QCOMPARE(open.title(), QStringLiteral("Edit Animal"));
-    QCOMPARE(animalCount(), 1);
-    const qint64 id = std::get<qint64>(
-        select(QStringLiteral("SELECT id FROM Animals")).first().value(QStringLiteral("id")));
-    QCOMPARE(open.page->state()._animalId, std::optional(id));
+    QCOMPARE(open.title(), stored ? QStringLiteral("Edit Animal") : QStringLiteral("New Animal"));
+    QCOMPARE(registerRows(), before);
 
+    // Once the write works again, the same press saves the animal and all its values.
     stopFailing();
-    replaceText(open.nameField(), QStringLiteral("Bella B"));
     open.save();
 
     QTRY_VERIFY(open.result->isFinished());
     QCOMPARE(animalCount(), 1);
+    const qint64 id = std::get<qint64>(
+        select(QStringLiteral("SELECT id FROM Animals")).first().value(QStringLiteral("id")));
     QCOMPARE(storedAnimal(id).name, QStringLiteral("Bella B"));
-    QCOMPARE(storedValues(id), (QMap<qint64, QString>{{cattle.colour, QStringLiteral("Red")}}));
+    QCOMPARE(storedValues(id), (QMap<qint64, QString>{{cattle.colour, QStringLiteral("Black")},
+                                                      {cattle.horns, QStringLiteral("Polled")}}));
 }
 
 void TestAnimalCustomFields::withoutABreedNoValueIsTouched()

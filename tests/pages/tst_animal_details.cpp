@@ -79,6 +79,7 @@ private slots:
     void cleanup();
 
     void failedLoadOfTheBreedsSaysSo();
+    void unreadableBreedIsLeftOutAndCounted();
     void newAnimalStartsEmpty();
     void breedsAreListedByCodeUnits();
     void validationStopsAtTheFirstFailure_data();
@@ -142,9 +143,9 @@ void TestAnimalDetails::newAnimalStartsEmpty()
     QCOMPARE(open.dateOfBirthField()->displayText(), QString());
     QCOMPARE(open.breedBox()->currentText(), QStringLiteral("No Breed"));
     QVERIFY(!open.breedDetails()->isVisible());
-    QCOMPARE(open.page->state()._sireId, 0);
-    QCOMPARE(open.page->state()._damId, 0);
-    QVERIFY(!open.page->state()._animalId);
+    QCOMPARE(open.page->animal().sireId, qint64(0));
+    QCOMPARE(open.page->animal().damId, qint64(0));
+    QVERIFY(!open.page->animal().id);
     // The sex choices share the row in equal parts, in this order.
     const int unknown = open.sexChoice(QStringLiteral("Unknown"))->x();
     const int male = open.sexChoice(QStringLiteral("Male"))->x();
@@ -336,7 +337,7 @@ void TestAnimalDetails::dateOfBirthPicker()
     }
     QTRY_VERIFY(!open.openPicker());
     QCOMPARE(open.dateOfBirthField()->displayText(), QStringLiteral("01/02/2020"));
-    QCOMPARE(open.page->state()._dateOfBirth, std::optional(QDate(2020, 1, 2)));
+    QCOMPARE(open.page->animal().dateOfBirth, QDateTime(QDate(2020, 1, 2), QTime(0, 0)));
 
     QVERIFY(open.pickDate(open.dateOfBirthField(), QDate(2099, 12, 31)));
     QCOMPARE(open.dateOfBirthField()->displayText(), QStringLiteral("12/31/2099"));
@@ -414,6 +415,27 @@ void TestAnimalDetails::failedLoadOfTheBreedsSaysSo()
     QVERIFY2(message.startsWith(QStringLiteral("Error loading breeds: ")), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("no such table: Breeds")));
     QCOMPARE(open.breedEntries(), QStringList{"No Breed"});
+}
+
+void TestAnimalDetails::unreadableBreedIsLeftOutAndCounted()
+{
+    insertBreed(QStringLiteral("Zebu"));
+    insertBreed(QStringLiteral("Angus"));
+    // Breeds.name refuses NULL; a copy of the table without its constraints takes one.
+    execute(QStringLiteral("ALTER TABLE Breeds RENAME TO StrictBreeds"));
+    execute(QStringLiteral("CREATE TABLE Breeds AS SELECT * FROM StrictBreeds"));
+    execute(QStringLiteral("INSERT INTO Breeds (id, name) VALUES (90, NULL)"));
+    const OpenEditor open = openEditor();
+    const bool loaded = QTest::qWaitFor([&open] { return open.breedEntries().size() > 1; }, 10000);
+    execute(QStringLiteral("DROP TABLE Breeds"));
+    execute(QStringLiteral("ALTER TABLE StrictBreeds RENAME TO Breeds"));
+    QVERIFY(loaded);
+
+    QCOMPARE(open.breedEntries(), (QStringList{"No Breed", "Angus", "Zebu"}));
+    QTRY_COMPARE(open.shown->count(), 1);
+    QCOMPARE(open.shown->at(0).at(0).toString(),
+             QStringLiteral("1 breed could not be read and is not listed. First error: "
+                            "Breeds.name: expected text, found NULL"));
 }
 
 void TestAnimalDetails::ctrlSSaves()
@@ -514,8 +536,8 @@ void TestAnimalDetails::photoPathIsSavedAndRemoved()
         if (entry->text() == QStringLiteral("Choose from Gallery"))
             QTest::mouseClick(entry, Qt::LeftButton);
     }
-    QTRY_VERIFY(open.page->state()._photoPath.has_value());
-    const QString copy = *open.page->state()._photoPath;
+    QTRY_VERIFY(open.page->animal().photoPath.has_value());
+    const QString copy = *open.page->animal().photoPath;
     QCOMPARE(QFileInfo(copy).absolutePath(),
              QDir(m_folder.filePath(QStringLiteral("Documents/animal_images"))).absolutePath());
     QVERIFY(QFileInfo::exists(copy));
@@ -571,7 +593,7 @@ void TestAnimalDetails::pedigreeIsMadeFromAStoredAnimal()
              QDir(m_folder.filePath(QStringLiteral("Documents/pedigrees"))).absolutePath());
     QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("pedigree_Bella_")));
     QCOMPARE(storedAnimal(id).pedigreePath, std::optional(path));
-    QCOMPARE(open.page->state()._pedigreePath, std::optional(path));
+    QCOMPARE(open.page->animal().pedigreePath, std::optional(path));
 }
 
 QTEST_MAIN(TestAnimalDetails)

@@ -1,4 +1,5 @@
 #include "pages/animal_details/animal_details.h"
+#include "pages/animal_details/parent_search_field.h"
 
 #include "animal_editor_fixture.h"
 #include "database_fixture.h"
@@ -89,15 +90,15 @@ void TestAnimalParents::chosenParentsAreSaved()
 
     typeInto(open, sire, QStringLiteral("be"));
     QTRY_COMPARE(offered(open, sire), (QStringList{"Ben", "Bert"}));
-    QCOMPARE(names(open.page->state()._sireResults), (QStringList{"Ben", "Bert"}));
-    QCOMPARE(open.page->state()._sireSearchController, QStringLiteral("be"));
+    QCOMPARE(names(open.parentField(sire)->results()), (QStringList{"Ben", "Bert"}));
+    QCOMPARE(open.parentField(sire)->text(), QStringLiteral("be"));
     clickEntry(open, sire, QStringLiteral("Bert"));
 
-    QCOMPARE(open.page->state()._sireId, bert);
+    QCOMPARE(open.page->animal().sireId, bert);
     QCOMPARE(open.parentText(sire)->text(), QStringLiteral("Bert"));
-    QCOMPARE(open.page->state()._sireSearchController, QStringLiteral("Bert"));
+    QCOMPARE(open.parentField(sire)->text(), QStringLiteral("Bert"));
     QVERIFY(!open.parentResults(sire)->isVisible());
-    QVERIFY(open.page->state()._sireResults.isEmpty());
+    QVERIFY(open.parentField(sire)->results().isEmpty());
 
     // By keyboard: Down into the list, Down again, Enter.
     typeInto(open, dam, QStringLiteral("b"));
@@ -105,7 +106,7 @@ void TestAnimalParents::chosenParentsAreSaved()
     QTest::keyClick(open.parentText(dam)->editor(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(open.page->state()._damId, bella);
+    QCOMPARE(open.page->animal().damId, bella);
     QCOMPARE(open.parentText(dam)->text(), QStringLiteral("Bella"));
 
     // Emptying the field or typing another name leaves the chosen sire as it is.
@@ -115,10 +116,10 @@ void TestAnimalParents::chosenParentsAreSaved()
             QTest::mouseClick(button, Qt::LeftButton);
     }
     QCOMPARE(open.parentText(sire)->text(), QString());
-    QCOMPARE(open.page->state()._sireSearchController, QString());
+    QCOMPARE(open.parentField(sire)->text(), QString());
     typeInto(open, sire, QStringLiteral("Ben"));
     QTRY_COMPARE(offered(open, sire), QStringList{"Ben"});
-    QCOMPARE(open.page->state()._sireId, bert);
+    QCOMPARE(open.page->animal().sireId, bert);
 
     open.fillIn(QStringLiteral("Calf"), QStringLiteral("Male"), QDate(2023, 4, 1));
     open.save();

@@ -102,7 +102,7 @@ struct OpenPage
 
 OpenPage openPage(const Animals::EditorFactory &editor = {})
 {
-    auto *page = new Animals;
+    auto *page = new Animals(testDatabase());
     if (editor)
         page->setEditorFactory(editor);
     OpenPage open{std::make_unique<NavigationStack>(page), page};

@@ -53,7 +53,7 @@ OpenEditor openEditor(std::optional<Breed> breed = std::nullopt)
     open.stack->resize(480, 900);
     open.stack->show();
     open.messages()->setTimeScale(0.01);
-    open.page = new BreedDetails(std::move(breed));
+    open.page = new BreedDetails(testDatabase(), std::move(breed));
     // The push completes only when the page is popped; nobody waits for it here.
     (void)open.stack->push(open.page);
     if (!QTest::qWaitForWindowActive(open.stack.get()))

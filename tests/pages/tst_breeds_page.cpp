@@ -80,7 +80,7 @@ struct OpenPage
 
 OpenPage openPage(const BreedsPage::EditorFactory &editor = {})
 {
-    auto *page = new BreedsPage;
+    auto *page = new BreedsPage(testDatabase());
     if (editor)
         page->setEditorFactory(editor);
     OpenPage open{std::make_unique<NavigationStack>(page), page};
@@ -583,7 +583,8 @@ void TestBreedsPage::breedAddedInTheEditorIsListed()
 {
     insertBreed(QStringLiteral("Beagle"));
     const OpenPage open = openPage([](const Breed *breed) {
-        return new BreedDetails(breed ? std::optional<Breed>(*breed) : std::nullopt);
+        return new BreedDetails(testDatabase(),
+                                breed ? std::optional<Breed>(*breed) : std::nullopt);
     });
     QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
 

@@ -154,7 +154,7 @@ OpenEditor openEditor(const Breed &breed)
     open.stack->show();
     open.messages()->setTimeScale(0.01);
     open.shown = std::make_unique<QSignalSpy>(open.messages(), &TransientMessages::messageShown);
-    open.page = new BreedDetails(breed);
+    open.page = new BreedDetails(testDatabase(), breed);
     // The push completes only when the page is popped; nobody waits for it here.
     (void)open.stack->push(open.page);
     if (!QTest::qWaitForWindowActive(open.stack.get()))
@@ -236,7 +236,7 @@ class WorkerHold
 public:
     WorkerHold()
     {
-        const Database database = resultOf(DatabaseHelper::instance().db());
+        const Database database = resultOf(testDatabase().db());
         (void)database.run([gate = m_gate](SqliteConnection &) { gate->acquire(); });
     }
     ~WorkerHold() { release(); }

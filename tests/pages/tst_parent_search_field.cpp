@@ -1,6 +1,5 @@
 #include "pages/animal_details/parent_search_field.h"
 
-#include "database/database_helper.h"
 #include "database_fixture.h"
 #include "toolkit/completion.h"
 #include "toolkit/outlined_text_field.h"
@@ -58,11 +57,7 @@ struct SearchDouble
                 Completion<bool> wait = gate;
                 co_await wait;
             }
-            const QList<RowMap> rows = co_await DatabaseHelper::instance().searchAnimals(text, sex);
-            QList<Animal> animals;
-            for (const RowMap &row : rows)
-                animals.append(Animal::fromMap(row));
-            co_return animals;
+            co_return co_await testDatabase().searchAnimals(text, sex);
         };
     }
 };
@@ -264,7 +259,7 @@ void TestParentSearchField::searchOffersOnlyTheFieldsSex()
     QCOMPARE(search.texts.last(), text);
     if (offered.isEmpty()) {
         // Wait for the last search through the database's queue before asserting nothing.
-        resultOf(DatabaseHelper::instance().queryById(0));
+        resultOf(testDatabase().animal(0));
         QTest::qWait(0);
     }
     QTRY_COMPARE_WITH_TIMEOUT(open.resultNames(), offered, 10000);
@@ -297,7 +292,7 @@ void TestParentSearchField::overtakenSearchIsDiscarded()
 
     // The search for "B" ends last; its animals must not replace those of the current text.
     search.gate.complete(true);
-    resultOf(DatabaseHelper::instance().queryById(0));
+    resultOf(testDatabase().animal(0));
     QTest::qWait(0);
     QCoreApplication::processEvents();
 
@@ -411,7 +406,7 @@ void TestParentSearchField::textSetByTheEditorStartsNoSearch()
 
     open.field->setText(QStringLiteral("Bruno"));
     search.gate.complete(true);
-    resultOf(DatabaseHelper::instance().queryById(0));
+    resultOf(testDatabase().animal(0));
     QCoreApplication::processEvents();
 
     QCOMPARE(open.field->text(), QStringLiteral("Bruno"));

@@ -1,8 +1,6 @@
 #include "pages/animal_details/pedigree_actions.h"
 
-#include "database/database_helper.h"
 #include "database/models/animal.h"
-#include "pages/animal_details/animal_details_state.h"
 #include "platform/clock.h"
 #include "platform/file_opener.h"
 #include "platform/platform_services.h"
@@ -87,24 +85,21 @@ private:
 };
 
 // The animal editor as far as the pedigree needs it: the title bar with the "Pedigree" action,
-// wired as the editor wires it, and a name field that keeps the state's _name as typed.
+// wired as the editor wires it, and a name field whose text is the animal's name as typed.
 class EditorPage final : public QWidget
 {
 public:
-    explicit EditorPage(const AnimalDetailsState &initial) : state(initial)
+    explicit EditorPage(const Animal &opened) : stored(opened)
     {
         auto *titleBar = new TitleBar(QStringLiteral("Animal Details"));
         nameField->setObjectName(QStringLiteral("nameField"));
-        nameField->setText(state._name);
-        connect(nameField, &QLineEdit::textEdited, this,
-                [this](const QString &text) { state._name = text; });
+        nameField->setText(stored.name);
 
-        actions = new PedigreeActions(this, state);
         pedigreeButton = titleBar->addAction(Icons::Shape::Document, QStringLiteral("Pedigree"));
         pedigreeButton->setObjectName(QStringLiteral("pedigreeButton"));
-        pedigreeButton->setVisible(state._animalId.has_value());
-        connect(pedigreeButton, &QAbstractButton::clicked, actions,
-                &PedigreeActions::_showPedigreeOptions);
+        pedigreeButton->setVisible(stored.id.has_value());
+        actions = new PedigreeActions(this, pedigreeButton, testDatabase(), stored.pedigreePath,
+                                      [this] { return animal(); });
         connect(actions, &PedigreeActions::pedigreePathChanged, this, [this] { ++redraws; });
 
         auto *layout = new QVBoxLayout(this);
@@ -113,10 +108,19 @@ public:
         layout->addStretch();
     }
 
-    AnimalDetailsState state;
+    // The animal as the page holds it: the one opened, with the name as typed.
+    Animal animal() const
+    {
+        Animal current = stored;
+        current.name = nameField->text();
+        current.pedigreePath = actions->pedigreePath();
+        return current;
+    }
+
+    Animal stored;
     QLineEdit *nameField = new QLineEdit;
-    PedigreeActions *actions = nullptr;
     IconButton *pedigreeButton = nullptr;
+    PedigreeActions *actions = nullptr;
     int redraws = 0;
 };
 
@@ -181,7 +185,7 @@ struct OpenEditor
     }
 };
 
-OpenEditor openEditor(const AnimalDetailsState &state)
+OpenEditor openEditor(const Animal &animal)
 {
     OpenEditor editor;
     editor.stack = std::make_unique<NavigationStack>(new QWidget);
@@ -190,7 +194,7 @@ OpenEditor openEditor(const AnimalDetailsState &state)
     editor.stack->activateWindow();
     if (!QTest::qWaitForWindowActive(editor.stack.get()))
         throw std::runtime_error("the window did not become active");
-    editor.page = new EditorPage(state);
+    editor.page = new EditorPage(animal);
     editor.pushed = editor.stack->push(editor.page);
     TransientMessages *messages = TransientMessages::of(editor.stack.get());
     messages->setTimeScale(0.01);
@@ -226,10 +230,15 @@ qint64 insertWithAncestors(const QString &name, int generations = 3,
     return insertAnimal(name, sex, sire, dam, photoPath);
 }
 
-AnimalDetailsState storedState(qint64 id)
+Animal storedAnimal(qint64 id)
 {
-    return AnimalDetailsState(
-        Animal::fromMap(resultOf(DatabaseHelper::instance().queryById(id)).first()));
+    return resultOf(testDatabase().animal(id)).value();
+}
+
+Animal newAnimal()
+{
+    return Animal(std::nullopt, QString(), 0, 0, QString(), QDateTime(), std::nullopt, std::nullopt,
+                  std::nullopt);
 }
 
 RowMap storedRow(qint64 id)
@@ -365,9 +374,9 @@ void TestPedigreeActions::optionsOfferWhatThereIs()
     QFETCH(QStringList, titles);
     QFETCH(QStringList, subtitles);
 
-    AnimalDetailsState state = storedState(m_bella);
-    state._pedigreePath = pedigreePath;
-    const OpenEditor editor = openEditor(state);
+    Animal animal = storedAnimal(m_bella);
+    animal.pedigreePath = pedigreePath;
+    const OpenEditor editor = openEditor(animal);
     QVERIFY(editor.page->pedigreeButton->isVisible());
     QCOMPARE(editor.page->pedigreeButton->toolTip(), QStringLiteral("Pedigree"));
 
@@ -400,7 +409,7 @@ void TestPedigreeActions::dismissingTheOptionsDoesNothing()
     QFETCH(bool, byEscape);
 
     // For an animal not yet saved, either entry, if it ran, would show its message at once.
-    const OpenEditor editor = openEditor(AnimalDetailsState());
+    const OpenEditor editor = openEditor(newAnimal());
     editor.page->actions->_showPedigreeOptions();
     QTRY_COMPARE_WITH_TIMEOUT(editor.entries().size(), 1, 5000);
     if (byEscape) {
@@ -423,7 +432,7 @@ void TestPedigreeActions::dismissingTheOptionsDoesNothing()
 
 void TestPedigreeActions::firstRunThenSecondReplacesTheFile()
 {
-    const OpenEditor editor = openEditor(storedState(m_bella));
+    const OpenEditor editor = openEditor(storedAnimal(m_bella));
     QVERIFY(!QFileInfo::exists(m_log.documents));
 
     editor.choose(QStringLiteral("generatePedigreeEntry"));
@@ -432,7 +441,7 @@ void TestPedigreeActions::firstRunThenSecondReplacesTheFile()
     QCOMPARE(editor.messageTexts(), QStringList{"Pedigree saved to: " + first});
     QCOMPARE(editor.messages->first().milliseconds, 5000);
     QVERIFY(contents(first).startsWith("%PDF-"));
-    QCOMPARE(editor.page->state._pedigreePath, std::optional(first));
+    QCOMPARE(editor.page->actions->pedigreePath(), std::optional(first));
     QCOMPARE(editor.page->redraws, 1);
     QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), first);
 
@@ -451,7 +460,7 @@ void TestPedigreeActions::firstRunThenSecondReplacesTheFile()
     QVERIFY(contents(second).startsWith("%PDF-"));
     QCOMPARE(QDir(pedigreesFolder()).entryList(QDir::Files),
              QStringList{QFileInfo(second).fileName()});
-    QCOMPARE(editor.page->state._pedigreePath, std::optional(second));
+    QCOMPARE(editor.page->actions->pedigreePath(), std::optional(second));
     const RowMap row = storedRow(m_bella);
     QCOMPARE(valueText(row, "pedigreePath"), second);
     QCOMPARE(valueText(row, "name"), QStringLiteral("Bella"));
@@ -460,10 +469,10 @@ void TestPedigreeActions::firstRunThenSecondReplacesTheFile()
 
 void TestPedigreeActions::unsavedNameIsUsedForFileHeadingAndRow()
 {
-    const OpenEditor editor = openEditor(storedState(m_bella));
+    const OpenEditor editor = openEditor(storedAnimal(m_bella));
     editor.page->nameField->selectAll();
     QTest::keyClicks(editor.page->nameField, QStringLiteral("Bella Rose"));
-    QCOMPARE(editor.page->state._name, QStringLiteral("Bella Rose"));
+    QCOMPARE(editor.page->animal().name, QStringLiteral("Bella Rose"));
 
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     const QString path = expectedPath(QStringLiteral("Bella Rose"), firstTime);
@@ -482,7 +491,7 @@ void TestPedigreeActions::unsavedNameIsUsedForFileHeadingAndRow()
 void TestPedigreeActions::refusedCharactersStayInHeadingAndRowOnly()
 {
     const QString name = QStringLiteral("Ch. \"Bella\": Best/of\\Breed? <*|> ../..");
-    const OpenEditor editor = openEditor(storedState(m_bella));
+    const OpenEditor editor = openEditor(storedAnimal(m_bella));
     editor.page->nameField->selectAll();
     QTest::keyClicks(editor.page->nameField, name);
 
@@ -528,15 +537,15 @@ void TestPedigreeActions::opening()
     QFETCH(QStringList, messages);
     QFETCH(bool, opened);
 
-    AnimalDetailsState state = storedState(m_bella);
+    Animal animal = storedAnimal(m_bella);
     if (pedigreePath && !pedigreePath->isEmpty())
         pedigreePath = m_files->filePath(*pedigreePath);
-    state._pedigreePath = pedigreePath;
+    animal.pedigreePath = pedigreePath;
     if (fileExists)
         writeFile(*pedigreePath, "%PDF-1.4\n");
     m_log.openRefusal = refusal;
 
-    const OpenEditor editor = openEditor(state);
+    const OpenEditor editor = openEditor(animal);
     bool finished = false;
     runDetached(
         [](PedigreeActions *actions, bool &done) -> QCoro::Task<> {
@@ -549,12 +558,12 @@ void TestPedigreeActions::opening()
     for (const Message &message : *editor.messages)
         QCOMPARE(message.milliseconds, 4000);
     QCOMPARE(m_log.opened, opened ? QStringList{*pedigreePath} : QStringList{});
-    QCOMPARE(editor.page->state._pedigreePath, pedigreePath);
+    QCOMPARE(editor.page->actions->pedigreePath(), pedigreePath);
 }
 
 void TestPedigreeActions::fileDeletedOutsideThenRegenerated()
 {
-    const OpenEditor editor = openEditor(storedState(m_bella));
+    const OpenEditor editor = openEditor(storedAnimal(m_bella));
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     const QString first = expectedPath(QStringLiteral("Bella"), firstTime);
     QTRY_COMPARE_WITH_TIMEOUT(m_log.opened, QStringList{first}, 10000);
@@ -582,7 +591,7 @@ void TestPedigreeActions::closingThePageDuringARunStillSavesQuietly()
     execute(QStringLiteral("UPDATE Animals SET pedigreePath = ? WHERE id = ?"),
             {previous, m_bella});
 
-    OpenEditor editor = openEditor(storedState(m_bella));
+    OpenEditor editor = openEditor(storedAnimal(m_bella));
     editor.page->nameField->selectAll();
     QTest::keyClicks(editor.page->nameField, QStringLiteral("Bella Rose"));
 
@@ -606,9 +615,9 @@ void TestPedigreeActions::closingThePageDuringARunStillSavesQuietly()
 
 void TestPedigreeActions::generationWithoutIdOnlyAsksToSave()
 {
-    AnimalDetailsState state;
-    state._name = QStringLiteral("Newcomer");
-    const OpenEditor editor = openEditor(state);
+    Animal animal = newAnimal();
+    animal.name = QStringLiteral("Newcomer");
+    const OpenEditor editor = openEditor(animal);
     QVERIFY(editor.page->pedigreeButton->isHidden());
 
     // The run ends before it first waits.
@@ -663,7 +672,7 @@ void TestPedigreeActions::failedStepLeavesFilesAndRow()
         QVERIFY(QDir().mkpath(target));
     }
 
-    const OpenEditor editor = openEditor(storedState(m_bella));
+    const OpenEditor editor = openEditor(storedAnimal(m_bella));
     // The database is only read until the file has failed; the document is larger than this.
     std::optional<FileSizeLimit> diskFull;
     if (fault == "disk full")
@@ -678,7 +687,7 @@ void TestPedigreeActions::failedStepLeavesFilesAndRow()
     QCOMPARE(message.milliseconds, 4000);
 
     QCOMPARE(contents(previous), QByteArray("%PDF-1.4 previous\n"));
-    QCOMPARE(editor.page->state._pedigreePath, std::optional(previous));
+    QCOMPARE(editor.page->actions->pedigreePath(), std::optional(previous));
     QCOMPARE(editor.page->redraws, 0);
     QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), previous);
     QVERIFY(m_log.opened.isEmpty());
@@ -702,7 +711,7 @@ void TestPedigreeActions::failedRowUpdateKeepsTheNewFile()
     execute(QStringLiteral("CREATE TEMP TRIGGER RefuseUpdate BEFORE UPDATE ON Animals"
                            " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
 
-    const OpenEditor editor = openEditor(storedState(m_bella));
+    const OpenEditor editor = openEditor(storedAnimal(m_bella));
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     QTRY_COMPARE_WITH_TIMEOUT(editor.messages->size(), 1, 10000);
     execute(QStringLiteral("DROP TRIGGER temp.RefuseUpdate"));
@@ -713,7 +722,7 @@ void TestPedigreeActions::failedRowUpdateKeepsTheNewFile()
     QVERIFY(editor.messages->first().text.contains("the disk is full"));
     QVERIFY(QFileInfo(path).isFile());
     QVERIFY(!QFileInfo::exists(previous));
-    QCOMPARE(editor.page->state._pedigreePath, std::optional(path));
+    QCOMPARE(editor.page->actions->pedigreePath(), std::optional(path));
     QCOMPARE(editor.page->redraws, 1);
     QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), previous);
     QVERIFY(m_log.opened.isEmpty());

@@ -1,6 +1,5 @@
 #include "pages/animal_details/photo_section.h"
 
-#include "pages/animal_details/animal_details_state.h"
 #include "pages/animal_details/photo_box.h"
 #include "platform/file_picker.h"
 #include "platform/image_picker.h"
@@ -20,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -170,7 +171,9 @@ private:
     FoldersDouble *m_folders = nullptr;
     ImagePickerDouble *m_imagePicker = nullptr;
     FilePickerDouble *m_filePicker = nullptr;
-    AnimalDetailsState m_state;
+    // The photo the section starts with, and the section last opened.
+    std::optional<QString> m_startPhoto;
+    QPointer<PhotoSection> m_section;
     QString m_source;
     QStringList m_messages;
 };
@@ -200,7 +203,7 @@ void TestPhotoSection::init()
     m_imagePicker->answer = {};
     m_filePicker->answer = {};
     m_filePicker->filters.clear();
-    m_state = AnimalDetailsState();
+    m_startPhoto.reset();
     m_messages.clear();
 }
 
@@ -215,7 +218,8 @@ void TestPhotoSection::cleanup()
 OpenSection TestPhotoSection::openSection()
 {
     auto window = std::make_unique<QWidget>();
-    auto *section = new PhotoSection(m_state);
+    auto *section = new PhotoSection(m_startPhoto);
+    m_section = section;
     section->setClock(steppingClock());
     auto *layout = new QVBoxLayout(window.get());
     layout->addWidget(section);
@@ -286,10 +290,10 @@ void TestPhotoSection::chosenImageIsCopiedAndShown()
              (QStringList{QStringLiteral("Choose from Gallery"), QStringLiteral("Browse Files")}));
     QTest::mouseClick(chosen, Qt::LeftButton);
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_state._photoPath.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_section->photoPath().has_value(), 10000);
     const QString expected =
         QDir::toNativeSeparators(QDir(photoFolder()).filePath(namePrefix + QStringLiteral(".png")));
-    QCOMPARE(*m_state._photoPath, expected);
+    QCOMPARE(*m_section->photoPath(), expected);
     QCOMPARE(contentOf(expected), contentOf(m_source));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(m_imagePicker->answer.calls + m_filePicker->answer.calls, 1);
@@ -321,7 +325,7 @@ void TestPhotoSection::cancelChangesNothing_data()
 void TestPhotoSection::cancelChangesNothing()
 {
     QFETCH(QString, entry);
-    m_state._photoPath = QStringLiteral("/photos/former.jpg");
+    m_startPhoto = QStringLiteral("/photos/former.jpg");
     const OpenSection open = openSection();
     QSignalSpy changed(open.section, &PhotoSection::photoPathChanged);
 
@@ -340,7 +344,7 @@ void TestPhotoSection::cancelChangesNothing()
     }
     QCoreApplication::processEvents();
 
-    QCOMPARE(m_state._photoPath, std::optional(QStringLiteral("/photos/former.jpg")));
+    QCOMPARE(m_section->photoPath(), std::optional(QStringLiteral("/photos/former.jpg")));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(messages(), QStringList());
     QVERIFY(!QFileInfo::exists(photoFolder()));
@@ -387,7 +391,7 @@ void TestPhotoSection::copyNameFollowsTheRule()
     QCOMPARE(copies(), QStringList{namePrefix + extension});
     QCOMPARE(contentOf(expected), contentOf(path));
     // Copying alone leaves the editor's photo to the caller.
-    QCOMPARE(m_state._photoPath, std::nullopt);
+    QCOMPARE(m_section->photoPath(), std::nullopt);
 }
 
 void TestPhotoSection::copiesOfOneFileWithinOneMicrosecondDiffer()
@@ -398,16 +402,16 @@ void TestPhotoSection::copiesOfOneFileWithinOneMicrosecondDiffer()
 
     AsyncCall<void> first(open.section->_pickImage());
     AWAIT_SUCCESS(first);
-    const std::optional<QString> firstCopy = m_state._photoPath;
+    const std::optional<QString> firstCopy = m_section->photoPath();
     AsyncCall<void> second(open.section->_pickImage());
     AWAIT_SUCCESS(second);
 
     QCOMPARE(copies(), (QStringList{QStringLiteral("1700000000123_1700000000123456.png"),
                                     QStringLiteral("1700000000123_1700000000123457.png")}));
     QVERIFY(firstCopy);
-    QVERIFY(m_state._photoPath != firstCopy);
+    QVERIFY(m_section->photoPath() != firstCopy);
     QCOMPARE(contentOf(*firstCopy), contentOf(m_source));
-    QCOMPARE(contentOf(*m_state._photoPath), contentOf(m_source));
+    QCOMPARE(contentOf(*m_section->photoPath()), contentOf(m_source));
 }
 
 void TestPhotoSection::failedCopyKeepsThePath_data()
@@ -457,7 +461,7 @@ void TestPhotoSection::failedCopyKeepsThePath()
         QVERIFY(QDir().mkpath(m_folders->documents));
         QVERIFY(QFile::setPermissions(m_folders->documents, QFile::ReadOwner | QFile::ExeOwner));
     }
-    m_state._photoPath = QStringLiteral("/photos/former.jpg");
+    m_startPhoto = QStringLiteral("/photos/former.jpg");
     m_imagePicker->answer.file = source;
     const OpenSection open = openSection();
     QSignalSpy changed(open.section, &PhotoSection::photoPathChanged);
@@ -469,7 +473,7 @@ void TestPhotoSection::failedCopyKeepsThePath()
     QVERIFY2(messages().first().startsWith(QStringLiteral("Error saving image: ")),
              qPrintable(messages().first()));
     QVERIFY2(messages().first().contains(reason), qPrintable(messages().first()));
-    QCOMPARE(m_state._photoPath, std::optional(QStringLiteral("/photos/former.jpg")));
+    QCOMPARE(m_section->photoPath(), std::optional(QStringLiteral("/photos/former.jpg")));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(copies(), QStringList());
     if (needsPermissions)
@@ -492,7 +496,7 @@ void TestPhotoSection::failedPickerIsReportedOnce()
     QFETCH(QString, message);
     m_imagePicker->answer.fails = true;
     m_filePicker->answer.fails = true;
-    m_state._photoPath = QStringLiteral("/photos/former.jpg");
+    m_startPhoto = QStringLiteral("/photos/former.jpg");
     const OpenSection open = openSection();
 
     AsyncCall<void> pick(gallery ? open.section->_pickImage()
@@ -500,7 +504,7 @@ void TestPhotoSection::failedPickerIsReportedOnce()
 
     AWAIT_SUCCESS(pick);
     QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{message}, 10000);
-    QCOMPARE(m_state._photoPath, std::optional(QStringLiteral("/photos/former.jpg")));
+    QCOMPARE(m_section->photoPath(), std::optional(QStringLiteral("/photos/former.jpg")));
 }
 
 void TestPhotoSection::removePhotoKeepsTheCopy()
@@ -509,13 +513,13 @@ void TestPhotoSection::removePhotoKeepsTheCopy()
     const OpenSection open = openSection();
     AsyncCall<void> pick(open.section->_pickImage());
     AWAIT_SUCCESS(pick);
-    const QString copy = *m_state._photoPath;
+    const QString copy = *m_section->photoPath();
     QTRY_VERIFY_WITH_TIMEOUT(open.box()->isShowingPhoto(), 10000);
     QSignalSpy changed(open.section, &PhotoSection::photoPathChanged);
 
     QTest::mouseClick(open.removeButton(), Qt::LeftButton);
 
-    QCOMPARE(m_state._photoPath, std::nullopt);
+    QCOMPARE(m_section->photoPath(), std::nullopt);
     QCOMPARE(changed.size(), 1);
     QVERIFY(!open.removeButton()->isVisible());
     QVERIFY(!open.box()->isShowingPhoto());
@@ -541,7 +545,7 @@ void TestPhotoSection::unreadablePhotoShowsANote()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    m_state._photoPath = path;
+    m_startPhoto = path;
 
     const OpenSection open = openSection();
 
@@ -550,7 +554,7 @@ void TestPhotoSection::unreadablePhotoShowsANote()
     QVERIFY(open.placeholderText()->isVisible());
     QVERIFY(!open.box()->isShowingPhoto());
     QVERIFY(open.removeButton()->isVisible());
-    QCOMPARE(m_state._photoPath, std::optional(path));
+    QCOMPARE(m_section->photoPath(), std::optional(path));
 }
 
 void TestPhotoSection::droppedImageIsCopied()
@@ -567,7 +571,7 @@ void TestPhotoSection::droppedImageIsCopied()
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(open.box(), &drop);
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_state._photoPath.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_section->photoPath().has_value(), 10000);
     QCOMPARE(copies(), QStringList{namePrefix + QStringLiteral(".png")});
     QCOMPARE(changed.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(open.box()->isShowingPhoto(), 10000);

@@ -116,7 +116,7 @@ class WorkerGate
 public:
     WorkerGate() : _open(std::make_shared<std::atomic<bool>>(false))
     {
-        const Database database = resultOf(DatabaseHelper::instance().db());
+        const Database database = resultOf(testDatabase().db());
         _held = std::make_unique<AsyncCall<void>>(database.run([open = _open](SqliteConnection &) {
             while (!*open)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -197,7 +197,7 @@ void TestSettingsBackup::init()
 
 std::unique_ptr<SettingsPage> TestSettingsBackup::openPage()
 {
-    auto page = std::make_unique<SettingsPage>();
+    auto page = std::make_unique<SettingsPage>(testDatabase());
     page->resize(600, 1000);
     page->show();
     TransientMessages::of(page.get())->setTimeScale(0.01);
@@ -208,7 +208,7 @@ std::unique_ptr<SettingsPage> TestSettingsBackup::openPage()
 void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
 {
     auto page = openPage();
-    const QString database = resultOf(DatabaseHelper::instance().db()).path();
+    const QString database = resultOf(testDatabase().db()).path();
     QTRY_COMPARE(labelText(page.get(), "animalCountLabel"), QStringLiteral("2"));
     QCOMPARE(labelText(page.get(), "databaseLocationLabel"), QDir::toNativeSeparators(database));
     QCOMPARE(labelText(page.get(), "lastBackupLabel"), QStringLiteral("Never"));
@@ -276,8 +276,7 @@ void TestSettingsBackup::restoreAsksWithBothRegistersThenReplacesIt()
 {
     const QString archive = path("kept.zip");
     QFile::remove(archive);
-    const BackupSummary made =
-        resultOf(createBackup(resultOf(DatabaseHelper::instance().db()), archive));
+    const BackupSummary made = resultOf(createBackup(resultOf(testDatabase().db()), archive));
     QCOMPARE(made.photos, 1);
     execute("DELETE FROM Animals");
     execute("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) VALUES"

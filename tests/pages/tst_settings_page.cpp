@@ -1,13 +1,10 @@
 #include "pages/settings/settings_page.h"
 
-#include "database/database_factory.h"
-#include "database/database_helper.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/transient_messages.h"
 
-#include "async_call.h"
+#include "database_fixture.h"
 
-#include <QCoroTask>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -17,24 +14,9 @@
 
 namespace {
 
-// Runs a database task to its end on the test's event loop; rethrows what it threw.
-template<typename T>
-T resultOf(QCoro::Task<T> task)
-{
-    AsyncCall<T> call(std::move(task));
-    if (!QTest::qWaitFor([&] { return call.isFinished(); }, 10000))
-        throw std::runtime_error("the database did not answer within 10 seconds");
-    return call.value();
-}
-
 QList<RowMap> storedRows()
 {
-    return resultOf(DatabaseHelper::instance().queryAllRecords(QStringLiteral("BreederSettings")));
-}
-
-void execute(const QString &sql)
-{
-    resultOf(resultOf(DatabaseHelper::instance().db()).execute(sql));
+    return select(QStringLiteral("SELECT * FROM BreederSettings"));
 }
 
 OutlinedTextField *field(QWidget *page, const char *name)
@@ -82,8 +64,7 @@ private:
 void TestSettingsPage::initTestCase()
 {
     QVERIFY(m_databases.isValid());
-    DatabaseFactory::setDatabasesPathForTesting(m_databases.path());
-    resultOf(DatabaseHelper::instance().initDb());
+    openDatabaseIn(m_databases.path());
 }
 
 void TestSettingsPage::init()
@@ -93,7 +74,7 @@ void TestSettingsPage::init()
 
 std::unique_ptr<SettingsPage> TestSettingsPage::openPage()
 {
-    auto page = std::make_unique<SettingsPage>();
+    auto page = std::make_unique<SettingsPage>(testDatabase());
     page->resize(600, 800);
     page->show();
     TransientMessages::of(page.get())->setTimeScale(0.01);

@@ -1,12 +1,14 @@
 #include "main/my_app.h"
 
-#include "database/database_factory.h"
+#include "database/database_helper.h"
 #include "l10n/app_localizations.h"
 #include "toolkit/navigation_bar.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 class TestMyApp : public QObject
 {
@@ -19,12 +21,13 @@ private slots:
 
 private:
     QTemporaryDir m_databases;
+    std::unique_ptr<DatabaseHelper> m_database;
 };
 
 void TestMyApp::initTestCase()
 {
     QVERIFY(m_databases.isValid());
-    DatabaseFactory::setDatabasesPathForTesting(m_databases.path());
+    m_database = std::make_unique<DatabaseHelper>(m_databases.filePath("pedigree.db"));
 }
 
 void TestMyApp::toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish_data()
@@ -47,7 +50,7 @@ void TestMyApp::toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish()
     QFETCH(QString, januaryName);
     QFETCH(bool, pickerTranslated);
 
-    MyApp app(preferred);
+    MyApp app(*m_database, preferred);
 
     QCOMPARE(app.localizations().localeName(), language);
     QCOMPARE(QLocale().monthName(1), januaryName);

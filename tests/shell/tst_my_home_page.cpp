@@ -1,6 +1,6 @@
 #include "main/my_home_page.h"
 
-#include "database/database_factory.h"
+#include "database/database_helper.h"
 #include "toolkit/navigation_bar.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/title_bar.h"
@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 class TestMyHomePage : public QObject
 {
@@ -23,7 +25,13 @@ private slots:
     void breedListOpensTheBreedEditor();
 
 private:
+    std::vector<MyHomePage::Destination> destinations()
+    {
+        return MyHomePage::defaultDestinations(*m_database);
+    }
+
     QTemporaryDir m_databases;
+    std::unique_ptr<DatabaseHelper> m_database;
 };
 
 namespace {
@@ -49,12 +57,12 @@ std::vector<MyHomePage::Destination> countingDestinations(QList<int> &created)
 void TestMyHomePage::initTestCase()
 {
     QVERIFY(m_databases.isValid());
-    DatabaseFactory::setDatabasesPathForTesting(m_databases.path());
+    m_database = std::make_unique<DatabaseHelper>(m_databases.filePath("pedigree.db"));
 }
 
 void TestMyHomePage::showsTheThreeDestinationsWithAnimalsFirst()
 {
-    MyHomePage home;
+    MyHomePage home(destinations());
     auto *bar = home.findChild<NavigationBar *>(QStringLiteral("navigationBar"));
     QVERIFY(bar);
 
@@ -101,7 +109,7 @@ void TestMyHomePage::selectingTheShownDestinationKeepsItsPage()
 
 void TestMyHomePage::animalListOpensTheAnimalEditor()
 {
-    NavigationStack stack(new MyHomePage);
+    NavigationStack stack(new MyHomePage(destinations()));
     stack.resize(800, 600);
     stack.show();
     auto *add = stack.findChild<QAbstractButton *>(QStringLiteral("addAnimalButton"));
@@ -117,7 +125,7 @@ void TestMyHomePage::animalListOpensTheAnimalEditor()
 
 void TestMyHomePage::breedListOpensTheBreedEditor()
 {
-    NavigationStack window(new MyHomePage);
+    NavigationStack window(new MyHomePage(destinations()));
     window.resize(480, 720);
     window.show();
     auto *home = qobject_cast<MyHomePage *>(window.home());

@@ -6,6 +6,7 @@
 #include "backup/backup_creator.h"
 #include "backup/backup_error.h"
 #include "backup/backup_restorer.h"
+#include "backup/counts_text.h"
 #include "database/database_helper.h"
 
 #include <QCoreApplication>
@@ -48,15 +49,6 @@ void checkIsKestrovaDatabase(const QString &path)
         qFromBigEndian<qint32>(header.constData() + 60) != DatabaseHelper::schemaVersion) {
         throw BackupError(QStringLiteral("%1 is not a Kestrova database").arg(path));
     }
-}
-
-QString countsText(const RegisterCounts &counts)
-{
-    return QStringLiteral("%1 animals, %2 breeds, %3 custom fields, %4 custom field values")
-        .arg(counts.animals)
-        .arg(counts.breeds)
-        .arg(counts.customFields)
-        .arg(counts.customFieldValues);
 }
 
 QCoro::Task<> create(QString databaseFile, QString archive)

@@ -3,9 +3,10 @@
 #include "database/database_helper.h"
 #include "database/models/breed.h"
 #include "pages/animal_details/custom_field_inputs.h"
-#include "pages/animal_details/parent_search_field.h"
+#include "pages/animal_details/parent_fields.h"
 #include "pages/animal_details/pedigree_actions.h"
 #include "pages/animal_details/photo_section.h"
+#include "pages/breeds/offered_breeds.h"
 #include "toolkit/button.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
@@ -15,6 +16,7 @@
 #include "toolkit/dropdown_field.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
@@ -25,15 +27,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTime>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -51,35 +51,6 @@ constexpr SexChoice sexChoices[] = {
     {"f", "Female", "sexFemale"},
 };
 
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-QCoro::Task<QList<Animal>> searchParents(QString text, QString sex)
-{
-    if (text.isEmpty())
-        co_return QList<Animal>();
-    const QList<RowMap> rows = co_await DatabaseHelper::instance().searchAnimals(text, sex);
-    QList<Animal> animals;
-    animals.reserve(rows.size());
-    for (const RowMap &row : rows)
-        animals.append(Animal::fromMap(row));
-    co_return animals;
-}
-
-// The name of the animal with this id, or none when no row has it.
-QCoro::Task<std::optional<QString>> nameOfAnimal(qint64 id)
-{
-    const QList<RowMap> rows = co_await DatabaseHelper::instance().queryById(id);
-    for (const RowMap &row : rows) {
-        const Animal animal = Animal::fromMap(row);
-        if (animal.id == id)
-            co_return animal.name;
-    }
-    co_return std::nullopt;
-}
-
 QLabel *sectionTitle(const QString &text)
 {
     auto *title = new QLabel(text);
@@ -89,31 +60,38 @@ QLabel *sectionTitle(const QString &text)
 
 } // namespace
 
-AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *parent)
-    : QWidget(parent), _state(animal ? AnimalDetailsState(*animal) : AnimalDetailsState()),
-      _titleBar(new TitleBar), _pedigreeActions(new PedigreeActions(this, _state)),
-      _pedigreeButton(_titleBar->addAction(Icons::Shape::Document, QStringLiteral("Pedigree"))),
-      _scrollArea(new QScrollArea)
+AnimalDetails::AnimalDetails(DatabaseHelper &database, const std::optional<Animal> &animal,
+                             QWidget *parent)
+    : QWidget(parent), m_database(database), _animalId(animal ? animal->id : std::nullopt),
+      _name(animal ? animal->name : QString()),
+      _sex(animal ? std::optional(animal->sex) : std::nullopt),
+      _dateOfBirth(animal && animal->dateOfBirth.isValid()
+                       ? std::optional(animal->dateOfBirth.date())
+                       : std::nullopt),
+      _breedId(animal ? animal->breedId : std::nullopt), m_titleBar(new TitleBar),
+      m_pedigreeButton(m_titleBar->addAction(Icons::Shape::Document, QStringLiteral("Pedigree"))),
+      m_pedigreeActions(new PedigreeActions(this, m_pedigreeButton, database,
+                                            animal ? animal->pedigreePath : std::nullopt,
+                                            [this] { return this->animal(); })),
+      m_scrollArea(new QScrollArea)
 {
     setObjectName(QStringLiteral("animalDetails"));
     setAutoFillBackground(true);
-    _pedigreeButton->setObjectName(QStringLiteral("pedigreeButton"));
-    connect(_pedigreeButton, &QAbstractButton::clicked, _pedigreeActions,
-            &PedigreeActions::_showPedigreeOptions);
+    m_pedigreeButton->setObjectName(QStringLiteral("pedigreeButton"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(_titleBar);
-    _scrollArea->setObjectName(QStringLiteral("formScrollArea"));
-    _scrollArea->setFrameShape(QFrame::NoFrame);
-    _scrollArea->setWidgetResizable(true);
-    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scrollArea->setWidget(buildForm());
-    layout->addWidget(_scrollArea, 1);
+    layout->addWidget(m_titleBar);
+    m_scrollArea->setObjectName(QStringLiteral("formScrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidget(buildForm(animal));
+    layout->addWidget(m_scrollArea, 1);
     updateTitleBar();
     // The page takes the keyboard at the name, so typing starts there.
-    setFocusProxy(_nameField->editor());
+    setFocusProxy(m_nameField->editor());
 
     // Dialogs belong to the window, so while one is open the focus is outside the page and
     // Ctrl+S (like Escape, see keyPressEvent) reaches the dialog alone.
@@ -124,19 +102,22 @@ AnimalDetails::AnimalDetails(const std::optional<Animal> &animal, QWidget *paren
     // Started from the event loop, once the page is on its stack: a failing statement can end
     // a load before its first suspension, and the message belongs in the page's window.
     QMetaObject::invokeMethod(
-        this,
-        [this, withRecord = animal.has_value()] {
-            if (withRecord)
-                runDetached(_loadInitialParentNames(),
-                            QStringLiteral("Looking up the parents' names"));
-            runDetached(_loadBreeds(), QStringLiteral("Loading the breeds"));
-        },
+        this, [this] { runDetached(_loadBreeds(), QStringLiteral("Loading the breeds")); },
         Qt::QueuedConnection);
 }
 
 AnimalDetails::~AnimalDetails() = default;
 
-QWidget *AnimalDetails::buildForm()
+Animal AnimalDetails::animal() const
+{
+    const QDateTime dateOfBirth =
+        _dateOfBirth ? QDateTime(*_dateOfBirth, QTime(0, 0)) : QDateTime();
+    return Animal(_animalId, _name, m_parentFields->sireId(), m_parentFields->damId(),
+                  _sex.value_or(QString()), dateOfBirth, m_photoSection->photoPath(),
+                  m_pedigreeActions->pedigreePath(), _breedId);
+}
+
+QWidget *AnimalDetails::buildForm(const std::optional<Animal> &animal)
 {
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("animalForm"));
@@ -145,70 +126,62 @@ QWidget *AnimalDetails::buildForm()
     formLayout->setSpacing(16);
 
     formLayout->addWidget(sectionTitle(QStringLiteral("Animal Information")));
-    _photoSection = new PhotoSection(_state);
-    formLayout->addWidget(_photoSection);
+    m_photoSection = new PhotoSection(animal ? animal->photoPath : std::nullopt);
+    formLayout->addWidget(m_photoSection);
 
-    _nameField = new OutlinedTextField(QStringLiteral("Name *"));
-    _nameField->setObjectName(QStringLiteral("nameField"));
-    _nameField->setText(_state._name);
+    m_nameField = new OutlinedTextField(QStringLiteral("Name *"));
+    m_nameField->setObjectName(QStringLiteral("nameField"));
+    m_nameField->setText(_name);
     // Checked as typed, not trimmed: a name of spaces is a name.
-    _nameField->setValidator([](const QString &text) -> std::optional<QString> {
+    m_nameField->setValidator([](const QString &text) -> std::optional<QString> {
         if (text.isEmpty())
             return QStringLiteral("Name is required");
         return std::nullopt;
     });
-    connect(_nameField, &OutlinedTextField::textChanged, this,
-            [this](const QString &text) { _state._name = text; });
-    _formKey.addField(_nameField);
-    formLayout->addWidget(_nameField);
+    connect(m_nameField, &OutlinedTextField::textChanged, this,
+            [this](const QString &text) { _name = text; });
+    m_formKey.addField(m_nameField);
+    formLayout->addWidget(m_nameField);
 
     formLayout->addWidget(buildSexBox());
 
-    _dateOfBirthField = new DateField(QStringLiteral("Date of Birth *"));
-    _dateOfBirthField->setObjectName(QStringLiteral("dateOfBirthField"));
-    _dateOfBirthField->setPlaceholder(QStringLiteral("Click to select"));
-    connect(_dateOfBirthField, &QAbstractButton::clicked, this,
+    m_dateOfBirthField = new DateField(QStringLiteral("Date of Birth *"));
+    m_dateOfBirthField->setObjectName(QStringLiteral("dateOfBirthField"));
+    m_dateOfBirthField->setPlaceholder(QStringLiteral("Click to select"));
+    connect(m_dateOfBirthField, &QAbstractButton::clicked, this,
             [this] { runDetached(_selectDate(), QStringLiteral("Picking the date of birth")); });
     showDateOfBirth();
-    formLayout->addWidget(_dateOfBirthField);
+    formLayout->addWidget(m_dateOfBirthField);
 
-    _breedField = new DropdownField(QStringLiteral("Breed"));
-    _breedField->setObjectName(QStringLiteral("breedField"));
-    connect(_breedField->comboBox(), &QComboBox::activated, this, &AnimalDetails::breedChosen);
-    _breedField->comboBox()->installEventFilter(this);
+    m_breedField = new DropdownField(QStringLiteral("Breed"));
+    m_breedField->setObjectName(QStringLiteral("breedField"));
+    connect(m_breedField->comboBox(), &QComboBox::activated, this, &AnimalDetails::breedChosen);
+    m_breedField->comboBox()->installEventFilter(this);
     showBreeds();
-    formLayout->addWidget(_breedField);
+    formLayout->addWidget(m_breedField);
 
-    _customFieldInputs = new CustomFieldInputs(_state);
-    connect(_customFieldInputs, &CustomFieldInputs::inputsChanged, this, [this] {
-        for (QComboBox *dropdown : _customFieldInputs->findChildren<QComboBox *>())
+    m_customFieldInputs = new CustomFieldInputs(m_database);
+    connect(m_customFieldInputs, &CustomFieldInputs::inputsChanged, this, [this] {
+        for (QComboBox *dropdown : m_customFieldInputs->findChildren<QComboBox *>())
             dropdown->installEventFilter(this);
         updateTabOrder();
     });
-    formLayout->addWidget(_customFieldInputs);
+    formLayout->addWidget(m_customFieldInputs);
 
     formLayout->addWidget(sectionTitle(QStringLiteral("Parents")));
-    _sireField =
-        _buildSearchableDropdown(QStringLiteral("Sire (Father)"), &AnimalDetailsState::_sireId,
-                                 &AnimalDetailsState::_sireSearchController,
-                                 &AnimalDetailsState::_sireResults, &_searchSires);
-    _sireField->setObjectName(QStringLiteral("sireField"));
-    formLayout->addWidget(_sireField);
-    _damField = _buildSearchableDropdown(
-        QStringLiteral("Dam (Mother)"), &AnimalDetailsState::_damId,
-        &AnimalDetailsState::_damSearchController, &AnimalDetailsState::_damResults, &_searchDams);
-    _damField->setObjectName(QStringLiteral("damField"));
-    formLayout->addWidget(_damField);
+    m_parentFields = new ParentFields(m_database, animal ? animal->sireId.value_or(0) : 0,
+                                      animal ? animal->damId.value_or(0) : 0);
+    formLayout->addWidget(m_parentFields);
 
-    _saveButton = new Button(QStringLiteral("Save Animal"));
-    _saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
-    connect(_saveButton, &QAbstractButton::clicked, this, &AnimalDetails::savePressed);
-    formLayout->addWidget(_saveButton);
+    m_saveButton = new Button(QStringLiteral("Save Animal"));
+    m_saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
+    connect(m_saveButton, &QAbstractButton::clicked, this, &AnimalDetails::savePressed);
+    formLayout->addWidget(m_saveButton);
 
-    _cancelButton = new Button(QStringLiteral("Cancel"), Button::Kind::Outlined);
-    _cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    connect(_cancelButton, &QAbstractButton::clicked, this, &AnimalDetails::cancel);
-    formLayout->addWidget(_cancelButton);
+    m_cancelButton = new Button(QStringLiteral("Cancel"), Button::Kind::Outlined);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_cancelButton, &QAbstractButton::clicked, this, &AnimalDetails::cancel);
+    formLayout->addWidget(m_cancelButton);
     formLayout->addStretch();
 
     updateTabOrder();
@@ -234,16 +207,16 @@ QWidget *AnimalDetails::buildSexBox()
         button->setObjectName(QString::fromLatin1(choice.objectName));
         button->setFont(Typography::font(Typography::Role::BodyLarge));
         const QString code = QString::fromLatin1(choice.code);
-        button->setChecked(_state._sex == code);
+        button->setChecked(_sex == code);
         connect(button, &QAbstractButton::toggled, this, [this, code](bool checked) {
             if (checked)
-                _state._sex = code;
+                _sex = code;
         });
         button->installEventFilter(this);
         group->addButton(button);
         // Equal cells; the button itself keeps its size, so a click beside its text does nothing.
         choices->addWidget(button, 1, Qt::AlignLeft);
-        _sexChoices.append(button);
+        m_sexChoices.append(button);
     }
     layout->addLayout(choices);
     return box;
@@ -255,13 +228,13 @@ QWidget *AnimalDetails::buildSexBox()
 bool AnimalDetails::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
-        QCoreApplication::sendEvent(_scrollArea->verticalScrollBar(), event);
+        QCoreApplication::sendEvent(m_scrollArea->verticalScrollBar(), event);
         return true;
     }
-    if (event->type() == QEvent::FocusIn && _sexChoices.contains(watched)) {
+    if (event->type() == QEvent::FocusIn && m_sexChoices.contains(watched)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            for (QRadioButton *choice : std::as_const(_sexChoices)) {
+            for (QRadioButton *choice : std::as_const(m_sexChoices)) {
                 if (choice->isChecked() && choice != watched) {
                     choice->setFocus(reason);
                     break;
@@ -286,28 +259,26 @@ void AnimalDetails::keyPressEvent(QKeyEvent *event)
 // The title, and the actions that need a stored animal, follow _animalId.
 void AnimalDetails::updateTitleBar()
 {
-    _titleBar->setTitle(_state._animalId ? QStringLiteral("Edit Animal")
-                                         : QStringLiteral("New Animal"));
+    m_titleBar->setTitle(_animalId ? QStringLiteral("Edit Animal") : QStringLiteral("New Animal"));
     // A pedigree is of a stored animal: a new one must be saved first.
-    _pedigreeButton->setVisible(_state._animalId.has_value());
+    m_pedigreeButton->setVisible(_animalId.has_value());
 }
 
 void AnimalDetails::showDateOfBirth()
 {
-    _dateOfBirthField->setDisplayText(
-        _state._dateOfBirth ? _state._dateOfBirth->toString(QStringLiteral("MM/dd/yyyy"))
-                            : QString());
+    m_dateOfBirthField->setDisplayText(
+        _dateOfBirth ? _dateOfBirth->toString(QStringLiteral("MM/dd/yyyy")) : QString());
 }
 
 void AnimalDetails::showBreeds()
 {
-    QComboBox *comboBox = _breedField->comboBox();
+    QComboBox *comboBox = m_breedField->comboBox();
     comboBox->clear();
     comboBox->addItem(QStringLiteral("No Breed"));
     int shown = 0;
-    for (const Breed &breed : std::as_const(_state._breeds)) {
+    for (const Breed &breed : std::as_const(m_breeds)) {
         comboBox->addItem(breed.name, breed.id ? QVariant(*breed.id) : QVariant());
-        if (breed.id && breed.id == _state._breedId)
+        if (breed.id && breed.id == _breedId)
             shown = comboBox->count() - 1;
     }
     // A breed id that matches no breed shows as "No Breed" and stays as it is.
@@ -316,14 +287,15 @@ void AnimalDetails::showBreeds()
 
 void AnimalDetails::breedChosen(int index)
 {
-    const QVariant value = _breedField->comboBox()->itemData(index);
+    const QVariant value = m_breedField->comboBox()->itemData(index);
     const std::optional<qint64> breedId =
         value.isValid() ? std::optional(value.toLongLong()) : std::nullopt;
     // Choosing the breed the animal has already would delete its values for nothing.
-    if (breedId == _state._breedId)
+    if (breedId == _breedId)
         return;
-    _state._breedId = breedId;
-    runDetached(_customFieldInputs->breedChanged(), QStringLiteral("Changing the breed"));
+    _breedId = breedId;
+    runDetached(m_customFieldInputs->breedChanged(breedId, _animalId),
+                QStringLiteral("Changing the breed"));
 }
 
 // Inputs built after the form would otherwise come last in the Tab order; the order is the
@@ -331,86 +303,24 @@ void AnimalDetails::breedChosen(int index)
 void AnimalDetails::updateTabOrder()
 {
     QList<QWidget *> stops;
-    for (QWidget *photoStop : _photoSection->findChildren<QWidget *>()) {
+    for (QWidget *photoStop : m_photoSection->findChildren<QWidget *>()) {
         if (photoStop->focusPolicy() & Qt::TabFocus)
             stops.append(photoStop);
     }
-    stops.append(_nameField->editor());
-    for (QRadioButton *choice : std::as_const(_sexChoices))
+    stops.append(m_nameField->editor());
+    for (QRadioButton *choice : std::as_const(m_sexChoices))
         stops.append(choice);
-    stops.append({_dateOfBirthField, _breedField->comboBox()});
-    stops.append(_customFieldInputs->tabStops());
-    for (ParentSearchField *parent : {_sireField, _damField}) {
-        stops.append(parent->findChild<OutlinedTextField *>()->editor());
-        stops.append(parent->findChild<QListWidget *>());
-    }
-    stops.append({_saveButton, _cancelButton});
+    stops.append({m_dateOfBirthField, m_breedField->comboBox()});
+    stops.append(m_customFieldInputs->tabStops());
+    stops.append(m_parentFields->tabStops());
+    stops.append({m_saveButton, m_cancelButton});
     for (qsizetype index = 1; index < stops.size(); ++index)
         setTabOrder(stops[index - 1], stops[index]);
 }
 
-ParentSearchField *
-AnimalDetails::_buildSearchableDropdown(const QString &label, qint64 AnimalDetailsState::*parentId,
-                                        QString AnimalDetailsState::*searchText,
-                                        QList<Animal> AnimalDetailsState::*results,
-                                        QCoro::Task<QList<Animal>> (*search)(QString))
-{
-    auto *field = new ParentSearchField(label, search);
-    field->setText(_state.*searchText);
-    connect(field, &ParentSearchField::parentChosen, this,
-            [this, parentId, searchText](const Animal &animal) {
-                _state.*parentId = animal.id.value_or(0);
-                _state.*searchText = animal.name;
-            });
-    connect(field, &ParentSearchField::textEdited, this,
-            [this, searchText](const QString &text) { _state.*searchText = text; });
-    connect(field, &ParentSearchField::resultsChanged, this,
-            [this, results](const QList<Animal> &found) { _state.*results = found; });
-    return field;
-}
-
-QCoro::Task<QList<Animal>> AnimalDetails::_searchSires(QString text)
-{
-    return searchParents(std::move(text), QStringLiteral("m"));
-}
-
-QCoro::Task<QList<Animal>> AnimalDetails::_searchDams(QString text)
-{
-    return searchParents(std::move(text), QStringLiteral("f"));
-}
-
-QCoro::Task<> AnimalDetails::_loadInitialParentNames()
-{
-    QPointer self(this);
-    const qint64 sireId = _state._sireId;
-    const qint64 damId = _state._damId;
-    try {
-        if (sireId > 0) {
-            const std::optional<QString> name = co_await nameOfAnimal(sireId);
-            if (!self)
-                co_return;
-            if (name) {
-                _state._sireSearchController = *name;
-                _sireField->setText(*name);
-            }
-        }
-        if (damId > 0) {
-            const std::optional<QString> name = co_await nameOfAnimal(damId);
-            if (!self)
-                co_return;
-            if (name) {
-                _state._damSearchController = *name;
-                _damField->setText(*name);
-            }
-        }
-    } catch (const std::exception &) {
-        // The field stays empty and the id stays chosen; a failed sire lookup skips the dam's.
-    }
-}
-
 void AnimalDetails::savePressed()
 {
-    if (_isSaving || !_formKey.validate())
+    if (m_isSaving || !m_formKey.validate())
         return;
     runDetached(_saveAnimal(), QStringLiteral("Saving the animal"));
 }
@@ -423,100 +333,54 @@ void AnimalDetails::cancel()
 
 QCoro::Task<> AnimalDetails::_loadBreeds()
 {
-    QPointer self(this);
-    std::optional<QList<Breed>> breeds;
-    QString error;
-    try {
-        const QList<RowMap> rows =
-            co_await DatabaseHelper::instance().queryAllRecords(QString::fromLatin1(Breed::table));
-        QList<Breed> decoded;
-        decoded.reserve(rows.size());
-        for (const RowMap &row : rows)
-            decoded.append(Breed::fromMap(row));
-        // By UTF-16 code units, so every upper-case letter comes before every lower-case one.
-        std::stable_sort(
-            decoded.begin(), decoded.end(),
-            [](const Breed &first, const Breed &second) { return first.name < second.name; });
-        breeds = std::move(decoded);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto loaded = whileBusy(this, QStringLiteral("Error loading breeds: "), m_database.breeds());
+    std::optional<DecodedRecords<Breed>> decoded = co_await std::move(loaded);
+    if (!decoded)
         co_return;
-    if (!breeds) {
-        showMessage(QStringLiteral("Error loading breeds: ") + error);
-        co_return;
-    }
-    _state._breeds = *breeds;
+    OfferedBreeds offered = offeredBreeds(std::move(*decoded));
+    if (offered.unreadable)
+        showTransientMessage(this, *offered.unreadable);
+    m_breeds = std::move(offered.breeds);
     showBreeds();
-    if (_state._breedId)
-        co_await _customFieldInputs->_loadCustomFields();
+    if (_breedId)
+        co_await m_customFieldInputs->_loadCustomFields(_breedId, _animalId);
 }
 
 QCoro::Task<> AnimalDetails::_selectDate()
 {
     QPointer self(this);
-    const std::optional<QDate> picked =
-        co_await DatePickerDialog::pick(this, _state._dateOfBirth.value_or(QDate::currentDate()),
-                                        QDate(2000, 1, 1), QDate(2100, 1, 1));
+    const std::optional<QDate> picked = co_await DatePickerDialog::pick(
+        this, _dateOfBirth.value_or(QDate::currentDate()), QDate(2000, 1, 1), QDate(2100, 1, 1));
     if (!self || !picked)
         co_return;
-    _state._dateOfBirth = *picked;
+    _dateOfBirth = *picked;
     showDateOfBirth();
 }
 
 QCoro::Task<> AnimalDetails::_saveAnimal()
 {
-    if (_state._name.isEmpty())
+    if (_name.isEmpty())
         co_return;
-    if (!_state._sex) {
-        showMessage(QStringLiteral("Please select a sex"));
+    if (!_sex) {
+        showTransientMessage(this, QStringLiteral("Please select a sex"));
         co_return;
     }
-    if (!_state._dateOfBirth) {
-        showMessage(QStringLiteral("Please select a date of birth"));
+    if (!_dateOfBirth) {
+        showTransientMessage(this, QStringLiteral("Please select a date of birth"));
         co_return;
     }
 
-    QPointer self(this);
-    _isSaving = true;
     // Everything the save writes is taken now, so edits made while it runs wait for the next.
-    const Animal animal = _state.animal();
-    const std::optional<QList<CustomFieldInputs::Value>> values =
-        _state._breedId ? std::optional(_customFieldInputs->valuesToSave()) : std::nullopt;
-    std::optional<qint64> animalId = _state._animalId;
-
-    QString error;
-    try {
-        DatabaseHelper &database = DatabaseHelper::instance();
-        if (animalId) {
-            co_await database.updateRecord(animal);
-        } else {
-            animalId = co_await database.insertRecord(animal);
-            // From now on the page edits the stored row, whatever happens next.
-            if (self) {
-                _state._animalId = animalId;
-                updateTitleBar();
-            }
-        }
-        if (values)
-            co_await CustomFieldInputs::_saveCustomFieldValues(*animalId, *values);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    // The save runs to its end when the page is closed meanwhile.
+    auto saved = whileBusy(this, QStringLiteral("Error saving animal: "),
+                           m_database.saveAnimal(animal(), m_customFieldInputs->valuesToSave()),
+                           [this](bool busy) { m_isSaving = busy; });
+    const std::optional<qint64> id = co_await std::move(saved);
+    if (!id)
         co_return;
-    _isSaving = false;
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error saving animal: ") + error);
-        co_return;
-    }
-    showMessage(QStringLiteral("Animal saved successfully"));
+    _animalId = id;
+    updateTitleBar();
+    showTransientMessage(this, QStringLiteral("Animal saved successfully"));
     if (NavigationStack *stack = NavigationStack::of(this); stack && stack->currentPage() == this)
         stack->pop(true);
-}
-
-void AnimalDetails::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "pages/animal_details/animal_details_state.h"
+#include "database/models/animal.h"
+#include "database/models/breed.h"
 #include "toolkit/form_validator.h"
 
 #include <QCoroTask>
+#include <QDate>
 #include <QList>
 #include <QWidget>
 
@@ -11,39 +13,45 @@
 
 class Button;
 class CustomFieldInputs;
+class DatabaseHelper;
 class DateField;
 class DropdownField;
 class IconButton;
 class OutlinedTextField;
-class ParentSearchField;
+class ParentFields;
 class PedigreeActions;
 class PhotoSection;
 class QRadioButton;
 class QScrollArea;
 class TitleBar;
 
-// The page on which one animal is created or changed: one scrolling form over the editor's
-// state. "Save Animal" writes the animal and the values of its breed's custom fields and closes
-// the page with the result true; "Cancel" and the back control close it with none.
+// The page on which one animal is created or changed: one scrolling form. The page keeps the
+// animal's name, sex, date of birth and breed; its photo, parents, custom field values and
+// pedigree file are kept by the parts of the form that show them. "Save Animal" writes the animal
+// and the values of its breed's custom fields and closes the page with the result true; "Cancel"
+// and the back control close it with none.
 class AnimalDetails final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnimalDetails)
 
 public:
-    // For a stored animal, or for a new one when animal is none.
-    explicit AnimalDetails(const std::optional<Animal> &animal = std::nullopt,
+    // For a stored animal, or for a new one when animal is none, kept in database.
+    explicit AnimalDetails(DatabaseHelper &database,
+                           const std::optional<Animal> &animal = std::nullopt,
                            QWidget *parent = nullptr);
     ~AnimalDetails() override;
 
-    const AnimalDetailsState &state() const { return _state; }
+    // The animal as the form holds it now, saved or not: what "Save Animal" and the pedigree's
+    // row update write.
+    Animal animal() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QWidget *buildForm();
+    QWidget *buildForm(const std::optional<Animal> &animal);
     QWidget *buildSexBox();
     void updateTitleBar();
     void showDateOfBirth();
@@ -52,39 +60,34 @@ private:
     void updateTabOrder();
     void savePressed();
     void cancel();
-    void showMessage(const QString &text);
 
     QCoro::Task<> _loadBreeds();
     QCoro::Task<> _selectDate();
     QCoro::Task<> _saveAnimal();
 
-    // One parent field over the state: id set when an entry is chosen, text and results
-    // mirrored as they change.
-    ParentSearchField *_buildSearchableDropdown(const QString &label,
-                                                qint64 AnimalDetailsState::*parentId,
-                                                QString AnimalDetailsState::*searchText,
-                                                QList<Animal> AnimalDetailsState::*results,
-                                                QCoro::Task<QList<Animal>> (*search)(QString));
-    static QCoro::Task<QList<Animal>> _searchSires(QString text);
-    static QCoro::Task<QList<Animal>> _searchDams(QString text);
-    QCoro::Task<> _loadInitialParentNames();
+    DatabaseHelper &m_database;
+    std::optional<qint64> _animalId;
+    QString _name;
+    // "u", "m" or "f"; none until the user chooses.
+    std::optional<QString> _sex;
+    std::optional<QDate> _dateOfBirth;
+    std::optional<qint64> _breedId;
+    // Every breed, by name in code-unit order, for the breed drop-down.
+    QList<Breed> m_breeds;
+    bool m_isSaving = false;
+    FormValidator m_formKey;
 
-    AnimalDetailsState _state;
-    bool _isSaving = false;
-    FormValidator _formKey;
-
-    TitleBar *_titleBar;
-    PedigreeActions *_pedigreeActions;
-    IconButton *_pedigreeButton;
-    QScrollArea *_scrollArea;
-    OutlinedTextField *_nameField = nullptr;
-    QList<QRadioButton *> _sexChoices;
-    PhotoSection *_photoSection = nullptr;
-    DateField *_dateOfBirthField = nullptr;
-    DropdownField *_breedField = nullptr;
-    CustomFieldInputs *_customFieldInputs = nullptr;
-    ParentSearchField *_sireField = nullptr;
-    ParentSearchField *_damField = nullptr;
-    Button *_saveButton = nullptr;
-    Button *_cancelButton = nullptr;
+    TitleBar *m_titleBar;
+    IconButton *m_pedigreeButton;
+    PedigreeActions *m_pedigreeActions;
+    QScrollArea *m_scrollArea;
+    OutlinedTextField *m_nameField = nullptr;
+    QList<QRadioButton *> m_sexChoices;
+    PhotoSection *m_photoSection = nullptr;
+    DateField *m_dateOfBirthField = nullptr;
+    DropdownField *m_breedField = nullptr;
+    CustomFieldInputs *m_customFieldInputs = nullptr;
+    ParentFields *m_parentFields = nullptr;
+    Button *m_saveButton = nullptr;
+    Button *m_cancelButton = nullptr;
 };

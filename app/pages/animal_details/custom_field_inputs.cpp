@@ -2,12 +2,12 @@
 
 #include "database/database_helper.h"
 #include "database/models/custom_field.h"
-#include "pages/animal_details/animal_details_state.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/dropdown_field.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
@@ -24,11 +24,6 @@ namespace {
 
 const QString storedDatePattern = QStringLiteral("yyyy-MM-dd");
 
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 // A value of a field whose kind has since become "date" may not read as a date; it is shown
 // as stored until a date is picked.
 QString dateShown(const QString &value)
@@ -37,25 +32,36 @@ QString dateShown(const QString &value)
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : value;
 }
 
-// customFieldId to value; a NULL value counts as none.
-std::map<qint64, QString> valuesByField(const QList<RowMap> &rows)
+// The fields of a breed in display order, and the value the animal holds for each, by field id
+// (empty for none).
+struct FieldsAndValues
 {
+    QList<CustomField> fields;
     std::map<qint64, QString> values;
-    for (const RowMap &row : rows) {
-        const SqlValue fieldId = row.value(QStringLiteral("customFieldId"));
-        const SqlValue value = row.value(QStringLiteral("value"));
-        const auto *id = std::get_if<qint64>(&fieldId);
-        const auto *text = std::get_if<QString>(&value);
-        if (id && text)
-            values[*id] = *text;
+};
+
+QCoro::Task<FieldsAndValues> readFieldsAndValues(DatabaseHelper &database, qint64 breedId,
+                                                 std::optional<qint64> animalId)
+{
+    FieldsAndValues read;
+    read.fields = co_await database.customFields(breedId);
+    for (const CustomField &field : std::as_const(read.fields))
+        read.values[field.id.value()] = QString();
+    if (animalId) {
+        const QList<CustomValue> stored = co_await database.customValues(*animalId);
+        for (const CustomValue &value : stored) {
+            if (const auto found = read.values.find(value.customFieldId);
+                found != read.values.end())
+                found->second = value.text;
+        }
     }
-    return values;
+    co_return read;
 }
 
 } // namespace
 
-CustomFieldInputs::CustomFieldInputs(AnimalDetailsState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _inputsLayout(new QVBoxLayout)
+CustomFieldInputs::CustomFieldInputs(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), m_inputsLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("customFieldInputs"));
     auto *layout = new QVBoxLayout(this);
@@ -65,114 +71,82 @@ CustomFieldInputs::CustomFieldInputs(AnimalDetailsState &state, QWidget *parent)
     title->setObjectName(QStringLiteral("breedDetailsTitle"));
     title->setFont(Typography::font(Typography::Role::TitleLarge));
     layout->addWidget(title);
-    _inputsLayout->setContentsMargins(0, 0, 0, 0);
-    _inputsLayout->setSpacing(16);
-    layout->addLayout(_inputsLayout);
+    m_inputsLayout->setContentsMargins(0, 0, 0, 0);
+    m_inputsLayout->setSpacing(16);
+    layout->addLayout(m_inputsLayout);
     showInputs();
 }
 
-QCoro::Task<> CustomFieldInputs::_loadCustomFields()
+QCoro::Task<> CustomFieldInputs::_loadCustomFields(std::optional<qint64> breedId,
+                                                   std::optional<qint64> animalId)
 {
-    const std::optional<qint64> breedId = _state._breedId;
-    const std::optional<qint64> animalId = _state._animalId;
+    m_breedId = breedId;
+    return showFieldsOf(breedId, animalId);
+}
+
+QCoro::Task<> CustomFieldInputs::breedChanged(std::optional<qint64> breedId,
+                                              std::optional<qint64> animalId)
+{
+    QPointer self(this);
+    m_breedId = breedId;
+    if (animalId) {
+        auto cleared = whileBusy(this, QStringLiteral("Error clearing custom fields: "),
+                                 m_database.deleteCustomValues(*animalId));
+        // The fields of the new breed load whether or not the values went.
+        co_await std::move(cleared);
+        if (!self)
+            co_return;
+    }
+    co_await showFieldsOf(breedId, animalId);
+}
+
+QCoro::Task<> CustomFieldInputs::showFieldsOf(std::optional<qint64> breedId,
+                                              std::optional<qint64> animalId)
+{
     if (!breedId) {
-        _state._customFields.clear();
-        _state._customFieldControllers.clear();
+        m_fields.clear();
+        m_values.clear();
         showInputs();
         co_return;
     }
 
-    QPointer self(this);
-    QList<CustomField> fields;
-    std::map<qint64, QString> values;
-    QString error;
-    try {
-        DatabaseHelper &database = DatabaseHelper::instance();
-        const QList<RowMap> fieldRows = co_await database.customFieldsOfBreed(*breedId);
-        for (const RowMap &row : fieldRows)
-            fields.append(CustomField::fromMap(row));
-        std::map<qint64, QString> stored;
-        if (animalId)
-            stored = valuesByField(co_await database.customFieldValuesOfAnimal(*animalId));
-        for (const CustomField &field : std::as_const(fields)) {
-            const qint64 id = field.id.value();
-            const auto found = stored.find(id);
-            values[id] = found != stored.end() ? found->second : QString();
-        }
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
-        co_return;
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error loading custom fields: ") + error);
-        co_return;
-    }
-    // The user has chosen another breed meanwhile; its own load shows its fields.
-    if (_state._breedId != breedId)
+    auto loaded = whileBusy(this, QStringLiteral("Error loading custom fields: "),
+                            readFieldsAndValues(m_database, *breedId, animalId));
+    std::optional<FieldsAndValues> read = co_await std::move(loaded);
+    // The user may have chosen another breed meanwhile; its own load shows its fields.
+    if (!read || m_breedId != breedId)
         co_return;
 
-    _state._customFields = fields;
-    _state._customFieldControllers = values;
+    m_fields = std::move(read->fields);
+    m_values = std::move(read->values);
     showInputs();
 }
 
-QCoro::Task<> CustomFieldInputs::breedChanged()
+QList<CustomValue> CustomFieldInputs::valuesToSave() const
 {
-    QPointer self(this);
-    if (const std::optional<qint64> animalId = _state._animalId) {
-        QString error;
-        try {
-            co_await DatabaseHelper::instance().deleteCustomFieldValuesOfAnimal(*animalId);
-        } catch (const std::exception &exception) {
-            error = errorText(exception);
-        }
-        if (!self)
-            co_return;
-        if (!error.isEmpty())
-            showMessage(QStringLiteral("Error clearing custom fields: ") + error);
-    }
-    co_await _loadCustomFields();
-}
-
-QList<CustomFieldInputs::Value> CustomFieldInputs::valuesToSave() const
-{
-    QList<Value> values;
-    for (const CustomField &field : _state._customFields) {
+    QList<CustomValue> values;
+    for (const CustomField &field : m_fields) {
         // Until the fields of a newly chosen breed have loaded, the inputs are the former
         // breed's, whose values the breed change has just deleted.
-        if (field.breedId != _state._breedId)
+        if (field.breedId != m_breedId)
             continue;
         const qint64 id = field.id.value_or(0);
-        const auto found = _state._customFieldControllers.find(id);
-        values.append(
-            {id, found != _state._customFieldControllers.end() ? found->second : QString()});
+        const auto found = m_values.find(id);
+        values.append({id, found != m_values.end() ? found->second : QString()});
     }
     return values;
 }
 
-QCoro::Task<> CustomFieldInputs::_saveCustomFieldValues(qint64 animalId, QList<Value> values)
-{
-    DatabaseHelper &database = DatabaseHelper::instance();
-    for (const Value &value : std::as_const(values)) {
-        const QString text = value.text.trimmed();
-        if (text.isEmpty())
-            co_await database.deleteCustomFieldValue(animalId, value.customFieldId);
-        else
-            co_await database.saveCustomFieldValue(animalId, value.customFieldId, text);
-    }
-}
-
 void CustomFieldInputs::showInputs()
 {
-    while (QLayoutItem *item = _inputsLayout->takeAt(0)) {
+    while (QLayoutItem *item = m_inputsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    _tabStops.clear();
-    for (const CustomField &field : std::as_const(_state._customFields))
-        _inputsLayout->addWidget(_buildCustomFieldInput(field));
-    setVisible(!_state._customFields.isEmpty());
+    m_tabStops.clear();
+    for (const CustomField &field : std::as_const(m_fields))
+        m_inputsLayout->addWidget(_buildCustomFieldInput(field));
+    setVisible(!m_fields.isEmpty());
     emit inputsChanged();
 }
 
@@ -192,10 +166,10 @@ QWidget *CustomFieldInputs::_buildCustomFieldInput(const CustomField &field)
     auto *input = new OutlinedTextField(
         field.fieldName, field.fieldType == CustomFieldType::number ? Kind::Number : Kind::Plain);
     input->setObjectName(QStringLiteral("customField%1").arg(id));
-    input->setText(_state._customFieldControllers[id]);
+    input->setText(m_values[id]);
     connect(input, &OutlinedTextField::textChanged, this,
-            [this, id](const QString &text) { _state._customFieldControllers[id] = text; });
-    _tabStops.append(input->editor());
+            [this, id](const QString &text) { m_values[id] = text; });
+    m_tabStops.append(input->editor());
     return input;
 }
 
@@ -204,19 +178,18 @@ QWidget *CustomFieldInputs::buildDateInput(qint64 fieldId, const CustomField &fi
     auto *input = new DateField(field.fieldName);
     input->setObjectName(QStringLiteral("customField%1").arg(fieldId));
     input->setPlaceholder(QStringLiteral("Click to select"));
-    input->setDisplayText(dateShown(_state._customFieldControllers[fieldId]));
+    input->setDisplayText(dateShown(m_values[fieldId]));
     connect(input, &QAbstractButton::clicked, this, [this, fieldId, input] {
         runDetached(pickDate(fieldId, input), QStringLiteral("Picking a date"));
     });
-    _tabStops.append(input);
+    m_tabStops.append(input);
     return input;
 }
 
 QCoro::Task<> CustomFieldInputs::pickDate(qint64 fieldId, DateField *input)
 {
     QPointer field(input);
-    const QDate stored =
-        QDate::fromString(_state._customFieldControllers[fieldId], storedDatePattern);
+    const QDate stored = QDate::fromString(m_values[fieldId], storedDatePattern);
     const std::optional<QDate> picked =
         co_await DatePickerDialog::pick(input, stored.isValid() ? stored : QDate::currentDate(),
                                         QDate(1900, 1, 1), QDate(2100, 1, 1));
@@ -224,7 +197,7 @@ QCoro::Task<> CustomFieldInputs::pickDate(qint64 fieldId, DateField *input)
     if (!field || !picked)
         co_return;
     const QString value = picked->toString(storedDatePattern);
-    _state._customFieldControllers[fieldId] = value;
+    m_values[fieldId] = value;
     field->setDisplayText(dateShown(value));
 }
 
@@ -238,7 +211,7 @@ QWidget *CustomFieldInputs::buildDropdownInput(qint64 fieldId, const CustomField
     for (const QString &option : options)
         comboBox->addItem(option, option);
 
-    const QString value = _state._customFieldControllers[fieldId];
+    const QString value = m_values[fieldId];
     int shown = value.isEmpty() ? 0 : comboBox->findData(value);
     if (shown < 0) {
         // The options were edited since the value was stored: it stays, and is shown, until
@@ -249,13 +222,8 @@ QWidget *CustomFieldInputs::buildDropdownInput(qint64 fieldId, const CustomField
     }
     comboBox->setCurrentIndex(shown);
     connect(comboBox, &QComboBox::activated, this, [this, fieldId, comboBox](int index) {
-        _state._customFieldControllers[fieldId] = comboBox->itemData(index).toString();
+        m_values[fieldId] = comboBox->itemData(index).toString();
     });
-    _tabStops.append(comboBox);
+    m_tabStops.append(comboBox);
     return input;
-}
-
-void CustomFieldInputs::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
 }

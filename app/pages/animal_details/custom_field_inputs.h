@@ -1,50 +1,43 @@
 #pragma once
 
+#include "database/models/custom_field.h"
+#include "database/models/custom_value.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-class CustomField;
+#include <map>
+#include <optional>
+
+class DatabaseHelper;
 class DateField;
-class QLabel;
 class QVBoxLayout;
-struct AnimalDetailsState;
 
 // The "Breed Details" of the animal editor: one input per custom field of the chosen breed,
-// filled with the animal's stored values. It fills _customFields and _customFieldControllers of
-// the editor's state and keeps every edit there; it hides itself while the breed has no fields.
+// filled with the animal's stored values, which it keeps with every edit until the save takes
+// them. It hides itself while the breed has no fields.
 class CustomFieldInputs final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomFieldInputs)
 
 public:
-    // The value of one field as "Save Animal" writes it.
-    struct Value
-    {
-        qint64 customFieldId;
-        QString text;
-    };
+    explicit CustomFieldInputs(DatabaseHelper &database, QWidget *parent = nullptr);
 
-    explicit CustomFieldInputs(AnimalDetailsState &state, QWidget *parent = nullptr);
-
-    // Loads the fields of _breedId and the values _animalId holds for them, then replaces the
+    // Loads the fields of breedId and the values animalId holds for them, then replaces the
     // fields, their values and the inputs together; what was typed before is dropped.
-    QCoro::Task<> _loadCustomFields();
-    // What follows the user's choice of _breedId: the stored values of a saved animal are
+    QCoro::Task<> _loadCustomFields(std::optional<qint64> breedId, std::optional<qint64> animalId);
+    // What follows the user's choice of breedId: the stored values of a saved animal are
     // deleted at once, then the fields of the new breed are loaded.
-    QCoro::Task<> breedChanged();
+    QCoro::Task<> breedChanged(std::optional<qint64> breedId, std::optional<qint64> animalId);
 
     // Taken when "Save Animal" is pressed, so the save writes what was on screen then.
-    QList<Value> valuesToSave() const;
-    // Writes the values for animalId one statement at a time: trimmed text replaces the stored
-    // value, an empty one deletes it. Stops at the first failure, keeping what was written.
-    // Needs no page, so a save carries on when its page has been closed.
-    static QCoro::Task<> _saveCustomFieldValues(qint64 animalId, QList<Value> values);
+    QList<CustomValue> valuesToSave() const;
 
     // The inputs that take the keyboard, top to bottom.
-    QList<QWidget *> tabStops() const { return _tabStops; }
+    QList<QWidget *> tabStops() const { return m_tabStops; }
 
 signals:
     // The inputs were built anew.
@@ -55,10 +48,17 @@ private:
     QWidget *buildDateInput(qint64 fieldId, const CustomField &field);
     QWidget *buildDropdownInput(qint64 fieldId, const CustomField &field);
     QCoro::Task<> pickDate(qint64 fieldId, DateField *input);
+    // Shows the fields of breedId once read, unless another breed has been chosen meanwhile.
+    QCoro::Task<> showFieldsOf(std::optional<qint64> breedId, std::optional<qint64> animalId);
     void showInputs();
-    void showMessage(const QString &text);
 
-    AnimalDetailsState &_state;
-    QVBoxLayout *_inputsLayout;
-    QList<QWidget *> _tabStops;
+    DatabaseHelper &m_database;
+    // The breed whose fields were asked for last.
+    std::optional<qint64> m_breedId;
+    // Its fields in display order once loaded, and the value being edited for each, by field
+    // id, in its stored form (empty for none).
+    QList<CustomField> m_fields;
+    std::map<qint64, QString> m_values;
+    QVBoxLayout *m_inputsLayout;
+    QList<QWidget *> m_tabStops;
 };

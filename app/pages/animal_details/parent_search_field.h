@@ -14,7 +14,7 @@ class QListWidget;
 
 // A text field that looks up animals as the user types and offers them in a box below it; one
 // choice makes that animal the parent. The editor's sire and dam fields are two of these, each
-// with a search of its own sex. The field keeps no chosen id: that is the editor's.
+// with a search of its own sex. The field keeps no chosen id: ParentFields does.
 class ParentSearchField final : public QWidget
 {
     Q_OBJECT

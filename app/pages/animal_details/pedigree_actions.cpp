@@ -1,7 +1,6 @@
 #include "pages/animal_details/pedigree_actions.h"
 
 #include "database/database_helper.h"
-#include "pages/animal_details/animal_details_state.h"
 #include "pages/animal_details/pedigree_file_name.h"
 #include "pages/animal_details/pedigree_files.h"
 #include "pages/animal_details/pedigree_options_dialog.h"
@@ -12,8 +11,10 @@
 #include "platform/platform_services.h"
 #include "platform/standard_folders.h"
 #include "toolkit/detached_task.h"
+#include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,11 +28,6 @@ bool hasPedigreeFile(const std::optional<QString> &path)
     return path && !path->isEmpty();
 }
 
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 QString pedigreeFolder()
 {
     StandardFolders *folders = PlatformServices::standardFolders();
@@ -41,12 +37,41 @@ QString pedigreeFolder()
     return documents + QStringLiteral("/pedigrees");
 }
 
+// Writes the pedigree of animalId, headed `name`, into the pedigrees folder and then deletes the
+// file that `previous` names at that moment, unless it is the new one. Yields the new file.
+QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
+                                   std::function<std::optional<QString>()> previous)
+{
+    PedigreeData data = co_await assemblePedigree(database, animalId);
+    const QByteArray document = co_await renderPedigreeDocument(std::move(data), name);
+    const QString folder = pedigreeFolder();
+    co_await makeFolder(folder);
+    const QString path = pedigreeFilePath(folder, name, Clock::current().now().toMSecsSinceEpoch());
+    co_await writeWholeFile(path, document);
+    if (const std::optional<QString> replaced = previous();
+        hasPedigreeFile(replaced) && *replaced != path)
+        co_await removeFileIfPresent(*replaced);
+    co_return path;
+}
+
+QCoro::Task<> openWithSystem(QString path)
+{
+    FileOpener *opener = PlatformServices::fileOpener();
+    if (!opener)
+        throw std::runtime_error("This system offers no program to open files with");
+    co_await opener->openFile(path);
+}
+
 } // namespace
 
-PedigreeActions::PedigreeActions(QWidget *page, AnimalDetailsState &state)
-    : QObject(page), _page(page), _state(state)
+PedigreeActions::PedigreeActions(QWidget *page, QAbstractButton *trigger, DatabaseHelper &database,
+                                 std::optional<QString> pedigreePath,
+                                 std::function<Animal()> animal)
+    : QObject(page), m_page(page), m_database(database), _pedigreePath(std::move(pedigreePath)),
+      m_animal(std::move(animal))
 {
     setObjectName(QStringLiteral("pedigreeActions"));
+    connect(trigger, &QAbstractButton::clicked, this, &PedigreeActions::_showPedigreeOptions);
 }
 
 void PedigreeActions::_showPedigreeOptions()
@@ -58,7 +83,7 @@ QCoro::Task<> PedigreeActions::_runChosenOption()
 {
     QPointer self(this);
     const std::optional<PedigreeOption> option =
-        co_await choosePedigreeOption(_page, hasPedigreeFile(_state._pedigreePath));
+        co_await choosePedigreeOption(m_page, hasPedigreeFile(_pedigreePath));
     if (!self || !option)
         co_return;
     switch (*option) {
@@ -73,59 +98,59 @@ QCoro::Task<> PedigreeActions::_runChosenOption()
 
 QCoro::Task<> PedigreeActions::_generatePedigree()
 {
-    if (!_state._animalId) {
-        _showMessage(QStringLiteral("Please save the animal before generating a pedigree"),
-                     TransientMessages::defaultDuration);
+    // What the run stores and deletes once the page is gone; while it is shown, the current
+    // values are used instead, so edits made meanwhile and other runs' files are respected.
+    const Animal animalAtStart = m_animal();
+    if (!animalAtStart.id) {
+        showTransientMessage(m_page,
+                             QStringLiteral("Please save the animal before generating a pedigree"));
         co_return;
     }
 
     QPointer self(this);
-    const qint64 animalId = *_state._animalId;
-    const QString name = _state._name;
-    // What the run stores and deletes once the page is gone; while it is shown, the current
-    // values are used instead, so edits made meanwhile and other runs' files are respected.
-    const Animal animalAtStart = _state.animal();
-
-    QString path;
-    try {
-        PedigreeData data = co_await assemblePedigree(DatabaseHelper::instance(), animalId);
-        const QByteArray document = co_await renderPedigreeDocument(std::move(data), name);
-
-        const QString folder = pedigreeFolder();
-        co_await makeFolder(folder);
-        path = pedigreeFilePath(folder, name, Clock::current().now().toMSecsSinceEpoch());
-        co_await writeWholeFile(path, document);
-
-        const std::optional<QString> previous =
-            self ? _state._pedigreePath : animalAtStart.pedigreePath;
-        if (hasPedigreeFile(previous) && *previous != path)
-            co_await removeFileIfPresent(*previous);
-
-        Animal animal = self ? _state.animal() : animalAtStart;
-        animal.pedigreePath = path;
-        if (self) {
-            _state._pedigreePath = path;
-            emit pedigreePathChanged();
-        }
-        co_await DatabaseHelper::instance().updateRecord(animal);
-    } catch (const std::exception &error) {
+    QWidget *page = m_page;
+    const qint64 animalId = *animalAtStart.id;
+    DatabaseHelper &database = m_database;
+    const auto failed = [self, page](const QString &failure) {
         if (self)
-            _showMessage(QStringLiteral("Error generating pedigree: ") + errorText(error),
-                         TransientMessages::defaultDuration);
+            showTransientMessage(page, QStringLiteral("Error generating pedigree: ") + failure);
+    };
+
+    auto writing = attempt(writePedigree(database, animalId, animalAtStart.name,
+                                         [self, this, atStart = animalAtStart.pedigreePath] {
+                                             return self ? _pedigreePath : atStart;
+                                         }));
+    WorkOutcome<QString> written = co_await std::move(writing);
+    if (written.hasFailed()) {
+        failed(written.failure());
+        co_return;
+    }
+    const QString path = written.value();
+    Animal animal = self ? m_animal() : animalAtStart;
+    animal.pedigreePath = path;
+    if (self) {
+        _pedigreePath = path;
+        emit pedigreePathChanged();
+    }
+    auto storing = attempt(database.updateRecord(animal));
+    WorkOutcome<qint64> stored = co_await std::move(storing);
+    if (stored.hasFailed()) {
+        failed(stored.failure());
         co_return;
     }
     if (!self)
         co_return;
 
-    _showMessage(QStringLiteral("Pedigree saved to: ") + path, TransientMessages::longDuration);
+    showTransientMessage(page, QStringLiteral("Pedigree saved to: ") + path,
+                         TransientMessages::longDuration);
     runDetached(_openFile(path), QStringLiteral("Opening the pedigree"));
 }
 
 QCoro::Task<> PedigreeActions::_openPedigree()
 {
-    const std::optional<QString> path = _state._pedigreePath;
+    const std::optional<QString> path = _pedigreePath;
     if (!hasPedigreeFile(path)) {
-        _showMessage(QStringLiteral("No pedigree file found"), TransientMessages::defaultDuration);
+        showTransientMessage(m_page, QStringLiteral("No pedigree file found"));
         co_return;
     }
     co_await _openFile(*path);
@@ -138,23 +163,8 @@ QCoro::Task<> PedigreeActions::_openFile(QString path)
     if (!self)
         co_return;
     if (!exists) {
-        _showMessage(QStringLiteral("Pedigree file no longer exists"),
-                     TransientMessages::defaultDuration);
+        showTransientMessage(m_page, QStringLiteral("Pedigree file no longer exists"));
         co_return;
     }
-    try {
-        FileOpener *opener = PlatformServices::fileOpener();
-        if (!opener)
-            throw std::runtime_error("This system offers no program to open files with");
-        co_await opener->openFile(path);
-    } catch (const std::exception &error) {
-        if (self)
-            _showMessage(QStringLiteral("Error opening pedigree: ") + errorText(error),
-                         TransientMessages::defaultDuration);
-    }
-}
-
-void PedigreeActions::_showMessage(const QString &text, std::chrono::milliseconds duration)
-{
-    TransientMessages::of(_page)->showMessage(text, duration);
+    co_await whileBusy(m_page, QStringLiteral("Error opening pedigree: "), openWithSystem(path));
 }

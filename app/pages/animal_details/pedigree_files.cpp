@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
-PedigreeFileError::PedigreeFileError(const QString &message) : _utf8(message.toUtf8())
+PedigreeFileError::PedigreeFileError(const QString &message) : m_utf8(message.toUtf8())
 {}
 
 QCoro::Task<> makeFolder(QString folder)

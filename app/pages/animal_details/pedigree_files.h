@@ -15,12 +15,12 @@ class PedigreeFileError final : public QException
 public:
     explicit PedigreeFileError(const QString &message);
 
-    const char *what() const noexcept override { return _utf8.constData(); }
+    const char *what() const noexcept override { return m_utf8.constData(); }
     void raise() const override { throw *this; }
     PedigreeFileError *clone() const override { return new PedigreeFileError(*this); }
 
 private:
-    QByteArray _utf8;
+    QByteArray m_utf8;
 };
 
 // Creates `folder` with any missing parents unless it exists.

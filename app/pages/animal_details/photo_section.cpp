@@ -1,6 +1,5 @@
 #include "pages/animal_details/photo_section.h"
 
-#include "pages/animal_details/animal_details_state.h"
 #include "pages/animal_details/photo_box.h"
 #include "platform/file_picker.h"
 #include "platform/image_picker.h"
@@ -10,6 +9,7 @@
 #include "toolkit/detached_task.h"
 #include "toolkit/icons.h"
 #include "toolkit/modal_dialog.h"
+#include "toolkit/page_work.h"
 #include "toolkit/theme.h"
 #include "toolkit/transient_messages.h"
 
@@ -35,16 +35,37 @@ QList<FileFilter> browsedImageFilters()
                         QStringLiteral("*.jpg"), QStringLiteral("*.png")}}};
 }
 
-QString errorText(const std::exception &error)
+QCoro::Task<std::optional<QString>> pickFromGallery(QWidget *parent)
 {
-    return QString::fromUtf8(error.what());
+    ImagePicker *picker = PlatformServices::imagePicker();
+    if (!picker)
+        throw std::runtime_error("no image picker is available");
+    co_return co_await picker->pickImage(parent);
+}
+
+QCoro::Task<std::optional<QString>> pickFromFiles(QWidget *parent)
+{
+    FilePicker *picker = PlatformServices::filePicker();
+    if (!picker)
+        throw std::runtime_error("no file picker is available");
+    co_return co_await picker->pickFile(parent, QStringLiteral("Select Image"),
+                                        browsedImageFilters());
+}
+
+QCoro::Task<QString> copyIntoPhotos(QString source, PhotoClock clock)
+{
+    StandardFolders *folders = PlatformServices::standardFolders();
+    const QString documents = folders ? folders->documentsFolder() : QString();
+    const PhotoCopyName name = PhotoCopyName::forSource(source, clock);
+    // A camera's photo runs to tens of megabytes: copied here it would freeze the window.
+    co_return co_await QtConcurrent::run(&copyIntoPhotoFolder, source, documents, name);
 }
 
 } // namespace
 
-PhotoSection::PhotoSection(AnimalDetailsState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_clock([] { return std::chrono::system_clock::now(); }),
-      m_box(new PhotoBox),
+PhotoSection::PhotoSection(std::optional<QString> photoPath, QWidget *parent)
+    : QWidget(parent), _photoPath(std::move(photoPath)),
+      m_clock([] { return std::chrono::system_clock::now(); }), m_box(new PhotoBox),
       m_removeButton(new Button(QStringLiteral("Remove Photo"), Button::Kind::Text))
 {
     setObjectName(QStringLiteral("photoSection"));
@@ -64,8 +85,8 @@ PhotoSection::PhotoSection(AnimalDetailsState &state, QWidget *parent)
     connect(m_removeButton, &QAbstractButton::clicked, this,
             [this] { setPhotoPath(std::nullopt); });
 
-    m_box->setPhotoPath(m_state._photoPath);
-    m_removeButton->setVisible(m_state._photoPath.has_value());
+    m_box->setPhotoPath(_photoPath);
+    m_removeButton->setVisible(_photoPath.has_value());
 }
 
 void PhotoSection::setClock(PhotoClock clock)
@@ -100,47 +121,20 @@ QCoro::Task<> PhotoSection::chooseImageSource()
 
 QCoro::Task<> PhotoSection::_pickImage()
 {
-    QPointer self(this);
-    std::optional<QString> chosen;
-    QString error;
-    try {
-        ImagePicker *picker = PlatformServices::imagePicker();
-        if (!picker)
-            throw std::runtime_error("no image picker is available");
-        chosen = co_await picker->pickImage(this);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (self)
-        co_await finishPick(chosen, error);
+    return useChosen(pickFromGallery(this));
 }
 
 QCoro::Task<> PhotoSection::_pickImageFromFiles()
 {
-    QPointer self(this);
-    std::optional<QString> chosen;
-    QString error;
-    try {
-        FilePicker *picker = PlatformServices::filePicker();
-        if (!picker)
-            throw std::runtime_error("no file picker is available");
-        chosen =
-            co_await picker->pickFile(this, QStringLiteral("Select Image"), browsedImageFilters());
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (self)
-        co_await finishPick(chosen, error);
+    return useChosen(pickFromFiles(this));
 }
 
-QCoro::Task<> PhotoSection::finishPick(std::optional<QString> chosen, QString error)
+QCoro::Task<> PhotoSection::useChosen(QCoro::Task<std::optional<QString>> pick)
 {
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error picking image: ") + error);
-        co_return;
-    }
-    if (chosen)
-        co_await useImage(*chosen);
+    auto picked = whileBusy(this, QStringLiteral("Error picking image: "), std::move(pick));
+    const std::optional<std::optional<QString>> chosen = co_await std::move(picked);
+    if (chosen && *chosen)
+        co_await useImage(**chosen);
 }
 
 QCoro::Task<> PhotoSection::useImage(QString source)
@@ -153,31 +147,13 @@ QCoro::Task<> PhotoSection::useImage(QString source)
 
 QCoro::Task<std::optional<QString>> PhotoSection::_saveImageToAppStorage(QString source)
 {
-    QPointer self(this);
-    QString error;
-    try {
-        StandardFolders *folders = PlatformServices::standardFolders();
-        const QString documents = folders ? folders->documentsFolder() : QString();
-        const PhotoCopyName name = PhotoCopyName::forSource(source, m_clock);
-        // A camera's photo runs to tens of megabytes: copied here it would freeze the window.
-        co_return co_await QtConcurrent::run(&copyIntoPhotoFolder, source, documents, name);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (self)
-        showMessage(QStringLiteral("Error saving image: ") + error);
-    co_return std::nullopt;
+    return whileBusy(this, QStringLiteral("Error saving image: "), copyIntoPhotos(source, m_clock));
 }
 
 void PhotoSection::setPhotoPath(std::optional<QString> path)
 {
-    m_state._photoPath = std::move(path);
-    m_box->setPhotoPath(m_state._photoPath);
-    m_removeButton->setVisible(m_state._photoPath.has_value());
+    _photoPath = std::move(path);
+    m_box->setPhotoPath(_photoPath);
+    m_removeButton->setVisible(_photoPath.has_value());
     emit photoPathChanged();
-}
-
-void PhotoSection::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
 }

@@ -53,7 +53,7 @@ QString sourceExtension(const QString &source)
     return dot <= 0 ? QString() : name.mid(dot);
 }
 
-PhotoStorageError::PhotoStorageError(QString message) : _what(message.toUtf8())
+PhotoStorageError::PhotoStorageError(QString message) : m_what(message.toUtf8())
 {}
 
 QString copyIntoPhotoFolder(const QString &source, const QString &documentsFolder,

@@ -38,10 +38,10 @@ public:
 
     void raise() const override { throw *this; }
     PhotoStorageError *clone() const override { return new PhotoStorageError(*this); }
-    const char *what() const noexcept override { return _what.constData(); }
+    const char *what() const noexcept override { return m_what.constData(); }
 
 private:
-    QByteArray _what;
+    QByteArray m_what;
 };
 
 // Copies source byte for byte into the photo folder under documentsFolder, creating the folder

@@ -7,6 +7,8 @@
 #include "pages/animals/animal_store.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
+#include "pages/unreadable_records.h"
+#include "toolkit/detached_task.h"
 #include "toolkit/editor_launcher.h"
 #include "toolkit/field_outline.h"
 #include "toolkit/floating_action_button.h"
@@ -14,6 +16,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/theme.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/typography.h"
@@ -29,23 +32,36 @@
 
 namespace {
 
-QString unreadableText(qsizetype count, const QString &firstError)
+// The register's animals, ready to list, and what the page says of rows it could not read.
+struct LoadedAnimals
 {
-    return (count == 1
-                ? QStringLiteral("1 animal could not be read and is not listed.")
-                : QStringLiteral("%1 animals could not be read and are not listed.").arg(count)) +
-           QStringLiteral(" First error: ") + firstError;
+    std::shared_ptr<const AnimalStore> store;
+    std::optional<QString> unreadable;
+};
+
+QCoro::Task<LoadedAnimals> loadAnimals(DatabaseHelper &database)
+{
+    DecodedRecords<Animal> decoded = co_await database.animals();
+    LoadedAnimals loaded;
+    if (decoded.firstError)
+        loaded.unreadable = unreadableText(decoded.unreadable, QLatin1StringView("animal"),
+                                           QLatin1StringView("animals"), *decoded.firstError);
+    // Sorting a large register takes longer than a frame: it is done on the thread pool.
+    QFuture<std::shared_ptr<const AnimalStore>> built =
+        QtConcurrent::run(&AnimalStore::build, std::move(decoded.records));
+    loaded.store = co_await std::move(built);
+    co_return loaded;
 }
 
 } // namespace
 
-Animals::Animals(QWidget *parent)
-    : QWidget(parent), _model(new AnimalListModel(this)),
-      _thumbnails(new PhotoThumbnails(AnimalRowDelegate::photoSide,
-                                      AnimalRowDelegate::photoCornerRadius, this)),
-      _rowDelegate(new AnimalRowDelegate(_thumbnails, this)), _sortMenu(new SortMenu(this)),
-      _editorLauncher(new EditorLauncher(this)), _body(new QStackedWidget), _list(new QListView),
-      _emptyText(new QLabel), _problemText(buildProblemText())
+Animals::Animals(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), m_model(new AnimalListModel(this)),
+      m_thumbnails(new PhotoThumbnails(AnimalRowDelegate::photoSide,
+                                       AnimalRowDelegate::photoCornerRadius, this)),
+      m_rowDelegate(new AnimalRowDelegate(m_thumbnails, this)), m_sortMenu(new SortMenu(this)),
+      m_editorLauncher(new EditorLauncher(this)), m_body(new QStackedWidget), m_list(new QListView),
+      m_emptyText(new QLabel), m_problemText(buildProblemText())
 {
     setObjectName(QStringLiteral("animalsPage"));
     setAutoFillBackground(true);
@@ -54,42 +70,43 @@ Animals::Animals(QWidget *parent)
     auto *titleBar = new TitleBar(QStringLiteral("Animals"));
     IconButton *sortButton = titleBar->addAction(Icons::Shape::Sort, QStringLiteral("Sort By"));
     sortButton->setObjectName(QStringLiteral("sortButton"));
-    sortButton->setMenu(_sortMenu);
-    connect(_sortMenu, &SortMenu::keyChosen, this, [this](AnimalSortKey key) {
-        _model->setOrder(_model->order().afterChoosing(key));
-        _sortMenu->setOrder(_model->order());
+    sortButton->setMenu(m_sortMenu);
+    connect(m_sortMenu, &SortMenu::keyChosen, this, [this](AnimalSortKey key) {
+        m_model->setOrder(m_model->order().afterChoosing(key));
+        m_sortMenu->setOrder(m_model->order());
     });
 
-    _list->setObjectName(QStringLiteral("animalList"));
-    _list->setModel(_model);
-    _list->setItemDelegate(_rowDelegate);
-    _list->setUniformItemSizes(true);
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setSelectionMode(QAbstractItemView::NoSelection);
-    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _list->setMouseTracking(true);
-    _list->viewport()->setAutoFillBackground(false);
-    connect(_thumbnails, &PhotoThumbnails::ready, _list->viewport(), qOverload<>(&QWidget::update));
+    m_list->setObjectName(QStringLiteral("animalList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(m_rowDelegate);
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setAutoFillBackground(false);
+    connect(m_thumbnails, &PhotoThumbnails::ready, m_list->viewport(),
+            qOverload<>(&QWidget::update));
     // Styles that activate on a single click report a click twice; the open editor guard
     // keeps it to one editor.
     const auto openRow = [this](const QModelIndex &index) {
-        openEditor(_model->animalAt(index.row()));
+        openEditor(m_model->animalAt(index.row()));
     };
-    connect(_list, &QAbstractItemView::clicked, this, openRow);
-    connect(_list, &QAbstractItemView::activated, this, openRow);
+    connect(m_list, &QAbstractItemView::clicked, this, openRow);
+    connect(m_list, &QAbstractItemView::activated, this, openRow);
 
-    _emptyText->setObjectName(QStringLiteral("emptyText"));
-    _emptyText->setAlignment(Qt::AlignCenter);
-    _emptyText->setWordWrap(true);
-    _emptyText->setFont(Typography::font(Typography::Role::BodyLarge));
+    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setFont(Typography::font(Typography::Role::BodyLarge));
 
-    _body->addWidget(_list);
-    _body->addWidget(_emptyText);
-    connect(_model, &QAbstractItemModel::modelReset, this, &Animals::showRows);
-    connect(_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &Animals::rememberTopRow);
-    connect(_model, &QAbstractItemModel::layoutChanged, this, [this] {
+    m_body->addWidget(m_list);
+    m_body->addWidget(m_emptyText);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &Animals::showRows);
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &Animals::rememberTopRow);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
         showRows();
         restoreTopRow();
     });
@@ -99,19 +116,20 @@ Animals::Animals(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(titleBar);
     layout->addWidget(buildSearchField());
-    layout->addWidget(_problemText);
-    layout->addWidget(_body, 1);
+    layout->addWidget(m_problemText);
+    layout->addWidget(m_body, 1);
 
-    _addButton = new FloatingActionButton(Icons::icon(Icons::Shape::Add, scheme.onPrimaryContainer),
-                                          QStringLiteral("Add New Animal"), this);
-    _addButton->setObjectName(QStringLiteral("addAnimalButton"));
-    _addButton->hide();
-    connect(_addButton, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
+    m_addButton =
+        new FloatingActionButton(Icons::icon(Icons::Shape::Add, scheme.onPrimaryContainer),
+                                 QStringLiteral("Add New Animal"), this);
+    m_addButton->setObjectName(QStringLiteral("addAnimalButton"));
+    m_addButton->hide();
+    connect(m_addButton, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
 
-    connect(_editorLauncher, &EditorLauncher::editorClosed, this, [this] { _fetchAnimals(); });
+    connect(m_editorLauncher, &EditorLauncher::editorClosed, this, &Animals::reload);
 
     showRows();
-    _fetchAnimals();
+    reload();
 }
 
 Animals::~Animals() = default;
@@ -124,7 +142,7 @@ QWidget *Animals::buildSearchField()
     searchField->setHint(QStringLiteral("Type to filter animals..."));
     searchField->setLeadingIcon(Icons::icon(Icons::Shape::Search, scheme.onSurfaceVariant));
     searchField->setClearButtonEnabled(true);
-    connect(searchField, &OutlinedTextField::textChanged, _model, &AnimalListModel::setSearchText);
+    connect(searchField, &OutlinedTextField::textChanged, m_model, &AnimalListModel::setSearchText);
 
     auto *area = new QWidget;
     auto *layout = new QVBoxLayout(area);
@@ -152,90 +170,85 @@ QLabel *Animals::buildProblemText()
 
 void Animals::setEditorFactory(EditorFactory factory)
 {
-    _editorFactory = std::move(factory);
-    const bool openable = static_cast<bool>(_editorFactory);
-    _addButton->setVisible(openable);
-    _rowDelegate->setOpenable(openable);
-    _list->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_editorFactory = std::move(factory);
+    const bool openable = static_cast<bool>(m_editorFactory);
+    m_addButton->setVisible(openable);
+    m_rowDelegate->setOpenable(openable);
+    m_list->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 // A failed load with nothing listed says so where the empty register's text would be; any
 // other problem stands above the list, so a damaged register never looks empty or whole.
 void Animals::showRows()
 {
-    const bool failedEmpty = _loadFailed && _model->loadedCount() == 0;
-    _problemText->setText(_loadProblem.value_or(QString()));
-    _problemText->setVisible(_loadProblem && !failedEmpty);
-    if (_model->rowCount() > 0) {
-        _body->setCurrentWidget(_list);
+    const bool failedEmpty = m_loadFailed && m_model->loadedCount() == 0;
+    m_problemText->setText(m_loadProblem.value_or(QString()));
+    m_problemText->setVisible(m_loadProblem && !failedEmpty);
+    if (m_model->rowCount() > 0) {
+        m_body->setCurrentWidget(m_list);
         return;
     }
-    QPalette palette = _emptyText->palette();
+    QPalette palette = m_emptyText->palette();
     palette.setColor(QPalette::WindowText,
                      failedEmpty ? Theme::scheme().error : Theme::scheme().outline);
-    _emptyText->setPalette(palette);
+    m_emptyText->setPalette(palette);
     if (failedEmpty)
-        _emptyText->setText(*_loadProblem);
+        m_emptyText->setText(*m_loadProblem);
     else
-        _emptyText->setText(_model->searchText().isEmpty()
-                                ? QStringLiteral("No animals found.")
-                                : QStringLiteral("No animals match your search."));
-    _body->setCurrentWidget(_emptyText);
+        m_emptyText->setText(m_model->searchText().isEmpty()
+                                 ? QStringLiteral("No animals found.")
+                                 : QStringLiteral("No animals match your search."));
+    m_body->setCurrentWidget(m_emptyText);
 }
 
 void Animals::rememberTopRow()
 {
-    _topRow = _list->indexAt(QPoint(0, 0));
-    _topRowOffset = _topRow.isValid() ? _list->visualRect(_topRow).top() : 0;
+    m_topRow = m_list->indexAt(QPoint(0, 0));
+    m_topRowOffset = m_topRow.isValid() ? m_list->visualRect(m_topRow).top() : 0;
 }
 
 void Animals::restoreTopRow()
 {
-    if (!_topRow.isValid())
+    if (!m_topRow.isValid())
         return;
-    _list->doItemsLayout();
-    QScrollBar *scrollBar = _list->verticalScrollBar();
-    scrollBar->setValue(scrollBar->value() + _list->visualRect(_topRow).top() - _topRowOffset);
-    _topRow = QPersistentModelIndex();
+    m_list->doItemsLayout();
+    QScrollBar *scrollBar = m_list->verticalScrollBar();
+    scrollBar->setValue(scrollBar->value() + m_list->visualRect(m_topRow).top() - m_topRowOffset);
+    m_topRow = QPersistentModelIndex();
 }
 
 QCoro::Task<> Animals::_fetchAnimals()
 {
     QPointer self(this);
-    ++_loadsRunning;
-    std::shared_ptr<const AnimalStore> store;
-    std::optional<QString> problem;
-    try {
-        DecodedRecords<Animal> decoded = co_await DatabaseHelper::instance().queryAllAnimals();
-        if (decoded.firstError)
-            problem = unreadableText(decoded.unreadable, *decoded.firstError);
-        // Sorting a large register takes longer than a frame: it is done on the thread pool.
-        QFuture<std::shared_ptr<const AnimalStore>> built =
-            QtConcurrent::run(&AnimalStore::build, std::move(decoded.records));
-        store = co_await std::move(built);
-    } catch (const std::exception &error) {
-        problem =
-            QStringLiteral("The animals could not be loaded: ") + QString::fromUtf8(error.what());
-    }
+    ++m_loadsRunning;
+    auto loading = attempt(loadAnimals(m_database));
+    WorkOutcome<LoadedAnimals> outcome = co_await std::move(loading);
     if (!self)
         co_return;
 
     // A load that fails as a whole keeps what the list showed before.
-    _loadFailed = !store;
-    _loadProblem = problem;
-    if (store) {
+    m_loadFailed = outcome.hasFailed();
+    if (m_loadFailed) {
+        m_loadProblem = QStringLiteral("The animals could not be loaded: ") + outcome.failure();
+    } else {
+        m_loadProblem = outcome.value().unreadable;
         // Photos are looked for afresh, in case a file went or changed since the last load.
-        _thumbnails->clear();
-        _model->setStore(std::move(store));
+        m_thumbnails->clear();
+        m_model->setStore(std::move(outcome.value().store));
     }
     showRows();
-    --_loadsRunning;
+    --m_loadsRunning;
     emit loadFinished();
+}
+
+void Animals::reload()
+{
+    runDetached(_fetchAnimals(), QStringLiteral("Loading the animals"));
 }
 
 void Animals::openEditor(std::optional<Animal> animal)
 {
-    if (!_editorFactory)
+    if (!m_editorFactory)
         return;
-    _editorLauncher->open([this, animal] { return _editorFactory(animal ? &*animal : nullptr); });
+    m_editorLauncher->open([this, animal] { return m_editorFactory(animal ? &*animal : nullptr); });
 }

@@ -9,6 +9,7 @@
 
 class Animal;
 class AnimalListModel;
+class DatabaseHelper;
 class AnimalRowDelegate;
 class EditorLauncher;
 class FloatingActionButton;
@@ -31,7 +32,7 @@ public:
     // Builds the animal editor page: for `animal`, or for a new animal when it is null.
     using EditorFactory = std::function<QWidget *(const Animal *animal)>;
 
-    explicit Animals(QWidget *parent = nullptr);
+    explicit Animals(DatabaseHelper &database, QWidget *parent = nullptr);
     ~Animals() override;
 
     // The editor that a row and the add button open on the navigation stack. Until one is set
@@ -39,7 +40,7 @@ public:
     void setEditorFactory(EditorFactory factory);
 
     // Whether a load has not finished yet; true from creation until the first one ends.
-    bool isLoading() const { return _loadsRunning > 0; }
+    bool isLoading() const { return m_loadsRunning > 0; }
 
 signals:
     // A load has ended, whether it read the animals or failed.
@@ -53,24 +54,26 @@ private:
     void rememberTopRow();
     void restoreTopRow();
     QCoro::Task<> _fetchAnimals();
+    void reload();
     void openEditor(std::optional<Animal> animal);
 
-    EditorFactory _editorFactory;
-    int _loadsRunning = 0;
+    DatabaseHelper &m_database;
+    EditorFactory m_editorFactory;
+    int m_loadsRunning = 0;
     // What went wrong in the last load: unreadable rows, or the whole load.
-    std::optional<QString> _loadProblem;
-    bool _loadFailed = false;
-    QPersistentModelIndex _topRow;
-    int _topRowOffset = 0;
+    std::optional<QString> m_loadProblem;
+    bool m_loadFailed = false;
+    QPersistentModelIndex m_topRow;
+    int m_topRowOffset = 0;
 
-    AnimalListModel *_model;
-    PhotoThumbnails *_thumbnails;
-    AnimalRowDelegate *_rowDelegate;
-    SortMenu *_sortMenu;
-    EditorLauncher *_editorLauncher;
-    QStackedWidget *_body;
-    QListView *_list;
-    QLabel *_emptyText;
-    QLabel *_problemText;
-    FloatingActionButton *_addButton;
+    AnimalListModel *m_model;
+    PhotoThumbnails *m_thumbnails;
+    AnimalRowDelegate *m_rowDelegate;
+    SortMenu *m_sortMenu;
+    EditorLauncher *m_editorLauncher;
+    QStackedWidget *m_body;
+    QListView *m_list;
+    QLabel *m_emptyText;
+    QLabel *m_problemText;
+    FloatingActionButton *m_addButton;
 };

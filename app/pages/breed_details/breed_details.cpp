@@ -5,12 +5,12 @@
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -31,8 +31,8 @@ std::optional<QString> absentWhenEmpty(const QString &text)
 
 } // namespace
 
-BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent)
-    : QWidget(parent), _titleBar(new TitleBar)
+BreedDetails::BreedDetails(DatabaseHelper &database, std::optional<Breed> breed, QWidget *parent)
+    : QWidget(parent), m_database(database), m_titleBar(new TitleBar)
 {
     setObjectName(QStringLiteral("breedDetails"));
     setAutoFillBackground(true);
@@ -40,15 +40,15 @@ BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(_titleBar);
+    layout->addWidget(m_titleBar);
     layout->addWidget(buildForm(), 1);
 
     if (breed) {
         _breedId = breed->id;
-        _nameController->setText(breed->name);
-        _descriptionController->setText(breed->description.value_or(QString()));
+        m_nameController->setText(breed->name);
+        m_descriptionController->setText(breed->description.value_or(QString()));
     }
-    _titleBar->setTitle(titleFor(_breedId));
+    m_titleBar->setTitle(titleFor(_breedId));
     if (_breedId)
         showCustomFieldSection(true);
 
@@ -61,39 +61,39 @@ BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent)
 QWidget *BreedDetails::buildForm()
 {
     auto *form = new QWidget;
-    _formLayout = new QVBoxLayout(form);
-    _formLayout->setContentsMargins(16, 16, 16, 16);
-    _formLayout->setSpacing(16);
+    m_formLayout = new QVBoxLayout(form);
+    m_formLayout->setContentsMargins(16, 16, 16, 16);
+    m_formLayout->setSpacing(16);
 
     auto *heading = new QLabel(QStringLiteral("Breed Information"));
     QFont headingFont = Typography::font(Typography::Role::TitleLarge);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    _formLayout->addWidget(heading);
+    m_formLayout->addWidget(heading);
 
-    _nameController = new OutlinedTextField(QStringLiteral("Breed Name *"));
-    _nameController->setObjectName(QStringLiteral("breedNameField"));
-    _nameController->setValidator([](const QString &text) -> std::optional<QString> {
+    m_nameController = new OutlinedTextField(QStringLiteral("Breed Name *"));
+    m_nameController->setObjectName(QStringLiteral("breedNameField"));
+    m_nameController->setValidator([](const QString &text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
             return QStringLiteral("Breed name is required");
         return std::nullopt;
     });
-    _formKey.addField(_nameController);
-    _formLayout->addWidget(_nameController);
+    m_formKey.addField(m_nameController);
+    m_formLayout->addWidget(m_nameController);
 
-    _descriptionController = new OutlinedTextField(QStringLiteral("Description"),
-                                                   OutlinedTextField::InputKind::MultiLine);
-    _descriptionController->setObjectName(QStringLiteral("descriptionField"));
-    _descriptionController->setHint(QStringLiteral("Optional description of the breed"));
-    _descriptionController->setVisibleLines(3);
-    _formLayout->addWidget(_descriptionController);
+    m_descriptionController = new OutlinedTextField(QStringLiteral("Description"),
+                                                    OutlinedTextField::InputKind::MultiLine);
+    m_descriptionController->setObjectName(QStringLiteral("descriptionField"));
+    m_descriptionController->setHint(QStringLiteral("Optional description of the breed"));
+    m_descriptionController->setVisibleLines(3);
+    m_formLayout->addWidget(m_descriptionController);
 
-    _saveButton = new Button(QStringLiteral("Save Breed"));
-    _saveButton->setObjectName(QStringLiteral("saveBreedButton"));
-    connect(_saveButton, &QPushButton::clicked, this,
+    m_saveButton = new Button(QStringLiteral("Save Breed"));
+    m_saveButton->setObjectName(QStringLiteral("saveBreedButton"));
+    connect(m_saveButton, &QPushButton::clicked, this,
             [this] { runDetached(_saveBreed(), QStringLiteral("Saving the breed")); });
-    _formLayout->addWidget(_saveButton);
-    _formLayout->addStretch();
+    m_formLayout->addWidget(m_saveButton);
+    m_formLayout->addStretch();
 
     auto *scrollArea = new QScrollArea;
     scrollArea->setObjectName(QStringLiteral("breedForm"));
@@ -107,52 +107,30 @@ QWidget *BreedDetails::buildForm()
 void BreedDetails::showCustomFieldSection(bool loadFields)
 {
     using Start = CustomFieldSection::Start;
-    _customFieldSection =
-        new CustomFieldSection(*_breedId, loadFields ? Start::Load : Start::Empty);
+    m_customFieldSection =
+        new CustomFieldSection(m_database, *_breedId, loadFields ? Start::Load : Start::Empty);
     // Below the button, above the stretch that keeps the form at the top.
-    _formLayout->insertWidget(_formLayout->count() - 1, _customFieldSection);
-    _customFieldSection->placeInTabOrderAfter(_saveButton);
+    m_formLayout->insertWidget(m_formLayout->count() - 1, m_customFieldSection);
+    m_customFieldSection->placeInTabOrderAfter(m_saveButton);
 }
 
 QCoro::Task<> BreedDetails::_saveBreed()
 {
     // A second press before the first insert has returned its id would insert the breed twice.
-    if (_isSaving || !_formKey.validate())
+    if (m_isSaving || !m_formKey.validate())
         co_return;
 
-    QPointer self(this);
-    _isSaving = true;
-    const Breed breed(_breedId, _nameController->text().trimmed(),
-                      absentWhenEmpty(_descriptionController->text().trimmed()));
-
-    std::optional<qint64> insertedId;
-    QString error;
-    try {
-        DatabaseHelper &database = DatabaseHelper::instance();
-        if (breed.id)
-            co_await database.updateRecord(breed);
-        else
-            insertedId = co_await database.insertRecord(breed);
-    } catch (const std::exception &exception) {
-        error = QString::fromUtf8(exception.what());
-    }
-    if (!self)
+    const Breed breed(_breedId, m_nameController->text().trimmed(),
+                      absentWhenEmpty(m_descriptionController->text().trimmed()));
+    auto saved = whileBusy(this, QStringLiteral("Error saving breed: "),
+                           m_database.saveRecord(breed), [this](bool busy) { m_isSaving = busy; });
+    const std::optional<qint64> id = co_await std::move(saved);
+    if (!id)
         co_return;
-
-    _isSaving = false;
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error saving breed: ") + error);
-        co_return;
-    }
-    if (insertedId) {
-        _breedId = insertedId;
-        _titleBar->setTitle(titleFor(_breedId));
+    if (!_breedId) {
+        _breedId = id;
+        m_titleBar->setTitle(titleFor(_breedId));
         showCustomFieldSection(false);
     }
-    showMessage(QStringLiteral("Breed saved successfully"));
-}
-
-void BreedDetails::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
+    showTransientMessage(this, QStringLiteral("Breed saved successfully"));
 }

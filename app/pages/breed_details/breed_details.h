@@ -10,6 +10,7 @@
 
 class Button;
 class CustomFieldSection;
+class DatabaseHelper;
 class OutlinedTextField;
 class QVBoxLayout;
 class TitleBar;
@@ -24,7 +25,8 @@ class BreedDetails final : public QWidget
 
 public:
     // Edits `breed`, or starts a new breed without one.
-    explicit BreedDetails(std::optional<Breed> breed = std::nullopt, QWidget *parent = nullptr);
+    explicit BreedDetails(DatabaseHelper &database, std::optional<Breed> breed = std::nullopt,
+                          QWidget *parent = nullptr);
 
     std::optional<qint64> breedId() const { return _breedId; }
 
@@ -32,16 +34,16 @@ private:
     QWidget *buildForm();
     void showCustomFieldSection(bool loadFields);
     QCoro::Task<> _saveBreed();
-    void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     std::optional<qint64> _breedId;
-    bool _isSaving = false;
+    bool m_isSaving = false;
 
-    TitleBar *_titleBar;
-    QVBoxLayout *_formLayout = nullptr;
-    OutlinedTextField *_nameController = nullptr;
-    OutlinedTextField *_descriptionController = nullptr;
-    Button *_saveButton = nullptr;
-    CustomFieldSection *_customFieldSection = nullptr;
-    FormValidator _formKey;
+    TitleBar *m_titleBar;
+    QVBoxLayout *m_formLayout = nullptr;
+    OutlinedTextField *m_nameController = nullptr;
+    OutlinedTextField *m_descriptionController = nullptr;
+    Button *m_saveButton = nullptr;
+    CustomFieldSection *m_customFieldSection = nullptr;
+    FormValidator m_formKey;
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class DatabaseHelper;
 class DropdownField;
 class ModalDialog;
 class OutlinedTextField;
@@ -37,24 +38,26 @@ public:
     };
 
     // Opens the dialog over the window of `anchor`, for `field` or, without one, for a new
-    // field of the breed. Completes when the dialog closes.
-    static QCoro::Task<> open(QWidget *anchor, std::optional<CustomField> field, Setup setup);
+    // field of the breed, which it saves into database. Completes when the dialog closes.
+    static QCoro::Task<> open(QWidget *anchor, DatabaseHelper &database,
+                              std::optional<CustomField> field, Setup setup);
 
 private:
-    CustomFieldDialog(std::optional<CustomField> field, Setup setup);
+    CustomFieldDialog(DatabaseHelper &database, std::optional<CustomField> field, Setup setup);
 
     CustomFieldType chosenType() const;
     void showOptionsForType();
     QCoro::Task<> _save();
 
-    std::optional<CustomField> _field;
-    Setup _setup;
-    QPointer<ModalDialog> _dialog;
-    bool _isSaving = false;
+    DatabaseHelper &m_database;
+    std::optional<CustomField> m_field;
+    Setup m_setup;
+    QPointer<ModalDialog> m_dialog;
+    bool m_isSaving = false;
 
-    OutlinedTextField *_nameController;
-    DropdownField *_typeField;
-    QLabel *_optionsHeading;
-    OutlinedTextField *_optionsController;
-    QCheckBox *_includeInPedigree;
+    OutlinedTextField *m_nameController;
+    DropdownField *m_typeField;
+    QLabel *m_optionsHeading;
+    OutlinedTextField *m_optionsController;
+    QCheckBox *m_includeInPedigree;
 };

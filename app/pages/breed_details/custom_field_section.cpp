@@ -7,6 +7,7 @@
 #include "toolkit/detached_task.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
+#include "toolkit/page_work.h"
 #include "toolkit/progress_indicator.h"
 #include "toolkit/theme.h"
 #include "toolkit/transient_messages.h"
@@ -20,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QLabel *makeHeading()
 {
@@ -51,9 +47,10 @@ QLabel *makeEmptyHint()
 
 } // namespace
 
-CustomFieldSection::CustomFieldSection(qint64 breedId, Start start, QWidget *parent)
-    : QWidget(parent), _breedId(breedId), _loadingView(new QWidget), _emptyView(makeEmptyHint()),
-      _cards(new QWidget), _cardsLayout(new QVBoxLayout(_cards))
+CustomFieldSection::CustomFieldSection(DatabaseHelper &database, qint64 breedId, Start start,
+                                       QWidget *parent)
+    : QWidget(parent), m_database(database), _breedId(breedId), m_loadingView(new QWidget),
+      m_emptyView(makeEmptyHint()), m_cards(new QWidget), m_cardsLayout(new QVBoxLayout(m_cards))
 {
     setObjectName(QStringLiteral("customFieldSection"));
 
@@ -62,29 +59,29 @@ CustomFieldSection::CustomFieldSection(qint64 breedId, Start start, QWidget *par
     addButton->setObjectName(QStringLiteral("addCustomFieldButton"));
     connect(addButton, &QAbstractButton::clicked, this,
             [this] { runDetached(_addCustomField(), QStringLiteral("Adding a custom field")); });
-    _addButton = addButton;
+    m_addButton = addButton;
 
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->addWidget(makeHeading(), 1);
     headingRow->addWidget(addButton);
 
-    auto *loadingLayout = new QVBoxLayout(_loadingView);
+    auto *loadingLayout = new QVBoxLayout(m_loadingView);
     auto *progress = new ProgressIndicator;
     progress->setObjectName(QStringLiteral("customFieldsLoading"));
     loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
 
-    _cards->setObjectName(QStringLiteral("customFieldCards"));
-    _cardsLayout->setContentsMargins(0, 0, 0, 0);
-    _cardsLayout->setSpacing(8);
+    m_cards->setObjectName(QStringLiteral("customFieldCards"));
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(8);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addLayout(headingRow);
-    layout->addWidget(_loadingView);
-    layout->addWidget(_emptyView);
-    layout->addWidget(_cards);
+    layout->addWidget(m_loadingView);
+    layout->addWidget(m_emptyView);
+    layout->addWidget(m_cards);
 
     setLoading(start == Start::Load);
     if (start == Start::Load) {
@@ -98,18 +95,18 @@ CustomFieldSection::CustomFieldSection(qint64 breedId, Start start, QWidget *par
 
 void CustomFieldSection::placeInTabOrderAfter(QWidget *previous)
 {
-    _previousInTabOrder = previous;
+    m_previousInTabOrder = previous;
     applyTabOrder();
 }
 
 void CustomFieldSection::applyTabOrder()
 {
-    QWidget *previous = _previousInTabOrder;
+    QWidget *previous = m_previousInTabOrder;
     if (previous) {
-        setTabOrder(previous, _addButton);
+        setTabOrder(previous, m_addButton);
     }
-    previous = _addButton;
-    const auto cards = _cards->findChildren<CustomFieldCard *>();
+    previous = m_addButton;
+    const auto cards = m_cards->findChildren<CustomFieldCard *>();
     for (CustomFieldCard *card : cards) {
         setTabOrder(previous, card->editButton());
         setTabOrder(card->editButton(), card->deleteButton());
@@ -121,27 +118,27 @@ void CustomFieldSection::applyTabOrder()
 // rather than jumping elsewhere on the page.
 void CustomFieldSection::keepFocusOutOfCards()
 {
-    if (_cards->isAncestorOf(QApplication::focusWidget()))
-        _addButton->setFocus(Qt::OtherFocusReason);
+    if (m_cards->isAncestorOf(QApplication::focusWidget()))
+        m_addButton->setFocus(Qt::OtherFocusReason);
 }
 
 void CustomFieldSection::setLoading(bool loading)
 {
     if (loading)
         keepFocusOutOfCards();
-    _isLoading = loading;
-    _loadingView->setVisible(loading);
-    _emptyView->setVisible(!loading && _customFields.isEmpty());
-    _cards->setVisible(!loading && !_customFields.isEmpty());
+    m_isLoading = loading;
+    m_loadingView->setVisible(loading);
+    m_emptyView->setVisible(!loading && m_customFields.isEmpty());
+    m_cards->setVisible(!loading && !m_customFields.isEmpty());
 }
 
 void CustomFieldSection::showCards()
 {
     keepFocusOutOfCards();
-    const auto oldCards = _cards->findChildren<CustomFieldCard *>();
+    const auto oldCards = m_cards->findChildren<CustomFieldCard *>();
     for (CustomFieldCard *card : oldCards)
         delete card;
-    for (const CustomField &field : std::as_const(_customFields)) {
+    for (const CustomField &field : std::as_const(m_customFields)) {
         auto *card = new CustomFieldCard(field);
         connect(card, &CustomFieldCard::editRequested, this, [this, field] {
             runDetached(_editCustomField(field), QStringLiteral("Editing a custom field"));
@@ -149,7 +146,7 @@ void CustomFieldSection::showCards()
         connect(card, &CustomFieldCard::deleteRequested, this, [this, field] {
             runDetached(_deleteCustomField(field), QStringLiteral("Deleting a custom field"));
         });
-        _cardsLayout->addWidget(card);
+        m_cardsLayout->addWidget(card);
     }
     applyTabOrder();
 }
@@ -158,29 +155,16 @@ QCoro::Task<> CustomFieldSection::_loadCustomFields()
 {
     QPointer self(this);
     setLoading(true);
-    std::optional<QList<CustomField>> fields;
-    QString error;
-    try {
-        const QList<RowMap> rows =
-            co_await DatabaseHelper::instance().customFieldsOfBreed(_breedId);
-        QList<CustomField> decoded;
-        decoded.reserve(rows.size());
-        for (const RowMap &row : rows)
-            decoded.append(CustomField::fromMap(row));
-        fields = std::move(decoded);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
+    auto loaded = whileBusy(this, QStringLiteral("Error loading custom fields: "),
+                            m_database.customFields(_breedId));
+    std::optional<QList<CustomField>> fields = co_await std::move(loaded);
     if (!self)
         co_return;
-
     if (fields) {
-        _customFields = std::move(*fields);
+        m_customFields = std::move(*fields);
         showCards();
     }
     setLoading(false);
-    if (!fields)
-        showMessage(QStringLiteral("Error loading custom fields: ") + error);
 }
 
 QCoro::Task<> CustomFieldSection::_addCustomField()
@@ -198,13 +182,13 @@ QCoro::Task<> CustomFieldSection::_showCustomFieldDialog(std::optional<CustomFie
     QPointer self(this);
     CustomFieldDialog::Setup setup{
         _breedId,
-        [self] { return self ? qint64(self->_customFields.size()) : qint64(0); },
+        [self] { return self ? qint64(self->m_customFields.size()) : qint64(0); },
         [self] {
             if (self)
                 runDetached(self->_loadCustomFields(), QStringLiteral("Loading the custom fields"));
         },
     };
-    co_await CustomFieldDialog::open(this, std::move(field), std::move(setup));
+    co_await CustomFieldDialog::open(this, m_database, std::move(field), std::move(setup));
 }
 
 QCoro::Task<> CustomFieldSection::_deleteCustomField(CustomField field)
@@ -217,24 +201,10 @@ QCoro::Task<> CustomFieldSection::_deleteCustomField(CustomField field)
     if (!confirmed || !self)
         co_return;
 
-    QString error;
-    try {
-        co_await DatabaseHelper::instance().deleteCustomField(field.id.value());
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto deleted = whileBusy(this, QStringLiteral("Error deleting field: "),
+                             m_database.deleteCustomField(field.id.value()));
+    if (!co_await std::move(deleted))
         co_return;
-
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error deleting field: ") + error);
-        co_return;
-    }
     runDetached(_loadCustomFields(), QStringLiteral("Loading the custom fields"));
-    showMessage(QStringLiteral("Custom field deleted successfully"));
-}
-
-void CustomFieldSection::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
+    showTransientMessage(this, QStringLiteral("Custom field deleted successfully"));
 }

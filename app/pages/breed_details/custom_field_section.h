@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class DatabaseHelper;
 class QLabel;
 class QVBoxLayout;
 
@@ -28,9 +29,10 @@ public:
         Empty, // a breed just inserted, which has none yet
     };
 
-    CustomFieldSection(qint64 breedId, Start start, QWidget *parent = nullptr);
+    CustomFieldSection(DatabaseHelper &database, qint64 breedId, Start start,
+                       QWidget *parent = nullptr);
 
-    bool isLoading() const { return _isLoading; }
+    bool isLoading() const { return m_isLoading; }
     // Tab leads from `previous` to the add button and on through the cards, in the order shown.
     void placeInTabOrderAfter(QWidget *previous);
 
@@ -44,16 +46,16 @@ private:
     void showCards();
     void applyTabOrder();
     void keepFocusOutOfCards();
-    void showMessage(const QString &text);
 
+    DatabaseHelper &m_database;
     const qint64 _breedId;
-    QList<CustomField> _customFields;
-    bool _isLoading = false;
+    QList<CustomField> m_customFields;
+    bool m_isLoading = false;
 
-    QPointer<QWidget> _previousInTabOrder;
-    QWidget *_addButton;
-    QWidget *_loadingView;
-    QLabel *_emptyView;
-    QWidget *_cards;
-    QVBoxLayout *_cardsLayout;
+    QPointer<QWidget> m_previousInTabOrder;
+    QWidget *m_addButton;
+    QWidget *m_loadingView;
+    QLabel *m_emptyView;
+    QWidget *m_cards;
+    QVBoxLayout *m_cardsLayout;
 };

@@ -3,11 +3,14 @@
 #include "database/database_helper.h"
 #include "database/models/breed.h"
 #include "pages/breeds/breed_row.h"
+#include "pages/breeds/offered_breeds.h"
 #include "toolkit/confirm_deletion.h"
 #include "toolkit/editor_launcher.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/icons.h"
+#include "toolkit/detached_task.h"
 #include "toolkit/navigation_stack.h"
+#include "toolkit/page_work.h"
 #include "toolkit/progress_indicator.h"
 #include "toolkit/theme.h"
 #include "toolkit/title_bar.h"
@@ -20,14 +23,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QLabel *makeHintLine(const QString &text)
 {
@@ -41,14 +37,6 @@ QLabel *makeHintLine(const QString &text)
     return label;
 }
 
-QString unreadableText(qsizetype count, const QString &firstError)
-{
-    return (count == 1
-                ? QStringLiteral("1 breed could not be read and is not listed.")
-                : QStringLiteral("%1 breeds could not be read and are not listed.").arg(count)) +
-           QStringLiteral(" First error: ") + firstError;
-}
-
 QString deletionQuestion(const QString &breedName)
 {
     return QStringLiteral("Are you sure you want to delete \"") + breedName +
@@ -60,21 +48,21 @@ QString deletionQuestion(const QString &breedName)
 
 } // namespace
 
-BreedsPage::BreedsPage(QWidget *parent)
-    : QWidget(parent), _body(new QStackedWidget), _loadingView(new QWidget),
-      _emptyView(new QWidget), _failedView(makeHintLine({})), _problemText(new QLabel),
-      _listView(new QScrollArea), _editorLauncher(new EditorLauncher(this))
+BreedsPage::BreedsPage(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), m_body(new QStackedWidget), m_loadingView(new QWidget),
+      m_emptyView(new QWidget), m_failedView(makeHintLine({})), m_problemText(new QLabel),
+      m_listView(new QScrollArea), m_editorLauncher(new EditorLauncher(this))
 {
     setObjectName(QStringLiteral("breedsPage"));
     setAutoFillBackground(true);
 
-    auto *loadingLayout = new QVBoxLayout(_loadingView);
+    auto *loadingLayout = new QVBoxLayout(m_loadingView);
     auto *progress = new ProgressIndicator;
     progress->setObjectName(QStringLiteral("loadingIndicator"));
     loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
 
-    _emptyView->setObjectName(QStringLiteral("emptyView"));
-    auto *emptyLayout = new QVBoxLayout(_emptyView);
+    m_emptyView->setObjectName(QStringLiteral("emptyView"));
+    auto *emptyLayout = new QVBoxLayout(m_emptyView);
     emptyLayout->setContentsMargins(16, 16, 16, 16);
     emptyLayout->setSpacing(4);
     emptyLayout->addStretch();
@@ -82,81 +70,81 @@ BreedsPage::BreedsPage(QWidget *parent)
     emptyLayout->addWidget(makeHintLine(QStringLiteral("Tap + to add a breed.")));
     emptyLayout->addStretch();
 
-    _listView->setObjectName(QStringLiteral("breedList"));
-    _listView->setFrameShape(QFrame::NoFrame);
-    _listView->setWidgetResizable(true);
-    _listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listView->setObjectName(QStringLiteral("breedList"));
+    m_listView->setFrameShape(QFrame::NoFrame);
+    m_listView->setWidgetResizable(true);
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    _failedView->setObjectName(QStringLiteral("loadFailure"));
-    QPalette failedPalette = _failedView->palette();
+    m_failedView->setObjectName(QStringLiteral("loadFailure"));
+    QPalette failedPalette = m_failedView->palette();
     failedPalette.setColor(QPalette::WindowText, Theme::scheme().error);
-    _failedView->setPalette(failedPalette);
-    _failedView->setContentsMargins(16, 16, 16, 16);
-    _problemText->setObjectName(QStringLiteral("loadProblem"));
-    _problemText->setWordWrap(true);
-    _problemText->setContentsMargins(16, 12, 16, 0);
-    _problemText->setFont(Typography::font(Typography::Role::BodyMedium));
-    QPalette problemPalette = _problemText->palette();
+    m_failedView->setPalette(failedPalette);
+    m_failedView->setContentsMargins(16, 16, 16, 16);
+    m_problemText->setObjectName(QStringLiteral("loadProblem"));
+    m_problemText->setWordWrap(true);
+    m_problemText->setContentsMargins(16, 12, 16, 0);
+    m_problemText->setFont(Typography::font(Typography::Role::BodyMedium));
+    QPalette problemPalette = m_problemText->palette();
     problemPalette.setColor(QPalette::WindowText, Theme::scheme().error);
-    _problemText->setPalette(problemPalette);
-    _problemText->hide();
+    m_problemText->setPalette(problemPalette);
+    m_problemText->hide();
 
-    _body->addWidget(_loadingView);
-    _body->addWidget(_emptyView);
-    _body->addWidget(_failedView);
-    _body->addWidget(_listView);
+    m_body->addWidget(m_loadingView);
+    m_body->addWidget(m_emptyView);
+    m_body->addWidget(m_failedView);
+    m_body->addWidget(m_listView);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new TitleBar(QStringLiteral("Breeds")));
-    layout->addWidget(_problemText);
-    layout->addWidget(_body, 1);
+    layout->addWidget(m_problemText);
+    layout->addWidget(m_body, 1);
 
-    _addButton =
+    m_addButton =
         new FloatingActionButton(Icons::icon(Icons::Shape::Add, Theme::scheme().onPrimaryContainer),
                                  QStringLiteral("Add New Breed"), this);
-    _addButton->setObjectName(QStringLiteral("addBreedButton"));
-    _addButton->setShape(FloatingActionButton::Shape::Circular);
-    _addButton->hide();
-    connect(_addButton, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
+    m_addButton->setObjectName(QStringLiteral("addBreedButton"));
+    m_addButton->setShape(FloatingActionButton::Shape::Circular);
+    m_addButton->hide();
+    connect(m_addButton, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
 
     showBreeds({});
     setLoading(true);
-    connect(_editorLauncher, &EditorLauncher::editorClosed, this, [this] { _fetchBreeds(); });
-    _fetchBreeds();
+    connect(m_editorLauncher, &EditorLauncher::editorClosed, this, &BreedsPage::reload);
+    reload();
 }
 
 BreedsPage::~BreedsPage() = default;
 
 void BreedsPage::setEditorFactory(EditorFactory factory)
 {
-    _editorFactory = std::move(factory);
-    _addButton->setVisible(static_cast<bool>(_editorFactory));
+    m_editorFactory = std::move(factory);
+    m_addButton->setVisible(static_cast<bool>(m_editorFactory));
     const auto rows = findChildren<BreedRow *>();
     for (BreedRow *row : rows)
-        row->setOpenable(static_cast<bool>(_editorFactory));
+        row->setOpenable(static_cast<bool>(m_editorFactory));
 }
 
 // A failed load with nothing listed says so where the empty list's hint would be; any other
 // problem stands above the list, so a damaged file never looks empty or whole.
 void BreedsPage::setLoading(bool loading)
 {
-    _isLoading = loading;
+    m_isLoading = loading;
     if (loading) {
-        _problemText->hide();
-        _body->setCurrentWidget(_loadingView);
+        m_problemText->hide();
+        m_body->setCurrentWidget(m_loadingView);
         return;
     }
     const bool empty = findChildren<BreedRow *>().isEmpty();
-    const bool failedEmpty = empty && _loadFailed;
-    _problemText->setText(_loadProblem.value_or(QString()));
-    _problemText->setVisible(_loadProblem && !failedEmpty);
-    _failedView->setText(failedEmpty ? *_loadProblem : QString());
+    const bool failedEmpty = empty && m_loadFailed;
+    m_problemText->setText(m_loadProblem.value_or(QString()));
+    m_problemText->setVisible(m_loadProblem && !failedEmpty);
+    m_failedView->setText(failedEmpty ? *m_loadProblem : QString());
     if (failedEmpty)
-        _body->setCurrentWidget(_failedView);
+        m_body->setCurrentWidget(m_failedView);
     else
-        _body->setCurrentWidget(empty ? _emptyView : static_cast<QWidget *>(_listView));
+        m_body->setCurrentWidget(empty ? m_emptyView : static_cast<QWidget *>(m_listView));
 }
 
 // Replaces the rows; the scroll area deletes those shown before.
@@ -168,47 +156,37 @@ void BreedsPage::showBreeds(const QList<Breed> &breeds)
     rowsLayout->setSpacing(0);
     for (const Breed &breed : breeds) {
         auto *row = new BreedRow(breed.name, breed.description.value_or(QString()));
-        row->setOpenable(static_cast<bool>(_editorFactory));
+        row->setOpenable(static_cast<bool>(m_editorFactory));
         connect(row, &BreedRow::openRequested, this, [this, breed] { openEditor(breed); });
-        connect(row, &BreedRow::deleteRequested, this, [this, breed] { _deleteBreed(breed); });
+        connect(row, &BreedRow::deleteRequested, this, [this, breed] {
+            runDetached(_deleteBreed(breed), QStringLiteral("Deleting a breed"));
+        });
         rowsLayout->addWidget(row);
     }
     rowsLayout->addStretch();
-    _listView->setWidget(rows);
+    m_listView->setWidget(rows);
 }
 
 QCoro::Task<> BreedsPage::_fetchBreeds()
 {
     QPointer self(this);
     setLoading(true);
-    std::optional<QList<Breed>> breeds;
-    std::optional<QString> problem;
-    QString error;
-    try {
-        DecodedRecords<Breed> decoded = co_await DatabaseHelper::instance().queryAllBreeds();
-        if (decoded.firstError)
-            problem = unreadableText(decoded.unreadable, *decoded.firstError);
-        QList<Breed> sorted(std::make_move_iterator(decoded.records.begin()),
-                            std::make_move_iterator(decoded.records.end()));
-        // By UTF-16 code units, so every upper-case letter comes before every lower-case one.
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Breed &first, const Breed &second) {
-            return first.name < second.name;
-        });
-        breeds = std::move(sorted);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-        problem = QStringLiteral("The breeds could not be loaded: ") + error;
-    }
+    auto loaded = attempt(m_database.breeds());
+    WorkOutcome<DecodedRecords<Breed>> outcome = co_await std::move(loaded);
     if (!self)
         co_return;
 
-    _loadFailed = !breeds;
-    _loadProblem = problem;
-    if (breeds)
-        showBreeds(*breeds);
+    m_loadFailed = outcome.hasFailed();
+    if (m_loadFailed) {
+        m_loadProblem = QStringLiteral("The breeds could not be loaded: ") + outcome.failure();
+    } else {
+        const OfferedBreeds offered = offeredBreeds(std::move(outcome.value()));
+        m_loadProblem = offered.unreadable;
+        showBreeds(offered.breeds);
+    }
     setLoading(false);
-    if (!breeds)
-        showMessage(QStringLiteral("Error loading breeds: ") + error);
+    if (m_loadFailed)
+        showTransientMessage(this, QStringLiteral("Error loading breeds: ") + outcome.failure());
 }
 
 QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
@@ -219,31 +197,22 @@ QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
     if (!confirmed || !self)
         co_return;
 
-    QString error;
-    try {
-        co_await DatabaseHelper::instance().deleteBreed(breed.id.value());
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto deleted = whileBusy(this, QStringLiteral("Error deleting breed: "),
+                             m_database.deleteBreed(breed.id.value()));
+    if (!co_await std::move(deleted))
         co_return;
-
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error deleting breed: ") + error);
-        co_return;
-    }
-    _fetchBreeds();
-    showMessage(QStringLiteral("Breed deleted successfully"));
+    reload();
+    showTransientMessage(this, QStringLiteral("Breed deleted successfully"));
 }
 
 void BreedsPage::openEditor(std::optional<Breed> breed)
 {
-    if (!_editorFactory)
+    if (!m_editorFactory)
         return;
-    _editorLauncher->open([this, breed] { return _editorFactory(breed ? &*breed : nullptr); });
+    m_editorLauncher->open([this, breed] { return m_editorFactory(breed ? &*breed : nullptr); });
 }
 
-void BreedsPage::showMessage(const QString &text)
+void BreedsPage::reload()
 {
-    TransientMessages::of(this)->showMessage(text);
+    runDetached(_fetchBreeds(), QStringLiteral("Loading the breeds"));
 }

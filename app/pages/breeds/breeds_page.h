@@ -7,6 +7,7 @@
 #include <optional>
 
 class Breed;
+class DatabaseHelper;
 class EditorLauncher;
 class FloatingActionButton;
 class QLabel;
@@ -26,35 +27,36 @@ public:
     // Builds the breed editor page: for `breed`, or for a new breed when it is null.
     using EditorFactory = std::function<QWidget *(const Breed *breed)>;
 
-    explicit BreedsPage(QWidget *parent = nullptr);
+    explicit BreedsPage(DatabaseHelper &database, QWidget *parent = nullptr);
     ~BreedsPage() override;
 
     // The editor that a row and the add button open on the navigation stack. Until one is set
     // the page offers no way to open an editor: the add button is hidden and rows do not open.
     void setEditorFactory(EditorFactory factory);
 
-    bool isLoading() const { return _isLoading; }
+    bool isLoading() const { return m_isLoading; }
 
 private:
     void setLoading(bool loading);
     void showBreeds(const QList<Breed> &breeds);
     QCoro::Task<> _fetchBreeds();
+    void reload();
     QCoro::Task<> _deleteBreed(Breed breed);
     void openEditor(std::optional<Breed> breed);
-    void showMessage(const QString &text);
 
-    EditorFactory _editorFactory;
-    bool _isLoading = true;
+    DatabaseHelper &m_database;
+    EditorFactory m_editorFactory;
+    bool m_isLoading = true;
     // What went wrong in the last load: unreadable rows, or the whole load.
-    std::optional<QString> _loadProblem;
-    bool _loadFailed = false;
+    std::optional<QString> m_loadProblem;
+    bool m_loadFailed = false;
 
-    QStackedWidget *_body;
-    QWidget *_loadingView;
-    QWidget *_emptyView;
-    QLabel *_failedView;
-    QLabel *_problemText;
-    QScrollArea *_listView;
-    EditorLauncher *_editorLauncher;
-    FloatingActionButton *_addButton;
+    QStackedWidget *m_body;
+    QWidget *m_loadingView;
+    QWidget *m_emptyView;
+    QLabel *m_failedView;
+    QLabel *m_problemText;
+    QScrollArea *m_listView;
+    EditorLauncher *m_editorLauncher;
+    FloatingActionButton *m_addButton;
 };

@@ -3,7 +3,7 @@
 #include "backup/backup_check.h"
 #include "backup/backup_creator.h"
 #include "backup/backup_restorer.h"
-#include "backup/register_file.h"
+#include "backup/counts_text.h"
 #include "database/database_helper.h"
 #include "platform/clock.h"
 #include "platform/file_picker.h"
@@ -13,6 +13,7 @@
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/modal_dialog.h"
+#include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
@@ -48,29 +49,16 @@ void setLastBackup(const QDateTime &time)
     QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova")).setValue(lastBackupKey, time);
 }
 
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-QString countsText(const RegisterCounts &counts)
-{
-    return QStringLiteral("%1 animals, %2 breeds, %3 custom fields, %4 custom field values")
-        .arg(counts.animals)
-        .arg(counts.breeds)
-        .arg(counts.customFields)
-        .arg(counts.customFieldValues);
-}
-
 QString documentsFolder()
 {
     StandardFolders *folders = PlatformServices::standardFolders();
     return folders ? folders->documentsFolder() : QString();
 }
 
-QCoro::Task<BackupSummary> backUpRegister(QString archive, ProgressMeter::Report report)
+QCoro::Task<BackupSummary> backUpRegister(DatabaseHelper &helper, QString archive,
+                                          ProgressMeter::Report report)
 {
-    const Database database = co_await DatabaseHelper::instance().db();
+    const Database database = co_await helper.db();
     // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
     auto made = createBackup(database, archive, report);
     BackupSummary summary = co_await std::move(made);
@@ -85,26 +73,48 @@ struct RestoreChoice
     RegisterCounts current;
 };
 
-QCoro::Task<RestoreChoice> checkBeforeRestore(QString archive, ProgressMeter::Report report)
+QCoro::Task<RestoreChoice> checkBeforeRestore(DatabaseHelper &helper, QString archive,
+                                              ProgressMeter::Report report)
 {
-    const Database database = co_await DatabaseHelper::instance().db();
     auto verified = verifyBackup(archive, report);
     VerifiedBackup backup = co_await std::move(verified);
-    auto counted =
-        database.run([](SqliteConnection &connection) { return countRegister(connection); });
-    const RegisterCounts current = co_await std::move(counted);
+    const RegisterCounts current = co_await helper.registerCounts();
     co_return RestoreChoice{std::move(backup), current};
 }
 
-QCoro::Task<RestoreSummary> restoreRegister(QString archive, ProgressMeter::Report report)
+QCoro::Task<RestoreSummary> restoreRegister(DatabaseHelper &helper, QString archive,
+                                            ProgressMeter::Report report)
 {
-    const Database database = co_await DatabaseHelper::instance().db();
+    const Database database = co_await helper.db();
     RestoreOptions options;
     options.progress = report;
     auto restored =
         restoreBackup(database, archive,
                       QDir(documentsFolder()).filePath(QStringLiteral("animal_images")), options);
     co_return co_await std::move(restored);
+}
+
+// Where the register lies and how many animals it holds; each stays unknown when it cannot be
+// read, and the buttons report the failure when pressed.
+struct RegisterDetails
+{
+    std::optional<QString> location;
+    std::optional<qint64> animals;
+};
+
+QCoro::Task<RegisterDetails> readDetails(DatabaseHelper &database)
+{
+    RegisterDetails details;
+    auto opened = attempt(database.db());
+    WorkOutcome<Database> open = co_await std::move(opened);
+    if (open.hasFailed())
+        co_return details;
+    details.location = open.value().path();
+    auto counted = attempt(database.registerCounts());
+    WorkOutcome<RegisterCounts> counts = co_await std::move(counted);
+    if (!counts.hasFailed())
+        details.animals = counts.value().animals;
+    co_return details;
 }
 
 QLabel *valueLabel(const char *name)
@@ -118,14 +128,14 @@ QLabel *valueLabel(const char *name)
 
 } // namespace
 
-DataSection::DataSection(QWidget *parent)
-    : QWidget(parent), _locationLabel(valueLabel("databaseLocationLabel")),
-      _sizeLabel(valueLabel("databaseSizeLabel")), _animalsLabel(valueLabel("animalCountLabel")),
-      _lastBackupLabel(valueLabel("lastBackupLabel")),
-      _statusLabel(valueLabel("backupStatusLabel")), _progressBar(new QProgressBar),
-      _backUpButton(new Button(QStringLiteral("Back Up…"), Button::Kind::Tonal)),
-      _restoreButton(new Button(QStringLiteral("Restore…"), Button::Kind::Outlined)),
-      _progress(std::make_shared<std::atomic<int>>(0))
+DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), m_locationLabel(valueLabel("databaseLocationLabel")),
+      m_sizeLabel(valueLabel("databaseSizeLabel")), m_animalsLabel(valueLabel("animalCountLabel")),
+      m_lastBackupLabel(valueLabel("lastBackupLabel")),
+      m_statusLabel(valueLabel("backupStatusLabel")), m_progressBar(new QProgressBar),
+      m_backUpButton(new Button(QStringLiteral("Back Up…"), Button::Kind::Tonal)),
+      m_restoreButton(new Button(QStringLiteral("Restore…"), Button::Kind::Outlined)),
+      m_progress(std::make_shared<std::atomic<int>>(0))
 {
     setObjectName(QStringLiteral("dataSection"));
     auto *layout = new QVBoxLayout(this);
@@ -139,10 +149,10 @@ DataSection::DataSection(QWidget *parent)
     auto *facts = new QGridLayout;
     facts->setHorizontalSpacing(16);
     facts->setColumnStretch(1, 1);
-    const std::pair<const char *, QLabel *> rows[] = {{"Database", _locationLabel},
-                                                      {"Size", _sizeLabel},
-                                                      {"Animals", _animalsLabel},
-                                                      {"Last backup", _lastBackupLabel}};
+    const std::pair<const char *, QLabel *> rows[] = {{"Database", m_locationLabel},
+                                                      {"Size", m_sizeLabel},
+                                                      {"Animals", m_animalsLabel},
+                                                      {"Last backup", m_lastBackupLabel}};
     int row = 0;
     for (const auto &[title, label] : rows) {
         auto *caption = new QLabel(QLatin1String(title));
@@ -152,65 +162,57 @@ DataSection::DataSection(QWidget *parent)
     }
     layout->addLayout(facts);
 
-    _backUpButton->setObjectName(QStringLiteral("backUpButton"));
-    _restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    m_backUpButton->setObjectName(QStringLiteral("backUpButton"));
+    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(_backUpButton);
-    buttons->addWidget(_restoreButton);
+    buttons->addWidget(m_backUpButton);
+    buttons->addWidget(m_restoreButton);
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    _progressBar->setObjectName(QStringLiteral("backupProgressBar"));
-    _progressBar->setRange(0, 1000);
-    _progressBar->setTextVisible(false);
-    _progressBar->hide();
-    _statusLabel->hide();
-    layout->addWidget(_statusLabel);
-    layout->addWidget(_progressBar);
+    m_progressBar->setObjectName(QStringLiteral("backupProgressBar"));
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->hide();
+    m_statusLabel->hide();
+    layout->addWidget(m_statusLabel);
+    layout->addWidget(m_progressBar);
 
-    _progressTimer.setInterval(100);
-    connect(&_progressTimer, &QTimer::timeout, this,
-            [this] { _progressBar->setValue(_progress->load()); });
-    connect(_backUpButton, &QPushButton::clicked, this,
-            [this] { runDetached(_backUp(), QStringLiteral("Backing up failed")); });
-    connect(_restoreButton, &QPushButton::clicked, this,
-            [this] { runDetached(_restore(), QStringLiteral("Restoring failed")); });
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { m_progressBar->setValue(m_progress->load()); });
+    connect(m_backUpButton, &QPushButton::clicked, this,
+            [this] { runDetached(_backUp(), QStringLiteral("Backing up")); });
+    connect(m_restoreButton, &QPushButton::clicked, this,
+            [this] { runDetached(_restore(), QStringLiteral("Restoring")); });
 
     showLastBackup();
-    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
+    runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
 }
 
 QCoro::Task<> DataSection::_loadInfo()
 {
     QPointer self(this);
-    QString location;
-    qint64 animals = -1;
-    try {
-        const Database database = co_await DatabaseHelper::instance().db();
-        location = database.path();
-        auto counted = database.run(
-            [](SqliteConnection &connection) { return countRegister(connection).animals; });
-        animals = co_await std::move(counted);
-    } catch (const std::exception &) {
-        // The details stay unknown; the buttons report the failure when pressed.
-    }
+    const RegisterDetails details = co_await readDetails(m_database);
     if (!self)
         co_return;
     const QString unknown = QStringLiteral("Unknown");
-    _locationLabel->setText(location.isEmpty() ? unknown : QDir::toNativeSeparators(location));
-    _sizeLabel->setText(
-        location.isEmpty() ? unknown : QLocale().formattedDataSize(QFileInfo(location).size()));
-    _animalsLabel->setText(animals < 0 ? unknown : QString::number(animals));
+    const std::optional<QString> &location = details.location;
+    m_locationLabel->setText(location ? QDir::toNativeSeparators(*location) : unknown);
+    m_sizeLabel->setText(location ? QLocale().formattedDataSize(QFileInfo(*location).size())
+                                  : unknown);
+    m_animalsLabel->setText(details.animals ? QString::number(*details.animals) : unknown);
 }
 
 QCoro::Task<> DataSection::_backUp()
 {
-    if (_isBusy)
+    if (m_isBusy)
         co_return;
     QPointer self(this);
     FileSaver *saver = PlatformServices::fileSaver();
     if (!saver) {
-        showMessage(QStringLiteral("Error backing up: the save dialog is not available"));
+        showTransientMessage(this,
+                             QStringLiteral("Error backing up: the save dialog is not available"));
         co_return;
     }
     const QString suggested =
@@ -225,8 +227,9 @@ QCoro::Task<> DataSection::_backUp()
     if (!self || !archive)
         co_return;
 
-    auto made = whileBusy(QStringLiteral("Backing up…"), QStringLiteral("Error backing up: "),
-                          backUpRegister(*archive, progressReport()));
+    auto made = whileBusy(this, QStringLiteral("Error backing up: "),
+                          backUpRegister(m_database, *archive, progressReport()),
+                          busyShowing(QStringLiteral("Backing up…")));
     const std::optional<BackupSummary> summary = co_await std::move(made);
     if (!summary)
         co_return;
@@ -234,17 +237,18 @@ QCoro::Task<> DataSection::_backUp()
     QString message = QStringLiteral("Backup saved to: ") + QDir::toNativeSeparators(*archive);
     if (summary->missingPhotos > 0)
         message += QStringLiteral(" (%1 photos were missing)").arg(summary->missingPhotos);
-    showMessage(message);
+    showTransientMessage(this, message);
 }
 
 QCoro::Task<> DataSection::_restore()
 {
-    if (_isBusy)
+    if (m_isBusy)
         co_return;
     QPointer self(this);
     FilePicker *picker = PlatformServices::filePicker();
     if (!picker) {
-        showMessage(QStringLiteral("Error restoring backup: the open dialog is not available"));
+        showTransientMessage(
+            this, QStringLiteral("Error restoring backup: the open dialog is not available"));
         co_return;
     }
     const QList<FileFilter> filters{
@@ -254,9 +258,9 @@ QCoro::Task<> DataSection::_restore()
     if (!self || !archive)
         co_return;
 
-    auto checked = whileBusy(QStringLiteral("Checking the backup…"),
-                             QStringLiteral("Error restoring backup: "),
-                             checkBeforeRestore(*archive, progressReport()));
+    auto checked = whileBusy(this, QStringLiteral("Error restoring backup: "),
+                             checkBeforeRestore(m_database, *archive, progressReport()),
+                             busyShowing(QStringLiteral("Checking the backup…")));
     const std::optional<RestoreChoice> choice = co_await std::move(checked);
     if (!choice)
         co_return;
@@ -277,70 +281,52 @@ QCoro::Task<> DataSection::_restore()
     if (!self || !answer || !answer->toBool())
         co_return;
 
-    auto restored =
-        whileBusy(QStringLiteral("Restoring…"), QStringLiteral("Error restoring backup: "),
-                  restoreRegister(*archive, progressReport()));
+    auto restored = whileBusy(this, QStringLiteral("Error restoring backup: "),
+                              restoreRegister(m_database, *archive, progressReport()),
+                              busyShowing(QStringLiteral("Restoring…")));
     const std::optional<RestoreSummary> summary = co_await std::move(restored);
     if (!summary)
         co_return;
     emit registerReplaced();
-    runDetached(_loadInfo(), QStringLiteral("Reading the database's details failed"));
-    showMessage(QStringLiteral("Backup restored: %1 animals").arg(summary->counts.animals));
+    runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
+    showTransientMessage(
+        this, QStringLiteral("Backup restored: %1 animals").arg(summary->counts.animals));
 }
 
-template <typename T>
-QCoro::Task<std::optional<T>> DataSection::whileBusy(QString status, QString failure,
-                                                     QCoro::Task<T> work)
+std::function<void(bool)> DataSection::busyShowing(const QString &status)
 {
-    QPointer self(this);
-    setBusy(true, status);
-    std::optional<T> result;
-    std::optional<QString> error;
-    try {
-        result = co_await std::move(work);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
-        co_return std::nullopt;
-    setBusy(false);
-    if (error)
-        showMessage(failure + *error);
-    co_return result;
+    return [this, status](bool busy) {
+        setBusy(busy, status);
+    };
 }
 
 ProgressMeter::Report DataSection::progressReport() const
 {
-    return [progress = _progress](double share) {
+    return [progress = m_progress](double share) {
         *progress = int(share * 1000);
     };
 }
 
 void DataSection::setBusy(bool busy, const QString &status)
 {
-    _isBusy = busy;
-    _backUpButton->setEnabled(!busy);
-    _restoreButton->setEnabled(!busy);
-    _statusLabel->setText(status);
-    _statusLabel->setVisible(busy);
-    _progressBar->setVisible(busy);
-    *_progress = 0;
-    _progressBar->setValue(0);
+    m_isBusy = busy;
+    m_backUpButton->setEnabled(!busy);
+    m_restoreButton->setEnabled(!busy);
+    m_statusLabel->setText(status);
+    m_statusLabel->setVisible(busy);
+    m_progressBar->setVisible(busy);
+    *m_progress = 0;
+    m_progressBar->setValue(0);
     if (busy)
-        _progressTimer.start();
+        m_progressTimer.start();
     else
-        _progressTimer.stop();
+        m_progressTimer.stop();
 }
 
 void DataSection::showLastBackup()
 {
     const QDateTime last = lastBackup();
-    _lastBackupLabel->setText(last.isValid()
-                                  ? QLocale().toString(last.toLocalTime(), QLocale::ShortFormat)
-                                  : QStringLiteral("Never"));
-}
-
-void DataSection::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
+    m_lastBackupLabel->setText(last.isValid()
+                                   ? QLocale().toString(last.toLocalTime(), QLocale::ShortFormat)
+                                   : QStringLiteral("Never"));
 }

@@ -7,10 +7,11 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
-#include <optional>
 
 class Button;
+class DatabaseHelper;
 class QLabel;
 class QProgressBar;
 
@@ -23,9 +24,9 @@ class DataSection final : public QWidget
     Q_DISABLE_COPY_MOVE(DataSection)
 
 public:
-    explicit DataSection(QWidget *parent = nullptr);
+    explicit DataSection(DatabaseHelper &database, QWidget *parent = nullptr);
 
-    bool isBusy() const { return _isBusy; }
+    bool isBusy() const { return m_isBusy; }
 
 signals:
     // A restore has replaced the register; what was read from the old one is out of date.
@@ -35,27 +36,25 @@ private:
     QCoro::Task<> _loadInfo();
     QCoro::Task<> _backUp();
     QCoro::Task<> _restore();
-    // Runs work while the section shows status and its bar; a failure is shown after failure,
-    // in the transient messages. Nothing when the work failed or the section went meanwhile.
-    template <typename T>
-    QCoro::Task<std::optional<T>> whileBusy(QString status, QString failure, QCoro::Task<T> work);
-    // Reports a share done into _progress, from any thread.
+    // What follows the busy state of work that shows status and the bar while it runs.
+    std::function<void(bool)> busyShowing(const QString &status);
+    // Reports a share done into m_progress, from any thread.
     ProgressMeter::Report progressReport() const;
     // Disables both buttons and shows the bar with status while busy.
     void setBusy(bool busy, const QString &status = {});
     void showLastBackup();
-    void showMessage(const QString &text);
 
-    bool _isBusy = false;
-    QLabel *_locationLabel;
-    QLabel *_sizeLabel;
-    QLabel *_animalsLabel;
-    QLabel *_lastBackupLabel;
-    QLabel *_statusLabel;
-    QProgressBar *_progressBar;
-    Button *_backUpButton;
-    Button *_restoreButton;
-    // Written by the working thread in per mille, read by _progressTimer on the UI thread.
-    std::shared_ptr<std::atomic<int>> _progress;
-    QTimer _progressTimer;
+    DatabaseHelper &m_database;
+    bool m_isBusy = false;
+    QLabel *m_locationLabel;
+    QLabel *m_sizeLabel;
+    QLabel *m_animalsLabel;
+    QLabel *m_lastBackupLabel;
+    QLabel *m_statusLabel;
+    QProgressBar *m_progressBar;
+    Button *m_backUpButton;
+    Button *m_restoreButton;
+    // Written by the working thread in per mille, read by m_progressTimer on the UI thread.
+    std::shared_ptr<std::atomic<int>> m_progress;
+    QTimer m_progressTimer;
 };

@@ -6,6 +6,7 @@
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/page_work.h"
 #include "toolkit/progress_indicator.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-const QString settingsTable = QStringLiteral("BreederSettings");
-
 std::optional<QString> absentWhenEmpty(const QString &text)
 {
     if (text.isEmpty())
@@ -28,12 +27,23 @@ std::optional<QString> absentWhenEmpty(const QString &text)
     return text;
 }
 
-QString errorText(const std::exception &error) { return QString::fromUtf8(error.what()); }
+// Stores settings in the breeder's row and yields its id. A page whose load failed does not know
+// whether a row exists: it looks first, so the table never gains a second row no page would show.
+QCoro::Task<qint64> storeSettings(DatabaseHelper &database, BreederSettings settings,
+                                  bool lookUpRow)
+{
+    if (lookUpRow) {
+        const std::optional<BreederSettings> stored = co_await database.breederSettings();
+        if (stored)
+            settings.id = stored->id;
+    }
+    co_return co_await database.saveRecord(settings);
+}
 
 } // namespace
 
-SettingsPage::SettingsPage(QWidget *parent)
-    : QWidget(parent), _layout(new QStackedLayout(this))
+SettingsPage::SettingsPage(DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_database(database), m_layout(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("settingsPage"));
 
@@ -43,11 +53,11 @@ SettingsPage::SettingsPage(QWidget *parent)
     progress->setObjectName(QStringLiteral("loadingIndicator"));
     loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
 
-    _layout->addWidget(loading);
-    _layout->addWidget(buildForm());
-    _layout->setCurrentIndex(0);
+    m_layout->addWidget(loading);
+    m_layout->addWidget(buildForm());
+    m_layout->setCurrentIndex(0);
 
-    _loadSettings();
+    runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings"));
 }
 
 QWidget *SettingsPage::buildForm()
@@ -69,36 +79,38 @@ QWidget *SettingsPage::buildForm()
     formLayout->addWidget(heading);
 
     using Kind = OutlinedTextField::InputKind;
-    _nameController = new OutlinedTextField(QStringLiteral("Breeder Name *"));
-    _nameController->setObjectName(QStringLiteral("breederNameField"));
+    m_nameController = new OutlinedTextField(QStringLiteral("Breeder Name *"));
+    m_nameController->setObjectName(QStringLiteral("breederNameField"));
     // Checked as typed, not trimmed: a name of spaces is a name.
-    _nameController->setValidator([](const QString &text) -> std::optional<QString> {
+    m_nameController->setValidator([](const QString &text) -> std::optional<QString> {
         if (text.isEmpty())
             return QStringLiteral("Breeder name is required");
         return std::nullopt;
     });
-    _emailController = new OutlinedTextField(QStringLiteral("Email"), Kind::Email);
-    _emailController->setObjectName(QStringLiteral("emailField"));
-    _phoneController = new OutlinedTextField(QStringLiteral("Phone"), Kind::Phone);
-    _phoneController->setObjectName(QStringLiteral("phoneField"));
-    _addressController = new OutlinedTextField(QStringLiteral("Address"), Kind::MultiLine);
-    _addressController->setObjectName(QStringLiteral("addressField"));
-    _addressController->setHint(
+    m_emailController = new OutlinedTextField(QStringLiteral("Email"), Kind::Email);
+    m_emailController->setObjectName(QStringLiteral("emailField"));
+    m_phoneController = new OutlinedTextField(QStringLiteral("Phone"), Kind::Phone);
+    m_phoneController->setObjectName(QStringLiteral("phoneField"));
+    m_addressController = new OutlinedTextField(QStringLiteral("Address"), Kind::MultiLine);
+    m_addressController->setObjectName(QStringLiteral("addressField"));
+    m_addressController->setHint(
         QStringLiteral("Enter full address (street, city, state, postal code, country)"));
-    _addressController->setVisibleLines(5);
-    _websiteController = new OutlinedTextField(QStringLiteral("Website"), Kind::WebAddress);
-    _websiteController->setObjectName(QStringLiteral("websiteField"));
-    _formKey.addField(_nameController);
+    m_addressController->setVisibleLines(5);
+    m_websiteController = new OutlinedTextField(QStringLiteral("Website"), Kind::WebAddress);
+    m_websiteController->setObjectName(QStringLiteral("websiteField"));
+    m_formKey.addField(m_nameController);
 
-    for (OutlinedTextField *field : {_nameController, _emailController, _phoneController,
-                                     _addressController, _websiteController})
+    for (OutlinedTextField *field : {m_nameController, m_emailController, m_phoneController,
+                                     m_addressController, m_websiteController})
         formLayout->addWidget(field);
 
-    _saveButton = new Button(QStringLiteral("Save Settings"));
-    _saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
-    connect(_saveButton, &QPushButton::clicked, this, [this] { _saveSettings(); });
-    formLayout->addWidget(_saveButton);
-    auto *data = new DataSection;
+    m_saveButton = new Button(QStringLiteral("Save Settings"));
+    m_saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
+    connect(m_saveButton, &QPushButton::clicked, this, [this] {
+        runDetached(_saveSettings(), QStringLiteral("Saving the breeder settings"));
+    });
+    formLayout->addWidget(m_saveButton);
+    auto *data = new DataSection(m_database);
     connect(data, &DataSection::registerReplaced, this, &SettingsPage::reloadAfterRestore);
     formLayout->addSpacing(16);
     formLayout->addWidget(data);
@@ -115,91 +127,57 @@ QWidget *SettingsPage::buildForm()
 QCoro::Task<> SettingsPage::_loadSettings()
 {
     QPointer self(this);
-    std::optional<BreederSettings> settings;
-    bool failed = false;
-    try {
-        const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllRecords(settingsTable);
-        if (!rows.isEmpty())
-            settings = BreederSettings::fromMap(rows.first());
-    } catch (const std::exception &) {
-        // A failed load is silent: the page offers an empty form.
-        failed = true;
-    }
+    auto loaded = attempt(m_database.breederSettings());
+    WorkOutcome<std::optional<BreederSettings>> outcome = co_await std::move(loaded);
     if (!self)
         co_return;
 
-    _loadFailed = failed;
-    if (settings) {
-        _settingsId = settings->id;
-        _nameController->setText(settings->breederName);
-        _emailController->setText(settings->email.value_or(QString()));
-        _phoneController->setText(settings->phone.value_or(QString()));
-        _addressController->setText(settings->address.value_or(QString()));
-        _websiteController->setText(settings->website.value_or(QString()));
+    // A failed load is silent: the page offers an empty form.
+    m_loadFailed = outcome.hasFailed();
+    if (const std::optional<BreederSettings> settings =
+            m_loadFailed ? std::nullopt : outcome.value()) {
+        m_settingsId = settings->id;
+        m_nameController->setText(settings->breederName);
+        m_emailController->setText(settings->email.value_or(QString()));
+        m_phoneController->setText(settings->phone.value_or(QString()));
+        m_addressController->setText(settings->address.value_or(QString()));
+        m_websiteController->setText(settings->website.value_or(QString()));
     }
-    _isLoading = false;
-    _layout->setCurrentIndex(1);
+    m_isLoading = false;
+    m_layout->setCurrentIndex(1);
 }
 
 QCoro::Task<> SettingsPage::_saveSettings()
 {
     // A second insert must not start before the first has returned its id.
-    if (_isSaving || !_formKey.validate())
+    if (m_isSaving || !m_formKey.validate())
         co_return;
 
-    QPointer self(this);
-    _isSaving = true;
-    _saveButton->setEnabled(false);
+    const bool lookUpRow = !m_settingsId && m_loadFailed;
+    const BreederSettings settings(
+        m_settingsId, m_nameController->text(), absentWhenEmpty(m_emailController->text()),
+        absentWhenEmpty(m_phoneController->text()), absentWhenEmpty(m_addressController->text()),
+        absentWhenEmpty(m_websiteController->text()));
 
-    const bool lookUpRow = !_settingsId && _loadFailed;
-    std::optional<qint64> id = _settingsId;
-    const QString breederName = _nameController->text();
-    const auto email = absentWhenEmpty(_emailController->text());
-    const auto phone = absentWhenEmpty(_phoneController->text());
-    const auto address = absentWhenEmpty(_addressController->text());
-    const auto website = absentWhenEmpty(_websiteController->text());
-
-    QString error;
-    try {
-        DatabaseHelper &database = DatabaseHelper::instance();
-        if (lookUpRow) {
-            const QList<RowMap> rows = co_await database.queryAllRecords(settingsTable);
-            if (!rows.isEmpty())
-                id = BreederSettings::fromMap(rows.first()).id;
-        }
-        const BreederSettings settings(id, breederName, email, phone, address, website);
-        if (id)
-            co_await database.updateRecord(settings);
-        else
-            id = co_await database.insertRecord(settings);
-    } catch (const std::exception &exception) {
-        error = errorText(exception);
-    }
-    if (!self)
+    auto saved = whileBusy(this, QStringLiteral("Error saving settings: "),
+                           storeSettings(m_database, settings, lookUpRow), [this](bool busy) {
+                               m_isSaving = busy;
+                               m_saveButton->setEnabled(!busy);
+                           });
+    const std::optional<qint64> id = co_await std::move(saved);
+    if (!id)
         co_return;
-
-    _isSaving = false;
-    _saveButton->setEnabled(true);
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error saving settings: ") + error);
-        co_return;
-    }
-    _settingsId = id;
+    m_settingsId = id;
     if (lookUpRow)
-        _loadFailed = false;
-    showMessage(QStringLiteral("Settings saved successfully"));
+        m_loadFailed = false;
+    showTransientMessage(this, QStringLiteral("Settings saved successfully"));
 }
 
 void SettingsPage::reloadAfterRestore()
 {
-    _settingsId.reset();
-    for (OutlinedTextField *field : {_nameController, _emailController, _phoneController,
-                                     _addressController, _websiteController})
+    m_settingsId.reset();
+    for (OutlinedTextField *field : {m_nameController, m_emailController, m_phoneController,
+                                     m_addressController, m_websiteController})
         field->setText(QString());
-    runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings failed"));
-}
-
-void SettingsPage::showMessage(const QString &text)
-{
-    TransientMessages::of(this)->showMessage(text);
+    runDetached(_loadSettings(), QStringLiteral("Loading the breeder settings"));
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class Button;
+class DatabaseHelper;
 class OutlinedTextField;
 class QStackedLayout;
 
@@ -20,9 +21,9 @@ class SettingsPage final : public QWidget
     Q_DISABLE_COPY_MOVE(SettingsPage)
 
 public:
-    explicit SettingsPage(QWidget *parent = nullptr);
+    explicit SettingsPage(DatabaseHelper &database, QWidget *parent = nullptr);
 
-    bool isLoading() const { return _isLoading; }
+    bool isLoading() const { return m_isLoading; }
 
 private:
     QWidget *buildForm();
@@ -30,21 +31,21 @@ private:
     QCoro::Task<> _saveSettings();
     // After a restore the form shows the restored register's breeder.
     void reloadAfterRestore();
-    void showMessage(const QString &text);
 
-    bool _isLoading = true;
+    DatabaseHelper &m_database;
+    bool m_isLoading = true;
     // A failed load leaves the page without knowing whether a row exists; the next save looks
     // again before it inserts, so the table never gains a second row that no page would show.
-    bool _loadFailed = false;
-    bool _isSaving = false;
-    std::optional<qint64> _settingsId;
+    bool m_loadFailed = false;
+    bool m_isSaving = false;
+    std::optional<qint64> m_settingsId;
 
-    QStackedLayout *_layout;
-    OutlinedTextField *_nameController;
-    OutlinedTextField *_emailController;
-    OutlinedTextField *_phoneController;
-    OutlinedTextField *_addressController;
-    OutlinedTextField *_websiteController;
-    Button *_saveButton;
-    FormValidator _formKey;
+    QStackedLayout *m_layout;
+    OutlinedTextField *m_nameController;
+    OutlinedTextField *m_emailController;
+    OutlinedTextField *m_phoneController;
+    OutlinedTextField *m_addressController;
+    OutlinedTextField *m_websiteController;
+    Button *m_saveButton;
+    FormValidator m_formKey;
 };

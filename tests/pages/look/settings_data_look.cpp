@@ -4,7 +4,6 @@
 #include "pages/settings/data_section.h"
 #include "pages/settings/settings_page.h"
 
-#include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "platform/file_saver.h"
 #include "platform/platform_services.h"
@@ -62,9 +61,9 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
     QTemporaryDir folder;
-    DatabaseFactory::setDatabasesPathForTesting(folder.filePath("databases"));
-    QCoro::waitFor([]() -> QCoro::Task<> {
-        const Database database = co_await DatabaseHelper::instance().db();
+    DatabaseHelper helper(folder.filePath("databases/pedigree.db"));
+    QCoro::waitFor([&helper]() -> QCoro::Task<> {
+        const Database database = co_await helper.db();
         co_await database.execute("INSERT INTO BreederSettings (breederName, email) VALUES "
                                   "('Hillside Kennels', 'info@hillside.example')");
     }());
@@ -79,9 +78,9 @@ int main(int argc, char *argv[])
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
-        QCoro::waitFor([path, photo]() -> QCoro::Task<> {
+        QCoro::waitFor([&helper, path, photo]() -> QCoro::Task<> {
             const QList<SqlValue> arguments{QStringLiteral("Dog %1").arg(photo), path};
-            const Database database = co_await DatabaseHelper::instance().db();
+            const Database database = co_await helper.db();
             co_await database.execute(
                 "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath) VALUES "
                 "(?, 'f', '2021-03-07T00:00:00.000', 0, 0, ?)",
@@ -91,7 +90,7 @@ int main(int argc, char *argv[])
     PlatformServices::setStandardFolders(std::make_unique<Folders>(folder.filePath("Documents")));
     PlatformServices::setFileSaver(std::make_unique<Saver>());
 
-    SettingsPage page;
+    SettingsPage page(helper);
     page.resize(520, 1010);
     page.show();
     if (!QTest::qWaitFor([&] { return !page.isLoading(); }, 10000))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/backup_manifest.h"
+#include "database/register_counts.h"
 #include "database/sqlite_connection.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "backup/register_file.h"
+#include "database/register_file.h"
 
 #include "database/sqlite_transaction.h"
 
