@@ -10,7 +10,10 @@ FileFeeder::FileFeeder(std::vector<File> files)
 {
     for (int buffer = 0; buffer < bufferCount; ++buffer)
         _free.push_back(buffer);
-    _thread = std::thread([this] { run(); });
+    // A thread of Qt's own, as it reads with Qt: under wine, a thread Qt did not start but
+    // adopted crashed now and then at its end.
+    _thread.reset(QThread::create([this] { run(); }));
+    _thread->start();
 }
 
 FileFeeder::~FileFeeder()
@@ -20,7 +23,7 @@ FileFeeder::~FileFeeder()
         _stopped = true;
     }
     _changed.notify_all();
-    _thread.join();
+    _thread->wait();
 }
 
 FileFeeder::Block FileFeeder::next()

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QThread>
 #include <QString>
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // Reads files one after the other on a thread of its own, a block at a time, and takes each
@@ -62,5 +63,5 @@ private:
     // The buffer of the block last handed to the caller, or -1.
     int _held = -1;
     bool _stopped = false;
-    std::thread _thread;
+    std::unique_ptr<QThread> _thread;
 };

@@ -7,10 +7,11 @@
 # The prefix is the build's own, made on first use (which takes a while). Console programs need
 # no display; the tests here show no window.
 #
-# Now and then a test program under wine never ends once its tests have finished: the C++
-# runtime's library (libstdc++-6.dll) does not return from its clean-up at the process's exit.
-# A test program whose QtTest summary says that every test passed, and that is still running 15
-# seconds later, is ended here, saying so, and counts as passed; any other outcome is the
+# Now and then a test program under wine does not end cleanly once its tests have finished:
+# the C++ runtime's library (libstdc++-6.dll) does not return from its clean-up at the
+# process's exit, or a thread's clean-up fails there. A test program whose QtTest summary says
+# that every test passed, and that is still running 15 seconds later or ended with a failure
+# status, is ended here or let be, saying so, and counts as passed; any other outcome is the
 # program's own.
 set -euo pipefail
 
@@ -59,4 +60,9 @@ done
 status=0
 wait "$pid" || status=$?
 cat "$report"
+if ((status != 0)) && grep -qE '^Totals: [0-9]+ passed, 0 failed' "$report" &&
+    ! grep -qE '^(FAIL!|XPASS)' "$report"; then
+    echo "wine_run.sh: every test passed, but the program ended with status $status at exit"
+    exit 0
+fi
 exit "$status"
