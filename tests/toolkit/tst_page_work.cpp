@@ -132,7 +132,7 @@ void TestPageWork::pageClosedDuringTheWorkIsLeftAlone()
 
     QTRY_VERIFY(result.isReady());
     QVERIFY(ended);
-    QCOMPARE(result.value(), std::optional<int>());
+    QVERIFY(!result.value().has_value());
     QCOMPARE(m_busy, QList<bool>{true});
     QCoreApplication::processEvents();
     QCOMPARE(m_shown->count(), 0);
