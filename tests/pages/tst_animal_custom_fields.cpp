@@ -2,6 +2,7 @@
 
 #include "animal_editor_fixture.h"
 #include "database_fixture.h"
+#include "database/sqlite_connection.h"
 #include "toolkit/date_field.h"
 #include "toolkit/dropdown_field.h"
 #include "toolkit/outlined_text_field.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -498,9 +500,14 @@ void TestAnimalCustomFields::closingDuringASaveFinishesItQuietly()
     QTest::keyClicks(textInput(open, cattle.colour)->editor(), QStringLiteral("Red"));
     open.fillIn(QStringLiteral("Bella"), QStringLiteral("Female"), QDate(2021, 3, 5));
     const qsizetype messagesBefore = open.shown->count();
+    // The worker is held until the page is closed, so that the save is still under way then
+    // however quickly it would otherwise finish.
+    const auto gate = std::make_shared<QSemaphore>();
+    (void)resultOf(testDatabase().db()).run([gate](SqliteConnection &) { gate->acquire(); });
 
     open.save();
     QTest::mouseClick(open.cancelButton(), Qt::LeftButton);
+    gate->release();
 
     QTRY_VERIFY(open.result->isFinished());
     QCOMPARE(open.result->value(), QVariant());
