@@ -12,7 +12,7 @@
 #include "database/sqlite_statement.h"
 #include "database/sqlite_transaction.h"
 #include "database/vector_state.h"
-#include "pages/animals/animal_store.h"
+#include "register_list/animal_store.h"
 #include "pages/animals/animals_page.h"
 #include "pages/animals/sort_menu.h"
 #include "toolkit/navigation_stack.h"

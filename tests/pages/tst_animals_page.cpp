@@ -4,7 +4,7 @@
 #include "database/models/animal.h"
 #include "database_fixture.h"
 #include "pages/animals/animal_list_model.h"
-#include "pages/animals/animal_order.h"
+#include "register_list/animal_order.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/sort_menu.h"
 #include "toolkit/floating_action_button.h"

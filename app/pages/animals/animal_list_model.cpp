@@ -1,7 +1,7 @@
 #include "animal_list_model.h"
 
 #include "database/models/sex_label.h"
-#include "pages/animals/animal_store.h"
+#include "register_list/animal_store.h"
 
 #include <algorithm>
 

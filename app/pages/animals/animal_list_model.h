@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/models/animal.h"
-#include "pages/animals/animal_order.h"
+#include "register_list/animal_order.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -4,10 +4,10 @@
 #include "database/models/animal.h"
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
-#include "pages/animals/animal_store.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
 #include "pages/unreadable_records.h"
+#include "register_list/register_list.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/editor_launcher.h"
 #include "toolkit/field_outline.h"
@@ -21,39 +21,12 @@
 #include "toolkit/title_bar.h"
 #include "toolkit/typography.h"
 
-#include <QCoroFuture>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent>
-
-namespace {
-
-// The register's animals, ready to list, and what the page says of rows it could not read.
-struct LoadedAnimals
-{
-    std::shared_ptr<const AnimalStore> store;
-    std::optional<QString> unreadable;
-};
-
-QCoro::Task<LoadedAnimals> loadAnimals(DatabaseHelper &database)
-{
-    DecodedRecords<Animal> decoded = co_await database.animals();
-    LoadedAnimals loaded;
-    if (decoded.firstError)
-        loaded.unreadable = unreadableText(decoded.unreadable, QLatin1StringView("animal"),
-                                           QLatin1StringView("animals"), *decoded.firstError);
-    // Sorting a large register takes longer than a frame: it is done on the thread pool.
-    QFuture<std::shared_ptr<const AnimalStore>> built =
-        QtConcurrent::run(&AnimalStore::build, std::move(decoded.records));
-    loaded.store = co_await std::move(built);
-    co_return loaded;
-}
-
-} // namespace
 
 Animals::Animals(DatabaseHelper &database, QWidget *parent)
     : QWidget(parent), m_database(database), m_model(new AnimalListModel(this)),
@@ -221,8 +194,8 @@ QCoro::Task<> Animals::_fetchAnimals()
 {
     QPointer self(this);
     ++m_loadsRunning;
-    auto loading = attempt(loadAnimals(m_database));
-    WorkOutcome<LoadedAnimals> outcome = co_await std::move(loading);
+    auto loading = attempt(loadRegisterList(m_database));
+    WorkOutcome<RegisterList> outcome = co_await std::move(loading);
     if (!self)
         co_return;
 
@@ -231,10 +204,14 @@ QCoro::Task<> Animals::_fetchAnimals()
     if (m_loadFailed) {
         m_loadProblem = QStringLiteral("The animals could not be loaded: ") + outcome.failure();
     } else {
-        m_loadProblem = outcome.value().unreadable;
+        RegisterList &loaded = outcome.value();
+        m_loadProblem.reset();
+        if (loaded.firstError)
+            m_loadProblem = unreadableText(loaded.unreadable, QLatin1StringView("animal"),
+                                           QLatin1StringView("animals"), *loaded.firstError);
         // Photos are looked for afresh, in case a file went or changed since the last load.
         m_thumbnails->clear();
-        m_model->setStore(std::move(outcome.value().store));
+        m_model->setStore(std::move(loaded.store));
     }
     showRows();
     --m_loadsRunning;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/animals/animal_order.h"
+#include "register_list/animal_order.h"
 
 #include <QMenu>
 

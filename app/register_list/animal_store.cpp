@@ -2,8 +2,6 @@
 
 #include "database/vector_state.h"
 
-#include <QtConcurrent>
-
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -47,22 +45,10 @@ std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animal
 {
     clearUpperVectorState();
     auto store = std::make_shared<AnimalStore>();
-    // The orders by date of birth read only the dates, which listing the records leaves in place:
-    // they are worked out on another thread while this one lists the records and sorts the names.
-    AnimalStore &built = *store;
-    QFuture<void> byBirth = QtConcurrent::run([&built, &animals] {
-        clearUpperVectorState();
-        built.sortByBirth(animals);
-    });
-    try {
-        store->list(animals);
-        store->sortByName();
-    } catch (...) {
-        // The other thread still reads the records.
-        byBirth.waitForFinished();
-        throw;
-    }
-    byBirth.waitForFinished();
+    // Listing the records takes their names and texts but leaves the dates of birth.
+    store->list(animals);
+    store->sortByName();
+    store->sortByBirth(animals);
     return store;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/models/animal.h"
-#include "pages/animals/animal_order.h"
-#include "pages/animals/folded_names.h"
+#include "register_list/animal_order.h"
+#include "register_list/folded_names.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "pages/animals/animal_store.h"
+#include "register_list/animal_store.h"
 
 #include "row_printing.h"
 
