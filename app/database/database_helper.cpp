@@ -9,6 +9,7 @@
 #include "database/models/row_reader.h"
 #include "database/register_file.h"
 #include "database/sqlite_connection.h"
+#include "text/search_folding.h"
 
 #include <QDir>
 #include <QStringList>
@@ -269,9 +270,12 @@ QCoro::Task<qint64> DatabaseHelper::deleteRecord(QString table, qint64 id)
 
 QCoro::Task<QList<Animal>> DatabaseHelper::searchAnimals(QString query, QString sex)
 {
+    // Blind to case and accents, as the animal list's search; the text's own % and _ match as
+    // LIKE has them.
+    const NameSearch search(query);
     QueryOptions options;
-    options.where = QStringLiteral("name LIKE ? AND sex = ?");
-    options.whereArguments = {u'%' + query + u'%', sex};
+    options.where = QStringLiteral("search_form(name, ?) LIKE ? AND sex = ?");
+    options.whereArguments = {qint64(search.withAccents), u'%' + search.text + u'%', sex};
     options.orderBy = QStringLiteral("name ASC");
     options.limit = 10;
     const SqlStatement statement = buildQuery(animalsTable, options);

@@ -54,7 +54,9 @@ std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animal
 
 void AnimalStore::list(std::vector<Animal> &animals)
 {
-    _folded = FoldedNames(animals);
+    _lowerCased = FoldedNames(animals, FoldedNames::Form::LowerCased);
+    if (!_lowerCased.allAscii())
+        _folded.emplace(animals, FoldedNames::Form::Folded);
     _listed.reserve(animals.size());
     const auto withText = [&animals](const std::optional<QString> Animal::*text) {
         return std::count_if(animals.cbegin(), animals.cend(),
@@ -109,9 +111,9 @@ void AnimalStore::sortByName()
 {
     // Names compare by their UTF-16 code units after lower-casing, so digits and spaces come
     // before letters and accented letters after z; equal names keep the database's order.
-    _byName = _folded.sorted();
+    _byName = _lowerCased.sorted();
     _nameTies = tiesWithPrevious(
-        _byName, [this](int first, int second) { return _folded.equal(first, second); });
+        _byName, [this](int first, int second) { return _lowerCased.equal(first, second); });
 }
 
 void AnimalStore::sortByBirth(const std::vector<Animal> &animals)
@@ -147,9 +149,10 @@ std::vector<int> AnimalStore::ordered(AnimalOrder order) const
                            : descendingKeepingTies(ascending, byName ? _nameTies : _birthTies);
 }
 
-std::vector<bool> AnimalStore::namesContaining(const QString &foldedText) const
+std::vector<bool> AnimalStore::namesFoundBy(const NameSearch &search) const
 {
-    return _folded.containing(foldedText);
+    const FoldedNames &names = search.withAccents || !_folded ? _lowerCased : *_folded;
+    return names.containing(search.text);
 }
 
 Animal AnimalStore::animal(int index) const

@@ -3,6 +3,7 @@
 #include "database/models/animal.h"
 #include "register_list/animal_order.h"
 #include "register_list/folded_names.h"
+#include "text/search_folding.h"
 
 #include <QString>
 
@@ -30,9 +31,8 @@ public:
     const QDateTime &dateOfBirth(int index) const { return _listed[size_t(index)].dateOfBirth; }
     // The photo's path, or an empty text.
     const QString &photoPath(int index) const { return text(_listed[size_t(index)], HasPhoto); }
-    // For each record in the database's order, whether its lower-cased name contains
-    // `foldedText`.
-    std::vector<bool> namesContaining(const QString &foldedText) const;
+    // For each record in the database's order, whether its name is found by `search`.
+    std::vector<bool> namesFoundBy(const NameSearch &search) const;
     // Every record's index in that order. Records that compare equal keep the database's
     // order in either direction.
     std::vector<int> ordered(AnimalOrder order) const;
@@ -79,7 +79,10 @@ private:
     std::vector<QString> _texts;
     // The sex codes most records share, each once; at most 256 of them.
     std::vector<QString> _sexes;
-    FoldedNames _folded;
+    FoldedNames _lowerCased;
+    // The names folded for a search blind to accents; none while every name is ASCII, whose
+    // folded names are the lower-cased ones.
+    std::optional<FoldedNames> _folded;
     // The ascending orders, each with whether a record compares equal to the one before it, from
     // which the descending order is worked out when asked for.
     std::vector<int> _byName;

@@ -1,5 +1,7 @@
 #include "folded_names.h"
 
+#include "text/search_folding.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -80,7 +82,7 @@ void sortNames(Indexes first, Indexes last, size_t depth, const Name &name)
 
 } // namespace
 
-FoldedNames::FoldedNames(const std::vector<Animal> &animals)
+FoldedNames::FoldedNames(const std::vector<Animal> &animals, Form form)
 {
     // Names beyond ASCII are rare: they are lower-cased once, here, and kept until copied.
     std::vector<std::pair<size_t, QString>> mapped;
@@ -91,7 +93,7 @@ FoldedNames::FoldedNames(const std::vector<Animal> &animals)
             unitCount += size_t(name.size()) + 1;
             continue;
         }
-        QString lower = name.toLower();
+        QString lower = form == Form::LowerCased ? name.toLower() : foldForSearch(name);
         _wide = _wide || std::any_of(lower.cbegin(), lower.cend(),
                                      [](QChar unit) { return unit.unicode() > 0xff; });
         unitCount += size_t(lower.size()) + 1;
@@ -112,6 +114,7 @@ FoldedNames::FoldedNames(const std::vector<Animal> &animals)
         }
         _starts.push_back(quint32(out - first));
     };
+    _ascii = mapped.empty();
     if (_wide)
         fill(_utf16);
     else

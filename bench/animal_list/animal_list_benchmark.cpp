@@ -43,6 +43,8 @@
 namespace {
 
 int animalCount = 100'000;
+// With --accented-names, a sixth of the first names carry accents or letters beyond ASCII.
+bool accentedNames = false;
 QString databasesFolder;
 QString photosFolder;
 
@@ -59,6 +61,8 @@ void seed(const QString &file)
     static const char *const kennels[] = {"of Ashford", "vom Lindenhof", "de la Roche",
                                           "Highmoor",   "of Glenmere",   "van Duinen",
                                           "Stonebrook", "du Val",        "of Ravensdale"};
+    static const char *const accented[] = {"Zoë",   "Łucja", "Dvořák", "Søren",
+                                           "Chloé", "Björn", "Œdipe",  "Straße"};
     static const char *const sexes[] = {"m", "f", "m", "f", "m", "f", "u"};
     QRandomGenerator random(20261216);
     SqliteConnection connection = SqliteConnection::open(file);
@@ -69,6 +73,8 @@ void seed(const QString &file)
     const QDate firstDay(2000, 1, 1);
     for (qint64 id = 1; id <= animalCount; ++id) {
         QString name = QLatin1String(names[random.bounded(int(std::size(names)))]);
+        if (accentedNames && random.bounded(6) == 0)
+            name = QString::fromUtf8(accented[random.bounded(int(std::size(accented)))]);
         if (random.bounded(2) == 0)
             name += u' ' + QLatin1String(kennels[random.bounded(int(std::size(kennels)))]);
         name += QStringLiteral(" %1").arg(random.bounded(1, 1000));
@@ -399,12 +405,15 @@ int main(int argc, char **argv)
             return probeResidentMemory(argument.section(u'=', 1));
         if (argument.startsWith(QStringLiteral("--animals=")))
             animalCount = argument.section(u'=', 1).toInt();
+        if (argument == QStringLiteral("--accented-names"))
+            accentedNames = true;
     }
     // Our own option is taken out before the library reads the rest.
     int benchmarkArgc = 0;
     std::vector<char *> benchmarkArgv;
     for (int index = 0; index < argc; ++index) {
-        if (!QByteArray(argv[index]).startsWith("--animals="))
+        const QByteArray argument(argv[index]);
+        if (!argument.startsWith("--animals=") && argument != "--accented-names")
             benchmarkArgv.push_back(argv[index]);
     }
     benchmarkArgc = int(benchmarkArgv.size());

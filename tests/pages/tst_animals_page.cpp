@@ -5,6 +5,7 @@
 #include "database_fixture.h"
 #include "pages/animals/animal_list_model.h"
 #include "register_list/animal_order.h"
+#include "text/search_folding.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/sort_menu.h"
 #include "toolkit/floating_action_button.h"
@@ -147,6 +148,8 @@ private slots:
     void rowShowsSexAndDateOfBirth();
     void searchFiltersByLowerCasedName_data();
     void searchFiltersByLowerCasedName();
+    void searchIgnoresCaseAndAccents_data();
+    void searchIgnoresCaseAndAccents();
     void namesBeyondAsciiSearchAndSort_data();
     void namesBeyondAsciiSearchAndSort();
     void clearingANoMatchSearchShowsAllInTheCurrentOrder();
@@ -253,6 +256,37 @@ void TestAnimalsPage::searchFiltersByLowerCasedName()
     QCOMPARE(open.emptyText()->isVisible(), shown.isEmpty());
     if (shown.isEmpty())
         QCOMPARE(open.emptyText()->text(), QStringLiteral("No animals match your search."));
+}
+
+// A text typed without accents finds the names with them; one typed with an accent finds only
+// the names with that accent.
+void TestAnimalsPage::searchIgnoresCaseAndAccents_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("stroke") << "lucja" << QStringList{"Łucja"};
+    QTest::newRow("diaeresis") << "zoe" << QStringList{"Zoe", "Zoë"};
+    QTest::newRow("caron and acute, upper case") << "DVORAK" << QStringList{"Dvořák"};
+    QTest::newRow("sharp s") << "strasse" << QStringList{"Straße"};
+    QTest::newRow("ligature") << "aesa" << QStringList{"Æsa"};
+    QTest::newRow("slashed o") << "sore" << QStringList{"Søren"};
+    QTest::newRow("an accent typed asks for it") << "ZOË" << QStringList{"Zoë"};
+    QTest::newRow("a stroke typed asks for it") << "ł" << QStringList{"Łucja"};
+    QTest::newRow("plain letters find both") << "luc" << QStringList{"Lucy", "Łucja"};
+}
+
+void TestAnimalsPage::searchIgnoresCaseAndAccents()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, shown);
+    for (const char *name : {"Łucja", "Zoë", "Dvořák", "Straße", "Æsa", "Søren", "Lucy", "Zoe"})
+        insert({{QString::fromUtf8(name)}});
+    const OpenPage open = openPage();
+
+    open.type(search);
+
+    QCOMPARE(open.names(), shown);
 }
 
 // Registers whose lower-cased names all stay within Latin-1 and registers with a name beyond it
@@ -578,15 +612,19 @@ void TestAnimalsPage::typingMatchesAFreshFilter_data()
     QTest::newRow("replaced letter") << QList{dob} << "bo<e";
     QTest::newRow("latest first") << QList{dob, dob} << "a<b";
     QTest::newRow("accents") << QList{name} << "É<Él";
+    QTest::newRow("plain letters, then an accent") << QList{name} << "el<<e<Él<<<la";
 }
 
-// What the list should show, worked out plainly: every animal whose lower-cased name holds the
-// lower-cased text, sorted, those that compare equal in the order they were stored.
+// What the list should show, worked out plainly: every animal whose folded name holds the folded
+// text (or, for a text typed with accents, whose lower-cased name holds the lower-cased text),
+// sorted, those that compare equal in the order they were stored.
 QStringList expectedNames(const QList<Seed> &stored, const QString &text, AnimalOrder order)
 {
+    const bool withAccents = foldForSearch(text) != text.toLower();
     QList<Seed> shown;
     for (const Seed &animal : stored) {
-        if (animal.name.toLower().contains(text.toLower()))
+        if (withAccents ? animal.name.toLower().contains(text.toLower())
+                        : foldForSearch(animal.name).contains(foldForSearch(text)))
             shown.append(animal);
     }
     const auto key = [&order](const Seed &animal) {

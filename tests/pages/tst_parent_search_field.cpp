@@ -162,6 +162,8 @@ private slots:
     void longResultsScrollInABoxOf200();
     void searchOffersOnlyTheFieldsSex_data();
     void searchOffersOnlyTheFieldsSex();
+    void searchIgnoresCaseAndAccents_data();
+    void searchIgnoresCaseAndAccents();
     void overtakenSearchIsDiscarded_data();
     void overtakenSearchIsDiscarded();
     void emptiedTextShowsNoListAndRunsNoQuery();
@@ -264,6 +266,55 @@ void TestParentSearchField::searchOffersOnlyTheFieldsSex()
     }
     QTRY_COMPARE_WITH_TIMEOUT(open.resultNames(), offered, 10000);
     QCOMPARE(open.shownNames(), offered);
+}
+
+// The editor's parent fields find names as the animal list does, blind to case and accents
+// unless the typed text has accents of its own.
+void TestParentSearchField::searchIgnoresCaseAndAccents_data()
+{
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("stroke") << "f"
+                            << "lucja" << QStringList{QStringLiteral("Łucja")};
+    QTest::newRow("diaeresis") << "f"
+                               << "zoe"
+                               << QStringList{QStringLiteral("Zoe"), QStringLiteral("Zoë")};
+    QTest::newRow("an accent typed asks for it") << "f"
+                                                 << "ZOË" << QStringList{QStringLiteral("Zoë")};
+    QTest::newRow("caron and acute") << "m"
+                                     << "dvorak" << QStringList{QStringLiteral("Dvořák")};
+    QTest::newRow("slashed o typed") << "m"
+                                     << "SØR" << QStringList{QStringLiteral("Søren")};
+    QTest::newRow("only the field's sex") << "m"
+                                          << "zoe" << QStringList{};
+}
+
+void TestParentSearchField::searchIgnoresCaseAndAccents()
+{
+    QFETCH(QString, sex);
+    QFETCH(QString, text);
+    QFETCH(QStringList, offered);
+    insert({{20, QStringLiteral("Łucja"), QStringLiteral("f")},
+            {21, QStringLiteral("Zoë"), QStringLiteral("f")},
+            {22, QStringLiteral("Zoe"), QStringLiteral("f")},
+            {23, QStringLiteral("Dvořák"), QStringLiteral("m")},
+            {24, QStringLiteral("Søren"), QStringLiteral("m")},
+            {25, QStringLiteral("Lucy"), QStringLiteral("m")}});
+    SearchDouble search;
+    search.sex = sex;
+    const OpenField open = openField(search);
+
+    open.type(text);
+
+    QTRY_COMPARE_WITH_TIMEOUT(search.texts.size(), text.size(), 10000);
+    if (offered.isEmpty()) {
+        // Wait for the last search through the database's queue before asserting nothing.
+        resultOf(testDatabase().animal(0));
+        QTest::qWait(0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(open.resultNames(), offered, 10000);
 }
 
 void TestParentSearchField::overtakenSearchIsDiscarded_data()

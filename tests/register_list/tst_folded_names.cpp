@@ -1,6 +1,7 @@
 #include "register_list/folded_names.h"
 
 #include "generated_names.h"
+#include "text/search_folding.h"
 
 #include <QTest>
 
@@ -9,7 +10,7 @@
 #include <string>
 
 // The list's own sort and search of names, held against a plain stable sort and search of the
-// same names lower-cased, over thousands of generated names in each script.
+// same names lower-cased or folded, over thousands of generated names in each script.
 class TestFoldedNames : public QObject
 {
     Q_OBJECT
@@ -68,7 +69,12 @@ void TestFoldedNames::agreesWithAPlainSortAndSearch()
     for (const QString &name : names)
         lowered.append(name.toLower());
 
-    const FoldedNames folded(animalsNamed(names));
+    const std::vector<Animal> animals = animalsNamed(names);
+    const FoldedNames folded(animals, FoldedNames::Form::LowerCased);
+    const FoldedNames accentBlind(animals, FoldedNames::Form::Folded);
+    QList<QString> foldedNames;
+    for (const QString &name : names)
+        foldedNames.append(foldForSearch(name));
 
     std::vector<int> expected(size_t(names.size()));
     std::iota(expected.begin(), expected.end(), 0);
@@ -96,10 +102,16 @@ void TestFoldedNames::agreesWithAPlainSortAndSearch()
     }
     for (const QString &text : std::as_const(texts)) {
         const std::vector<bool> containing = folded.containing(text);
+        const QString foldedText = foldForSearch(text);
+        const std::vector<bool> containingFolded = accentBlind.containing(foldedText);
         QCOMPARE(containing.size(), size_t(names.size()));
+        QCOMPARE(containingFolded.size(), size_t(names.size()));
         for (int index = 0; index < int(names.size()); ++index) {
             QVERIFY2(containing[size_t(index)] == lowered[index].contains(text),
                      qPrintable(QStringLiteral("\"%1\" in \"%2\"").arg(text, names[index])));
+            QVERIFY2(containingFolded[size_t(index)] == foldedNames[index].contains(foldedText),
+                     qPrintable(
+                         QStringLiteral("\"%1\" in \"%2\" folded").arg(foldedText, names[index])));
         }
     }
 }

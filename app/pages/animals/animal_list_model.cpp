@@ -76,32 +76,31 @@ QVariant AnimalListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-// The search text is lower-cased but not trimmed, so a leading space finds only names with a
-// space before the rest of the text.
+// The search text is not trimmed, so a leading space finds only names with a space before the
+// rest of the text.
 void AnimalListModel::_filterAnimals(std::shared_ptr<const AnimalStore> store)
 {
     if (!store)
         return;
-    const QString filter = _searchText.toLower();
-    if (filter.isEmpty()) {
+    NameSearch search(_searchText);
+    if (search.text.isEmpty()) {
         std::vector<int> all = store->ordered(_order);
         replaceShown(std::move(store), std::move(all));
-        _shownFilter = filter;
+        _shownFilter = std::move(search);
         return;
     }
-    // A name that contains the new text contains the previous text too, when the new text
-    // contains it; _shownFilter is only kept while _shown comes from this store.
-    const bool narrows = _shownFilter && filter.contains(*_shownFilter);
+    // _shownFilter is only kept while _shown comes from this store.
+    const bool narrows = _shownFilter && search.narrows(*_shownFilter);
     const std::vector<int> ordered = narrows ? std::vector<int>() : store->ordered(_order);
     const std::vector<int> &candidates = narrows ? _shown : ordered;
-    const std::vector<bool> contains = store->namesContaining(filter);
+    const std::vector<bool> found = store->namesFoundBy(search);
     std::vector<int> shown;
     for (int index : candidates) {
-        if (contains[size_t(index)])
+        if (found[size_t(index)])
             shown.push_back(index);
     }
     replaceShown(std::move(store), std::move(shown));
-    _shownFilter = filter;
+    _shownFilter = std::move(search);
 }
 
 void AnimalListModel::replaceShown(std::shared_ptr<const AnimalStore> store, std::vector<int> shown)

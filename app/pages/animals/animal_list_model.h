@@ -2,6 +2,7 @@
 
 #include "database/models/animal.h"
 #include "register_list/animal_order.h"
+#include "text/search_folding.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -12,12 +13,12 @@
 
 class AnimalStore;
 
-// The rows of the animal list: every loaded animal whose name contains the search text, in the
-// chosen order. The rows are positions in one loaded store, which never changes, so a keystroke
-// walks the store's order once instead of copying and sorting records; a text that extends the
-// previous one only narrows the rows already shown. A new search text or a new load is reported
-// as a change of layout, so a view keeps the rows that stay where it has them; a new order
-// resets the rows.
+// The rows of the animal list: every loaded animal whose name holds the search text, blind to
+// case and accents (foldForSearch()), in the chosen order. The rows are positions in one loaded
+// store, which never changes, so a keystroke walks the store's order once instead of copying and
+// sorting records; a text that extends the previous one only narrows the rows already shown. A new
+// search text or a new load is reported as a change of layout, so a view keeps the rows that stay
+// where it has them; a new order resets the rows.
 class AnimalListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -62,9 +63,9 @@ private:
 
     std::shared_ptr<const AnimalStore> _store;
     std::vector<int> _shown;
-    // The lower-cased text that _shown was filtered with, while _shown holds every animal of
-    // _store that matches it.
-    std::optional<QString> _shownFilter;
+    // The search that _shown was filtered with, while _shown holds every animal of _store that
+    // it finds.
+    std::optional<NameSearch> _shownFilter;
     QString _searchText;
     AnimalOrder _order;
 };
