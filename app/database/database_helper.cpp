@@ -270,12 +270,19 @@ QCoro::Task<qint64> DatabaseHelper::deleteRecord(QString table, qint64 id)
 
 QCoro::Task<QList<Animal>> DatabaseHelper::searchAnimals(QString query, QString sex)
 {
-    // Blind to case and accents, as the animal list's search; the text's own % and _ match as
-    // LIKE has them.
+    // Blind to case and accents, as the animal list's search. A text with % or _ finds what
+    // LIKE finds with them; any other is looked for as it stands, which costs the search of
+    // half a million names half as much.
     const NameSearch search(query);
+    const bool wildcards = search.text.contains(u'%') || search.text.contains(u'_');
     QueryOptions options;
-    options.where = QStringLiteral("search_form(name, ?) LIKE ? AND sex = ?");
-    options.whereArguments = {qint64(search.withAccents), u'%' + search.text + u'%', sex};
+    if (wildcards) {
+        options.where = QStringLiteral("sex = ? AND search_form(name, ?) LIKE ?");
+        options.whereArguments = {sex, qint64(search.withAccents), u'%' + search.text + u'%'};
+    } else {
+        options.where = QStringLiteral("sex = ? AND name_holds(name, ?, ?)");
+        options.whereArguments = {sex, search.text, qint64(search.withAccents)};
+    }
     options.orderBy = QStringLiteral("name ASC");
     options.limit = 10;
     const SqlStatement statement = buildQuery(animalsTable, options);

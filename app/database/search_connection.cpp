@@ -9,7 +9,7 @@ SqliteConnection &SearchConnection::beside(SqliteConnection &main)
     const QString path = main.path();
     if (path.isEmpty() || path.endsWith(QLatin1String(":memory:"))) {
         if (!_functionOnMain) {
-            addSearchFormFunction(main);
+            addSearchFunctions(main);
             _functionOnMain = true;
         }
         return main;
@@ -17,6 +17,6 @@ SqliteConnection &SearchConnection::beside(SqliteConnection &main)
     SqliteConnection opened = SqliteConnection::openForReading(path);
     // 16 MiB at most, taken only as pages are read: the name index of half a million animals.
     opened.execute(QStringLiteral("PRAGMA cache_size = -16384"));
-    addSearchFormFunction(opened);
+    addSearchFunctions(opened);
     return _connection.emplace(std::move(opened));
 }

@@ -8,7 +8,7 @@
 // own, large enough for the pages a search reads again and again (a register's name index),
 // which the main connection's reads of whole tables would otherwise push out. Opened on the
 // database worker when first used, and used there alone; it sees every change the main
-// connection has committed. Searches compare names through search_form() (search_form.h), which
+// connection has committed. Searches compare names through the functions of search_form.h, which
 // it offers.
 class SearchConnection
 {

@@ -2,8 +2,11 @@
 
 class SqliteConnection;
 
-// Adds search_form(name, withAccents) to connection: the form of a name that a search for a
-// NameSearch's text compares with it, for LIKE. ASCII names come back as they are (LIKE ignores
-// the case of ASCII letters itself, and most names are ASCII); others lower-cased when the typed
-// text has accents of its own, folded by foldForSearch() when it has none.
-void addSearchFormFunction(SqliteConnection &connection);
+// Adds the two functions through which searches compare names with a NameSearch's text, blind to
+// case and accents as the animal list is:
+// - name_holds(name, text, withAccents): whether the name, lower-cased when the typed text has
+//   accents of its own and folded by foldForSearch() when it has none, holds the text;
+// - search_form(name, withAccents): that form of the name, for a LIKE with a text that holds
+//   LIKE's own % or _.
+// ASCII names, most names, are compared as they are, without a copy.
+void addSearchFunctions(SqliteConnection &connection);
