@@ -1,7 +1,6 @@
 #include "backup/file_feeder.h"
 
 #include "backup/sha256.h"
-#include "database/vector_state.h"
 
 #include <QFile>
 
@@ -63,7 +62,6 @@ void FileFeeder::hand(Block block, int buffer)
 
 void FileFeeder::run()
 {
-    clearUpperVectorState();
     for (qsizetype index = 0; index < qsizetype(_files.size()); ++index) {
         const File &file = _files[size_t(index)];
         QFile input(file.path);

@@ -1,7 +1,6 @@
 #include "database/database_worker.h"
 
 #include "database/process_end.h"
-#include "database/vector_state.h"
 
 DatabaseWorker::DatabaseWorker() : _thread([queue = _queue] { run(queue); })
 {}
@@ -54,7 +53,6 @@ void DatabaseWorker::run(const std::shared_ptr<Queue> &queue)
             job = std::move(queue->jobs.front());
             queue->jobs.pop_front();
         }
-        clearUpperVectorState();
         job();
     }
 }

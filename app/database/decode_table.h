@@ -5,7 +5,6 @@
 #include "database/row_batch_queue.h"
 #include "database/sql_builder.h"
 #include "database/sqlite_connection.h"
-#include "database/vector_state.h"
 
 #include <QThread>
 
@@ -36,7 +35,6 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
     // it, whose end crashed now and then under wine (a stale clean-up at the thread's exit).
     const std::unique_ptr<QThread> decoder(QThread::create([&batches, &decoded, &decode,
                                                             &decodeFailure] {
-        clearUpperVectorState();
         // Takes every batch even after a failure, so the reading side never waits in vain.
         while (const std::optional<QList<RowMap>> batch = batches.take()) {
             if (decodeFailure) {

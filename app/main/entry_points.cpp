@@ -1,5 +1,4 @@
 // The two entry points through which the engine starts the application library.
-#include "database/vector_state.h"
 #include "main/start_up.h"
 #include "platform/platform_services.h"
 
@@ -16,7 +15,5 @@ extern "C" Q_DECL_EXPORT void kestrova_register_plugins()
 // The application reads no command-line arguments.
 extern "C" Q_DECL_EXPORT void kestrova_main(AppHost *host, int, const char *const *)
 {
-    // Before any thread of the library starts: they would take the state over.
-    clearUpperVectorState();
     startApplication(*host);
 }

@@ -1,7 +1,5 @@
 #include "animal_store.h"
 
-#include "database/vector_state.h"
-
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -43,7 +41,6 @@ std::vector<int> descendingKeepingTies(const std::vector<int> &ascending,
 
 std::shared_ptr<const AnimalStore> AnimalStore::build(std::vector<Animal> animals)
 {
-    clearUpperVectorState();
     auto store = std::make_shared<AnimalStore>();
     // Listing the records takes their names and texts but leaves the dates of birth.
     store->list(animals);

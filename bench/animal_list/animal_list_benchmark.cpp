@@ -11,7 +11,6 @@
 #include "database/sqlite_connection.h"
 #include "database/sqlite_statement.h"
 #include "database/sqlite_transaction.h"
-#include "database/vector_state.h"
 #include "register_list/animal_store.h"
 #include "pages/animals/animals_page.h"
 #include "pages/animals/sort_menu.h"
@@ -397,8 +396,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // As the library's entry point does once the engine has made the application object.
-    clearUpperVectorState();
     const QStringList arguments = QCoreApplication::arguments();
     for (const QString &argument : arguments) {
         if (argument.startsWith(QStringLiteral("--rss-probe=")))
