@@ -61,8 +61,6 @@ void AnimalStore::list(std::vector<Animal> &animals)
     };
     _texts.reserve(size_t(withText(&Animal::photoPath) + withText(&Animal::pedigreePath)));
     std::unordered_map<QString, quint8> sexes;
-    // The code of the record before, when it was one of the shared ones.
-    std::optional<std::pair<QString, quint8>> lastSex;
     for (Animal &animal : animals) {
         Listed listed{std::move(animal.name),
                       animal.dateOfBirth,
@@ -83,11 +81,7 @@ void AnimalStore::list(std::vector<Animal> &animals)
             listed.present |= HasPedigree;
             _texts.push_back(std::move(*animal.pedigreePath));
         }
-        if (lastSex && animal.sex.constData() == lastSex->first.constData() &&
-            animal.sex.size() == lastSex->first.size()) {
-            // Decoding shares the codes, so most records hold the very text of one before.
-            listed.sex = lastSex->second;
-        } else if (const auto known = sexes.find(animal.sex); known != sexes.end()) {
+        if (const auto known = sexes.find(animal.sex); known != sexes.end()) {
             listed.sex = known->second;
         } else if (_sexes.size() <= std::numeric_limits<quint8>::max()) {
             listed.sex = quint8(_sexes.size());
@@ -98,8 +92,6 @@ void AnimalStore::list(std::vector<Animal> &animals)
             listed.present |= HasOwnSex;
             _texts.push_back(animal.sex);
         }
-        if (!(listed.present & HasOwnSex))
-            lastSex.emplace(animal.sex, listed.sex);
         _listed.push_back(std::move(listed));
     }
 }

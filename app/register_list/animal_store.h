@@ -66,6 +66,9 @@ private:
         quint8 sex;
         quint8 present;
     };
+    // 72 bytes a record keeps the list of 100,000 animals within its memory: records held as
+    // Animal took 11 MB more (bench/README.md).
+    static_assert(sizeof(Listed) == 72);
 
     // Takes over the names, paths and codes of `animals`; leaves their dates of birth.
     void list(std::vector<Animal> &animals);
