@@ -265,15 +265,18 @@ void TestAnimalsPage::searchIgnoresCaseAndAccents_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("stroke") << "lucja" << QStringList{"Łucja"};
-    QTest::newRow("diaeresis") << "zoe" << QStringList{"Zoe", "Zoë"};
-    QTest::newRow("caron and acute, upper case") << "DVORAK" << QStringList{"Dvořák"};
-    QTest::newRow("sharp s") << "strasse" << QStringList{"Straße"};
-    QTest::newRow("ligature") << "aesa" << QStringList{"Æsa"};
-    QTest::newRow("slashed o") << "sore" << QStringList{"Søren"};
-    QTest::newRow("an accent typed asks for it") << "ZOË" << QStringList{"Zoë"};
-    QTest::newRow("a stroke typed asks for it") << "ł" << QStringList{"Łucja"};
-    QTest::newRow("plain letters find both") << "luc" << QStringList{"Lucy", "Łucja"};
+    QTest::newRow("stroke") << "lucja" << QStringList{QStringLiteral("Łucja")};
+    QTest::newRow("diaeresis") << "zoe"
+                               << QStringList{QStringLiteral("Zoe"), QStringLiteral("Zoë")};
+    QTest::newRow("caron and acute, upper case")
+        << "DVORAK" << QStringList{QStringLiteral("Dvořák")};
+    QTest::newRow("sharp s") << "strasse" << QStringList{QStringLiteral("Straße")};
+    QTest::newRow("ligature") << "aesa" << QStringList{QStringLiteral("Æsa")};
+    QTest::newRow("slashed o") << "sore" << QStringList{QStringLiteral("Søren")};
+    QTest::newRow("an accent typed asks for it") << "ZOË" << QStringList{QStringLiteral("Zoë")};
+    QTest::newRow("a stroke typed asks for it") << "ł" << QStringList{QStringLiteral("Łucja")};
+    QTest::newRow("plain letters find both")
+        << "luc" << QStringList{QStringLiteral("Lucy"), QStringLiteral("Łucja")};
 }
 
 void TestAnimalsPage::searchIgnoresCaseAndAccents()
