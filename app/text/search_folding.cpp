@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -40,12 +41,9 @@ QStringView spelledWithout(QChar letter)
     }
 }
 
-} // namespace
-
-QString foldForSearch(QStringView text)
+// Folds text through Unicode's decompositions: for any text, but a few microseconds a name.
+QString foldDecomposing(QStringView text)
 {
-    if (isAscii(text))
-        return text.toString().toLower();
     const QString decomposed = text.toString().toLower().normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
@@ -60,6 +58,39 @@ QString foldForSearch(QStringView text)
     // Marks that stayed combine with their letters again, so that a name and a typed text
     // compare alike however they were composed; some compatibility forms are upper case.
     return folded.normalized(QString::NormalizationForm_C).toLower();
+}
+
+// Below U+0250 (the Latin letters of Europe's languages) a letter folds alike wherever it stands,
+// so each is folded once and names written in them are folded by looking their letters up: the
+// parent search folds every such name it compares.
+constexpr char16_t latinEnd = 0x0250;
+
+const std::array<QString, latinEnd> &latinLetters()
+{
+    static const std::array<QString, latinEnd> letters = [] {
+        std::array<QString, latinEnd> folded;
+        for (char16_t letter = 0; letter < latinEnd; ++letter)
+            folded[letter] = foldDecomposing(QStringView(&letter, 1));
+        return folded;
+    }();
+    return letters;
+}
+
+} // namespace
+
+QString foldForSearch(QStringView text)
+{
+    if (isAscii(text))
+        return text.toString().toLower();
+    if (!std::all_of(text.cbegin(), text.cend(),
+                     [](QChar unit) { return unit.unicode() < latinEnd; }))
+        return foldDecomposing(text);
+    const std::array<QString, latinEnd> &letters = latinLetters();
+    QString folded;
+    folded.reserve(text.size());
+    for (const QChar unit : text)
+        folded += letters[unit.unicode()];
+    return folded;
 }
 
 NameSearch::NameSearch(QStringView typed) : text(foldForSearch(typed))

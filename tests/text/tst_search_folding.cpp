@@ -38,6 +38,10 @@ void TestSearchFolding::foldsCaseAndAccents_data()
                                      << "strasse";
     QTest::newRow("ligatures") << "Æsa Œuvre"
                                << "aesa oeuvre";
+    QTest::newRow("letters of Europe's languages") << "ŁĄĆĘŃÓŚŹŻ ąćęłńóśźż ÀÉÎÕÜÿ Ǆ Ħ"
+                                                   << "lacenoszz acelnoszz aeiouy dz ħ";
+    QTest::newRow("such letters beside a Greek one") << "Łucja Ζεύς"
+                                                     << "lucja ζευς";
     QTest::newRow("dotted capital I") << "İpek"
                                       << "ipek";
     QTest::newRow("Greek tonos") << "Ζεύς"
