@@ -13,10 +13,11 @@
 
 // One load of the animal list: the records in the database's order and what filtering and
 // sorting need of them, worked out once per load rather than on every keystroke: each name
-// lower-cased, and the positions of the records in each of the four orders. The records are
-// kept in a compact form (a large register would otherwise hold more in empty optional fields
-// and path texts than in names) and made whole again when one is asked for. Never changed once
-// built, so it may be built on another thread and shared.
+// lower-cased (and folded, for the search blind to accents), and the positions of the records in
+// each of the four orders. The records are kept in a compact form (a large register would
+// otherwise hold more in empty optional fields and path texts than in names) and made whole again
+// when one is asked for. Never changed once built, so it may be built on another thread and
+// shared.
 class AnimalStore final
 {
 public:

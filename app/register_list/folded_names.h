@@ -29,9 +29,9 @@ public:
     // Whether every name is ASCII, which lower-casing and folding write alike.
     bool allAscii() const { return _ascii; }
 
-    // For each record, whether its lower-cased name contains `foldedText`.
+    // For each record, whether its name in this form contains `foldedText`, itself in this form.
     std::vector<bool> containing(const QString &foldedText) const;
-    // The records' indexes ordered by lower-cased name, equal names in the records' order.
+    // The records' indexes ordered by name in this form, equal names in the records' order.
     std::vector<int> sorted() const;
     bool equal(int first, int second) const;
 
