@@ -3,6 +3,7 @@
 #include "database/database_helper.h"
 #include "pages/animal_details/pedigree_file_name.h"
 #include "pages/animal_details/pedigree_files.h"
+#include "pages/animal_details/pedigree_output.h"
 #include "pages/animal_details/pedigree_options_dialog.h"
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
@@ -28,15 +29,6 @@ bool hasPedigreeFile(const std::optional<QString> &path)
     return path && !path->isEmpty();
 }
 
-QString pedigreeFolder()
-{
-    StandardFolders *folders = PlatformServices::standardFolders();
-    const QString documents = folders ? folders->documentsFolder() : QString();
-    if (documents.isEmpty())
-        throw PedigreeFileError(QStringLiteral("The documents folder could not be found"));
-    return documents + QStringLiteral("/pedigrees");
-}
-
 // Writes the pedigree of animalId, headed `name`, into the pedigrees folder and then deletes the
 // file that `previous` names at that moment, unless it is the new one. Yields the new file.
 QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
@@ -52,14 +44,6 @@ QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QS
         hasPedigreeFile(replaced) && *replaced != path)
         co_await removeFileIfPresent(*replaced);
     co_return path;
-}
-
-QCoro::Task<> openWithSystem(QString path)
-{
-    FileOpener *opener = PlatformServices::fileOpener();
-    if (!opener)
-        throw std::runtime_error("This system offers no program to open files with");
-    co_await opener->openFile(path);
 }
 
 } // namespace
