@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inbreeding/coancestry.h"
 #include "inbreeding/parent_loops.h"
 #include "inbreeding/pedigree_graph.h"
 
@@ -84,8 +85,9 @@ struct PlannedLitter
     int generations = 0;
     // Between sire and dam; zeros when there is no COI.
     Relationship relationship;
-    // Largest contribution first; over the same generations as commonAncestorGenerations says.
+    // Largest contribution first, over commonAncestorGenerations (0: all generations).
     QList<CommonAncestor> commonAncestors;
+    int commonAncestorGenerations = 0;
     // The loop that keeps the COI from being computed, as an index into loops(); LoopFindings::none
     // otherwise.
     int loop = LoopFindings::none;
@@ -147,7 +149,8 @@ public:
     // relationship between them and their common ancestors. The common ancestors and their
     // contributions are over all generations when commonAncestorGenerations is none, else over
     // that many generations of the litter's pedigree; they sum to the COI over the same
-    // generations.
+    // generations. Over all generations of a long closed line the paths can be too many to
+    // follow: that throws InbreedingError (tooManyPaths), and fewer generations answer.
     PlannedLitter plannedLitter(qint64 sireId, qint64 damId, int generations,
                                 std::optional<int> commonAncestorGenerations = std::nullopt) const;
 
@@ -161,8 +164,13 @@ private:
     int indexOf(qint64 id) const;
     ParentNotes notesOf(int index) const;
 
+    void computeAll();
+    // After the animal at changed got new parents (or was added): finds the loops anew, and
+    // recomputes only the animal and its descendants unless which animals are on or below a
+    // loop changed from loopsBefore.
+    void recomputeFrom(int changed, const std::vector<int> &loopsBefore);
+
     PedigreeGraph m_graph;
     LoopFindings m_loops;
-    // By index; meaningless for animals on or below a loop.
-    std::vector<double> m_coi;
+    Coancestry m_coancestry;
 };
