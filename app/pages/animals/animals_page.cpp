@@ -2,6 +2,7 @@
 
 #include "database/database_helper.h"
 #include "database/models/animal.h"
+#include "l10n/inbreeding_texts.h"
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/animal_store.h"
@@ -71,6 +72,14 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     IconButton *sortButton = titleBar->addAction(Icons::Shape::Sort, QStringLiteral("Sort By"));
     sortButton->setObjectName(QStringLiteral("sortButton"));
     sortButton->setMenu(m_sortMenu);
+    m_trialMatingButton =
+        titleBar->addAction(Icons::Shape::Pedigree, InbreedingTexts::current().trialMating);
+    m_trialMatingButton->setObjectName(QStringLiteral("trialMatingButton"));
+    m_trialMatingButton->hide();
+    connect(m_trialMatingButton, &QAbstractButton::clicked, this, [this] {
+        if (m_trialMatingFactory)
+            m_editorLauncher->open(m_trialMatingFactory);
+    });
     connect(m_sortMenu, &SortMenu::keyChosen, this, [this](AnimalSortKey key) {
         m_model->setOrder(m_model->order().afterChoosing(key));
         m_sortMenu->setOrder(m_model->order());
@@ -175,6 +184,12 @@ void Animals::setEditorFactory(EditorFactory factory)
     m_addButton->setVisible(openable);
     m_rowDelegate->setOpenable(openable);
     m_list->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void Animals::setTrialMatingFactory(std::function<QWidget *()> factory)
+{
+    m_trialMatingFactory = std::move(factory);
+    m_trialMatingButton->setVisible(static_cast<bool>(m_trialMatingFactory));
 }
 
 // A failed load with nothing listed says so where the empty register's text would be; any
