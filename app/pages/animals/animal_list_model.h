@@ -11,6 +11,7 @@
 #include <vector>
 
 class AnimalStore;
+class CoiColumn;
 
 // The rows of the animal list: every loaded animal whose name contains the search text, in the
 // chosen order. The rows are positions in one loaded store, which never changes, so a keystroke
@@ -29,6 +30,7 @@ public:
         // Qt::DisplayRole holds the name.
         SubtitleRole = Qt::UserRole + 1, // "Female, 03-07-2021"
         PhotoPathRole,                   // the photo's path, or an empty text
+        CoiRole,                         // "COI 12.50 %"; empty until computed
     };
 
     explicit AnimalListModel(QObject *parent = nullptr);
@@ -50,6 +52,11 @@ public:
 
     Animal animalAt(int row) const;
 
+    // The coefficients to show and sort by; the model does not own them.
+    void setCoiColumn(const CoiColumn *column);
+    // The column has new figures: redrawn, and sorted again when sorted by them.
+    void coiChanged();
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
@@ -59,6 +66,8 @@ private:
     // Tells views that _shown became `shown`, drawn from `store`; persistent indexes follow
     // their animal (by id across loads).
     void replaceShown(std::shared_ptr<const AnimalStore> store, std::vector<int> shown);
+    // Every animal of store in the chosen order.
+    std::vector<int> ordered(const AnimalStore &store) const;
 
     std::shared_ptr<const AnimalStore> _store;
     std::vector<int> _shown;
@@ -67,4 +76,5 @@ private:
     std::optional<QString> _shownFilter;
     QString _searchText;
     AnimalOrder _order;
+    const CoiColumn *m_coiColumn = nullptr;
 };

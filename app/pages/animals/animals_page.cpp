@@ -6,6 +6,7 @@
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/animal_store.h"
+#include "pages/animals/coi_column.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
 #include "pages/unreadable_records.h"
@@ -58,6 +59,7 @@ QCoro::Task<LoadedAnimals> loadAnimals(DatabaseHelper &database)
 
 Animals::Animals(DatabaseHelper &database, QWidget *parent)
     : QWidget(parent), m_database(database), m_model(new AnimalListModel(this)),
+      m_coiColumn(new CoiColumn(database, this)),
       m_thumbnails(new PhotoThumbnails(AnimalRowDelegate::photoSide,
                                        AnimalRowDelegate::photoCornerRadius, this)),
       m_rowDelegate(new AnimalRowDelegate(m_thumbnails, this)), m_sortMenu(new SortMenu(this)),
@@ -84,6 +86,9 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
         m_model->setOrder(m_model->order().afterChoosing(key));
         m_sortMenu->setOrder(m_model->order());
     });
+
+    m_model->setCoiColumn(m_coiColumn);
+    connect(m_coiColumn, &CoiColumn::computed, m_model, &AnimalListModel::coiChanged);
 
     m_list->setObjectName(QStringLiteral("animalList"));
     m_list->setModel(m_model);
@@ -259,6 +264,8 @@ QCoro::Task<> Animals::_fetchAnimals()
 void Animals::reload()
 {
     runDetached(_fetchAnimals(), QStringLiteral("Loading the animals"));
+    // Queued behind the animals on the worker: the list shows first, the coefficients follow.
+    m_coiColumn->refresh();
 }
 
 void Animals::openEditor(std::optional<Animal> animal)

@@ -11,6 +11,7 @@ class Animal;
 class AnimalListModel;
 class DatabaseHelper;
 class AnimalRowDelegate;
+class CoiColumn;
 class EditorLauncher;
 class FloatingActionButton;
 class IconButton;
@@ -71,6 +72,7 @@ private:
     int m_topRowOffset = 0;
 
     AnimalListModel *m_model;
+    CoiColumn *m_coiColumn;
     PhotoThumbnails *m_thumbnails;
     AnimalRowDelegate *m_rowDelegate;
     SortMenu *m_sortMenu;
