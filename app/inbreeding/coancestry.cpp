@@ -1,5 +1,6 @@
 #include "inbreeding/coancestry.h"
 
+#include "inbreeding/live_kinship.h"
 #include "inbreeding/parent_loops.h"
 #include "inbreeding/pedigree_graph.h"
 
@@ -33,10 +34,16 @@ struct Coancestry::Workspace
     int oldestGeneration = 0;
 };
 
-Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops)
+Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
+                       std::size_t tableBytes)
 {
     arrange(graph, loops);
     m_coi.assign(m_sires.size(), 0.0);
+    if (const auto byIndex = coiByLiveKinship(graph, loops, tableBytes)) {
+        for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
+            m_coi[position] = (*byIndex)[loops.order[position]];
+        return;
+    }
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
         byGeneration[m_generations[position]].push_back(position);

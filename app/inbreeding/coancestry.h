@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class PedigreeGraph;
@@ -11,11 +12,18 @@ struct LoopFindings;
 // the path coefficients and the Mendelian sampling variances (A = T D T'). Animals are
 // computed a generation at a time, grouped by sire, so one pass over a sire's ancestors serves
 // all its mates of that generation.
+//
+// The whole register is computed faster by a kinship table of the breeders alive at once
+// (coiByLiveKinship), where that table fits in tableBytes; the indirect method serves where it
+// does not, and for single pairs and recomputations.
 class Coancestry
 {
 public:
+    static constexpr std::size_t defaultTableBytes = std::size_t(64) << 20;
+
     Coancestry() = default;
-    Coancestry(const PedigreeGraph &graph, const LoopFindings &loops);
+    Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
+               std::size_t tableBytes = defaultTableBytes);
 
     // The animal's COI; only for animals free of loops.
     double coi(int index) const { return m_coi[m_positionOf[index]]; }

@@ -71,6 +71,36 @@ QHash<qint64, double> wrightByPathPairs(const std::vector<ParentLink> &links, qi
     return contributions;
 }
 
+// The litter's pedigree cut after `generations`, built apart: the ancestors whose nearest place
+// is at most that far back, their parents outside it made unknown, and the matrix over them.
+double cutCoiByMatrix(const std::vector<ParentLink> &links, qint64 sire, qint64 dam,
+                      int generations)
+{
+    QHash<qint64, ParentLink> byId;
+    for (const ParentLink &link : links)
+        byId.insert(link.id, link);
+    QHash<qint64, int> nearest;
+    QList<qint64> current{sire, dam};
+    for (int generation = 1; generation <= generations; ++generation) {
+        QList<qint64> next;
+        for (const qint64 id : current) {
+            if (!byId.contains(id) || nearest.contains(id))
+                continue;
+            nearest.insert(id, generation);
+            next << byId[id].sireId << byId[id].damId;
+        }
+        current = next;
+    }
+    std::vector<ParentLink> cut;
+    for (auto at = nearest.cbegin(); at != nearest.cend(); ++at) {
+        ParentLink link = byId[at.key()];
+        link.sireId = nearest.contains(link.sireId) ? link.sireId : 0;
+        link.damId = nearest.contains(link.damId) ? link.damId : 0;
+        cut.push_back(link);
+    }
+    return 0.5 * MatrixReference(cut).additive(sire, dam);
+}
+
 } // namespace
 
 class TestInbreedingRegister : public QObject
@@ -437,6 +467,8 @@ void TestInbreedingRegister::matchesTheMatrixOnRandomRegisters()
         QVERIFY(std::abs(found.additive - reference.additive(a.id, b.id)) < tolerance);
         const PlannedLitter litter = inbreeding.plannedLitter(a.id, b.id, 6, 6);
         QVERIFY(std::abs(*litter.coi - 0.5 * reference.additive(a.id, b.id)) < tolerance);
+        QVERIFY(std::abs(*litter.coiGenerations - cutCoiByMatrix(links, a.id, b.id, 6)) <
+                tolerance);
         double sum = 0;
         for (const CommonAncestor &ancestor : litter.commonAncestors)
             sum += ancestor.contribution;
