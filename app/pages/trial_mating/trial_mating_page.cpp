@@ -284,12 +284,14 @@ QCoro::Task<> TrialMatingPage::_refreshParents()
                                  std::pair{&TrialMatingPage::m_dam, m_damField}}) {
         if (!(this->*chosen))
             continue;
-        auto reading = attempt(m_database.animal(*(this->*chosen)->id));
+        const qint64 id = *(this->*chosen)->id;
+        auto reading = attempt(m_database.animal(id));
         WorkOutcome<std::optional<Animal>> read = co_await std::move(reading);
         if (!self)
             co_return;
-        // A failed read keeps the pair as it was; the figures below are computed afresh.
-        if (read.hasFailed())
+        // A failed read keeps the pair as it was, and a parent chosen meanwhile stays chosen;
+        // the figures below are computed afresh either way.
+        if (read.hasFailed() || !(this->*chosen) || (this->*chosen)->id != id)
             continue;
         this->*chosen = read.value();
         field->setText(read.value() ? read.value()->name : QString());
