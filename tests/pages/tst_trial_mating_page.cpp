@@ -128,11 +128,12 @@ struct OpenPage
         return texts;
     }
 
-    // Types into the field and takes the first animal offered with the keyboard.
+    // Types over the field's text and takes the first animal offered with the keyboard.
     void choose(const QString &field, const QString &typed) const
     {
         QLineEdit *line = editor(field);
         line->setFocus();
+        line->selectAll();
         QTest::keyClicks(line, typed);
         QTRY_VERIFY_WITH_TIMEOUT(results(field)->isVisible() && results(field)->count() > 0, 5000);
         QTest::keyClick(line, Qt::Key_Down);
@@ -182,6 +183,7 @@ private slots:
     void commonAncestorOpensInTheEditorAndFiguresFollowItsEdit();
     void printWritesThePlannedLittersPedigree();
     void printOfADeletedParentSaysSoAndWritesNothing();
+    void unreadableRegisterSaysSoAndShowsNoFigures();
 
 private:
     QTemporaryDir m_databases;
@@ -413,6 +415,35 @@ void TestTrialMatingPage::printOfADeletedParentSaysSoAndWritesNothing()
     QVERIFY(!QFile::exists(m_log.documents + "/pedigrees"));
     QVERIFY(m_log.opened.isEmpty());
     QVERIFY(open.printButton()->isEnabled());
+}
+
+void TestTrialMatingPage::unreadableRegisterSaysSoAndShowsNoFigures()
+{
+    const OpenPage open = openPage();
+    open.choose("sireField", "Rex");
+    QLineEdit *dam = open.editor("damField");
+    dam->setFocus();
+    QTest::keyClicks(dam, "Bella");
+    QTRY_VERIFY_WITH_TIMEOUT(open.results("damField")->count() == 1, 5000);
+
+    // The register cannot be read when the dam is taken and the figures are asked for.
+    const QByteArray sound = databaseFileBytes();
+    damageFirstPageOf("Animals");
+    QTest::keyClick(dam, Qt::Key_Down);
+    QTest::keyClick(open.results("damField"), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(open.messages().size(), 1, 10000);
+    restoreDatabaseFile(sound);
+    QVERIFY2(open.messages().first().startsWith("Error computing the inbreeding: "),
+             qPrintable(open.messages().first()));
+    QVERIFY(open.isShown("matingHint"));
+    QCOMPARE(open.label("matingHint"),
+             "Choose a sire and a dam to see how inbred their litter would be.");
+    QVERIFY(!open.isShown("coiAllGenerations"));
+    QVERIFY(!open.printButton()->isEnabled());
+
+    // Choosing again, once the register reads, computes the figures.
+    open.choose("damField", "Bella");
+    QTRY_COMPARE_WITH_TIMEOUT(open.label("coiAllGenerations"), percent("25.00"), 10000);
 }
 
 QTEST_MAIN(TestTrialMatingPage)
