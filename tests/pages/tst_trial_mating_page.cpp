@@ -13,6 +13,7 @@
 #include "pdf_probe.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,7 @@ private slots:
     void printWritesThePlannedLittersPedigree();
     void printOfADeletedParentSaysSoAndWritesNothing();
     void unreadableRegisterSaysSoAndShowsNoFigures();
+    void keyboardAloneChoosesOpensAndLeaves();
 
 private:
     QTemporaryDir m_databases;
@@ -444,6 +446,56 @@ void TestTrialMatingPage::unreadableRegisterSaysSoAndShowsNoFigures()
     // Choosing again, once the register reads, computes the figures.
     open.choose("damField", "Bella");
     QTRY_COMPARE_WITH_TIMEOUT(open.label("coiAllGenerations"), percent("25.00"), 10000);
+}
+
+void TestTrialMatingPage::keyboardAloneChoosesOpensAndLeaves()
+{
+    const OpenPage open = openPage();
+    // Typing starts in the sire's field.
+    QTRY_COMPARE(QApplication::focusWidget(), open.editor("sireField"));
+    const auto type = [](const QString &text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    };
+
+    type("Duke");
+    QTRY_VERIFY_WITH_TIMEOUT(open.results("sireField")->count() == 1, 5000);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), open.editor("sireField"));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), open.editor("damField"));
+    type("Bella");
+    QTRY_VERIFY_WITH_TIMEOUT(open.results("damField")->count() == 1, 5000);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(open.ancestorRows(), QStringList{"Gus " + percent("12.50")}, 10000);
+
+    // On to the common ancestors, then the print button, in the page's order.
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), open.ancestors());
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), open.printButton());
+    press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), open.ancestors());
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(qobject_cast<QLabel *>(open.stack->currentPage())
+                                  ? qobject_cast<QLabel *>(open.stack->currentPage())->text()
+                                  : QString(),
+                              "Gus", 5000);
+    open.stack->pop();
+    QTRY_COMPARE(open.stack->currentPage(), open.page.data());
+
+    // Escape leaves the page.
+    open.page->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() &&
+                open.page->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!open.page);
+    QCOMPARE(open.stack->depth(), 0);
 }
 
 QTEST_MAIN(TestTrialMatingPage)
