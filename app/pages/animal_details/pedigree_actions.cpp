@@ -8,9 +8,6 @@
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
 #include "platform/clock.h"
-#include "platform/file_opener.h"
-#include "platform/platform_services.h"
-#include "platform/standard_folders.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
@@ -20,7 +17,6 @@
 #include <QWidget>
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
