@@ -1,7 +1,7 @@
 // Not a test: shows the Trial Mating page for a mating of full siblings, the animal editor's
 // inbreeding section of their offspring with its "Details", and prints the planned litter's
 // pedigree, saving each as a file in OUTPUT_FOLDER for a look.
-//   inbreeding_look OUTPUT_FOLDER
+//   inbreeding_look OUTPUT_FOLDER [LANGUAGE]   (de, en, es or fr)
 #include "pages/animal_details/animal_details.h"
 #include "pages/animal_details/inbreeding_section.h"
 #include "pages/trial_mating/trial_mating_page.h"
@@ -77,10 +77,12 @@ void choose(QWidget *page, const QString &field, const QString &typed)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: inbreeding_look OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "Usage: inbreeding_look OUTPUT_FOLDER [LANGUAGE]\n");
         return 2;
     }
+    if (argc == 3)
+        QLocale::setDefault(QLocale(QString::fromLocal8Bit(argv[2])));
     QStandardPaths::setTestModeEnabled(true);
     Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
     const QDir output(QString::fromLocal8Bit(argv[1]));
