@@ -62,4 +62,5 @@ private:
     // By animal index: its position, -1 on or below a loop.
     std::vector<int> m_positionOf;
     int m_generationCount = 0;
+    std::size_t m_tableBytes = defaultTableBytes;
 };

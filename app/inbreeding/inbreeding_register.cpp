@@ -175,6 +175,10 @@ void InbreedingRegister::changeParents(qint64 id, qint64 sireId, qint64 damId)
 {
     const int index = indexOf(id);
     m_graph.setParents(index, sireId, damId);
+    if (keepFindingsAfterChange(m_graph, m_loops, index)) {
+        m_coancestry.recomputeDescendants(m_graph, m_loops, index);
+        return;
+    }
     recomputeFrom(index, m_loops.loopOf);
 }
 

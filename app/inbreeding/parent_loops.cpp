@@ -201,3 +201,30 @@ LoopFindings findParentLoops(const PedigreeGraph &graph)
     }
     return findings;
 }
+
+bool keepFindingsAfterChange(const PedigreeGraph &graph, LoopFindings &findings, int changed)
+{
+    const int sire = graph.sire(changed);
+    const int dam = graph.dam(changed);
+    if (findings.isAffected(changed) ||
+        (sire != PedigreeGraph::none && findings.isAffected(sire)) ||
+        (dam != PedigreeGraph::none && findings.isAffected(dam))) {
+        return false;
+    }
+    std::vector<char> descends(graph.size(), 0);
+    const auto from = std::find(findings.order.begin(), findings.order.end(), changed);
+    descends[changed] = 1;
+    for (auto at = from + 1; at != findings.order.end(); ++at) {
+        const int s = graph.sire(*at);
+        const int d = graph.dam(*at);
+        descends[*at] =
+            (s != PedigreeGraph::none && descends[s]) || (d != PedigreeGraph::none && descends[d]);
+    }
+    if ((sire != PedigreeGraph::none && descends[sire]) ||
+        (dam != PedigreeGraph::none && descends[dam])) {
+        return false;
+    }
+    std::stable_partition(from, findings.order.end(),
+                          [&descends](int animal) { return !descends[animal]; });
+    return true;
+}

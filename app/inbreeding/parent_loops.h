@@ -38,3 +38,10 @@ struct LoopFindings
 
 // Finds every loop of the graph in time linear in its size; never walks round a loop forever.
 LoopFindings findParentLoops(const PedigreeGraph &graph);
+
+// After the animal at changed got new parents in graph: when it was free of loops and its new
+// parents are free of loops and none of its descendants, no loop was made or broken, so the
+// findings stand once the animal and its descendants move behind everything else in the order
+// (a new parent may have come after it). Does that and yields true in time linear in the
+// graph's size, without a search for loops; otherwise changes nothing and yields false.
+bool keepFindingsAfterChange(const PedigreeGraph &graph, LoopFindings &findings, int changed);

@@ -146,19 +146,35 @@ void kinship(benchmark::State &state)
         benchmark::DoNotOptimize(inbreeding.relationship(sire, sire + 1));
 }
 
-// New parents for an animal range(1) generations before the youngest, and back.
+// New parents for an animal, and back: with range(1) 0 one of the youngest (no offspring),
+// else a dam about range(1) generations back, with all her descendants.
 void recomputeAfterChange(benchmark::State &state)
 {
     const std::vector<ParentLink> &links = population(int(state.range(0)));
     InbreedingRegister inbreeding(links);
-    const ParentLink &changed = links[links.size() - state.range(1) * perGeneration - 1];
-    const ParentLink &other = links[links.size() - state.range(1) * perGeneration - 7];
+    const std::size_t back = std::size_t(state.range(1)) * perGeneration;
+    std::size_t from = links.size() - std::max<std::size_t>(back, 1);
+    while (links[from].damId == 0) // an outcrossed sire
+        ++from;
+    const ParentLink &changed = back == 0 ? links[from] : links[links[from].damId - 1];
+    const ParentLink &other = links[changed.id - 3];
     bool swapped = false;
     for (auto _ : state) {
         swapped = !swapped;
         inbreeding.changeParents(changed.id, swapped ? other.sireId : changed.sireId,
                                  swapped ? other.damId : changed.damId);
     }
+    // How many animals each change recomputes: the animal and its descendants.
+    std::vector<char> below(links.size() + 1, 0);
+    below[changed.id] = 1;
+    double descendants = 0;
+    for (const ParentLink &link : links) {
+        if (link.id > changed.id && (below[link.sireId] || below[link.damId])) {
+            below[link.id] = 1;
+            ++descendants;
+        }
+    }
+    state.counters["descendants"] = descendants;
 }
 
 } // namespace
@@ -172,7 +188,8 @@ BENCHMARK(plannedMating)
     ->UseRealTime();
 BENCHMARK(recomputeAfterChange)
     ->Args({500'000, 0})
-    ->Args({500'000, 3})
+    ->Args({500'000, 2})
+    ->Args({500'000, 5})
     ->Args({500'000, 20})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,4 +1,5 @@
 #include "inbreeding/ancestry.h"
+#include "inbreeding/coancestry.h"
 #include "inbreeding/common_ancestors.h"
 #include "inbreeding/inbreeding_error.h"
 #include "inbreeding/inbreeding_register.h"
@@ -459,6 +460,12 @@ void TestInbreedingRegister::matchesTheMatrixOnRandomRegisters()
     }
     // The fixture is only a check when its lines are tangled enough to inbreed.
     QVERIFY(largest > 0.3);
+    // The indirect method, which serves where the breeders' table would be too large.
+    const Coancestry indirect(inbreeding.graph(), inbreeding.loopFindings(), 0);
+    for (const ParentLink &link : links) {
+        QVERIFY(std::abs(indirect.coi(inbreeding.graph().indexOf(link.id)) -
+                         reference.coi(link.id)) < tolerance);
+    }
     QRandomGenerator random(seed);
     for (int pair = 0; pair < 200; ++pair) {
         const ParentLink &a = links[random.bounded(size)];
