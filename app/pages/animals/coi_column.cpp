@@ -42,7 +42,7 @@ QCoro::Task<> CoiColumn::_compute()
                 --column->m_running;
         }
     } running{self};
-    std::vector<ParentLink> links = co_await m_database.parentLinks();
+    std::vector<ParentLink> links = co_await m_database.parentIds();
     QFuture<std::shared_ptr<const Computed>> updating =
         QtConcurrent::run(&CoiColumn::update, std::move(previous), std::move(links));
     std::shared_ptr<const Computed> updated = co_await std::move(updating);
@@ -55,24 +55,23 @@ QCoro::Task<> CoiColumn::_compute()
 std::shared_ptr<const CoiColumn::Computed>
 CoiColumn::update(std::shared_ptr<const Computed> previous, std::vector<ParentLink> links)
 {
-    // Both lists are by ascending id. An animal gone since is no edit the register can follow
-    // (its offspring now have an unknown parent): then everything is computed anew.
+    // Both are by ascending id. An animal gone since is no edit the register can follow (its
+    // offspring now have an unknown parent): then everything is computed anew.
     bool followable = previous != nullptr;
     std::vector<const ParentLink *> changed;
     std::vector<const ParentLink *> added;
     if (followable) {
-        auto before = previous->parents.cbegin();
+        const PedigreeGraph &before = previous->figures.graph();
+        int index = 0;
         for (const ParentLink &link : links) {
-            while (before != previous->parents.cend() && before->id < link.id) {
+            if (index < before.size() && before.id(index) < link.id) {
                 followable = false;
-                ++before;
-            }
-            if (!followable)
                 break;
-            if (before != previous->parents.cend() && before->id == link.id) {
-                if (before->sireId != link.sireId || before->damId != link.damId)
+            }
+            if (index < before.size() && before.id(index) == link.id) {
+                if (before.sireId(index) != link.sireId || before.damId(index) != link.damId)
                     changed.push_back(&link);
-                ++before;
+                ++index;
             } else {
                 added.push_back(&link);
                 // A parent added after its offspring was unknown when the offspring was added.
@@ -80,22 +79,19 @@ CoiColumn::update(std::shared_ptr<const Computed> previous, std::vector<ParentLi
                     changed.push_back(&link);
             }
         }
-        followable = followable && before == previous->parents.cend();
+        followable = followable && index == before.size();
     }
 
     auto computed = std::make_shared<Computed>();
     if (!followable) {
         computed->figures = InbreedingRegister(links);
-    } else {
-        computed->figures = previous->figures;
-        // Added first, so that a changed animal may name a new one as a parent.
-        for (const ParentLink *link : added)
-            computed->figures.addAnimal(*link);
-        for (const ParentLink *link : changed)
-            computed->figures.changeParents(link->id, link->sireId, link->damId);
+        return computed;
     }
-    computed->parents.reserve(links.size());
-    for (const ParentLink &link : links)
-        computed->parents.push_back({link.id, link.sireId, link.damId});
+    computed->figures = previous->figures;
+    // Added first, so that a changed animal may name a new one as a parent.
+    for (const ParentLink *link : added)
+        computed->figures.addAnimal(*link);
+    for (const ParentLink *link : changed)
+        computed->figures.changeParents(link->id, link->sireId, link->damId);
     return computed;
 }

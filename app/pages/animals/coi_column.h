@@ -40,17 +40,10 @@ signals:
     void computed();
 
 private:
-    // Whom each animal's row named as parents, by ascending id: what a later load is compared
-    // with (names and sexes play no part in the figures).
-    struct Parents
-    {
-        qint64 id;
-        qint64 sireId;
-        qint64 damId;
-    };
+    // The figures keep the parent ids as stored, by ascending id: what a later load is compared
+    // with.
     struct Computed
     {
-        std::vector<Parents> parents;
         InbreedingRegister figures;
     };
 
