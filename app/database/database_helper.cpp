@@ -7,6 +7,7 @@
 #include "database/models/base_model.h"
 #include "database/models/record_error.h"
 #include "database/models/row_reader.h"
+#include "database/parent_ids.h"
 #include "database/register_file.h"
 #include "database/sqlite_connection.h"
 #include "text/search_folding.h"
@@ -336,6 +337,13 @@ QCoro::Task<std::vector<ParentLink>> DatabaseHelper::parentLinks()
 {
     const Database database = co_await db();
     auto links = database.run(&readParentLinks);
+    co_return co_await std::move(links);
+}
+
+QCoro::Task<std::vector<ParentLink>> DatabaseHelper::parentIds()
+{
+    const Database database = co_await db();
+    auto links = database.run(&readParentIds);
     co_return co_await std::move(links);
 }
 

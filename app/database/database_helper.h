@@ -89,6 +89,8 @@ public:
     QCoro::Task<RegisterCounts> registerCounts();
     // Every animal's id, parents, sex and name, by ascending id, read on the database worker.
     QCoro::Task<std::vector<ParentLink>> parentLinks();
+    // The same without names and sexes (readParentIds): for the coefficients alone.
+    QCoro::Task<std::vector<ParentLink>> parentIds();
 
     // The custom fields of the breed, by ascending displayOrder; fields with equal orders come
     // in the order SQLite yields them.

@@ -7,6 +7,7 @@
 #include "pages/breed_details/breed_details.h"
 #include "pages/breeds/breeds_page.h"
 #include "pages/settings/settings_page.h"
+#include "pages/trial_mating/trial_mating_page.h"
 #include "toolkit/icons.h"
 #include "toolkit/navigation_bar.h"
 #include "toolkit/theme.h"
@@ -16,12 +17,18 @@
 
 namespace {
 
-// The animal list, whose rows and "+" open the animal editor.
+// The animal list, whose rows and "+" open the animal editor, and whose title bar opens the
+// Trial Mating page, whose common ancestors open the editor too.
 QWidget *animalList(DatabaseHelper &database)
 {
     auto *page = new Animals(database);
     page->setEditorFactory([&database](const Animal *animal) {
         return new AnimalDetails(database, animal ? std::optional<Animal>(*animal) : std::nullopt);
+    });
+    page->setTrialMatingFactory([&database] {
+        return new TrialMatingPage(database, [&database](const Animal &animal) {
+            return new AnimalDetails(database, animal);
+        });
     });
     return page;
 }

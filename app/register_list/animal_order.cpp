@@ -4,5 +4,5 @@ AnimalOrder AnimalOrder::afterChoosing(AnimalSortKey chosen) const
 {
     if (chosen == key)
         return {key, !ascending};
-    return {chosen, true};
+    return {chosen, chosen != AnimalSortKey::Coi};
 }

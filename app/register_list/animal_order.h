@@ -5,6 +5,8 @@ enum class AnimalSortKey
 {
     Name,
     DateOfBirth,
+    // The coefficient of inbreeding; animals without one come last in either direction.
+    Coi,
 };
 
 // The sort key and direction of the animal list; by name, ascending, at first.
@@ -14,7 +16,8 @@ struct AnimalOrder
     bool ascending = true;
 
     // The order after the user chose `chosen` in the sort menu: the current key flips the
-    // direction, another key becomes the key, ascending.
+    // direction, another key becomes the key, ascending (the coefficient descending: the most
+    // inbred first).
     AnimalOrder afterChoosing(AnimalSortKey chosen) const;
 
     friend bool operator==(const AnimalOrder &, const AnimalOrder &) = default;

@@ -498,6 +498,10 @@ void TestAnimalDetails::tabFollowsTheForm()
         insertField(breed, QStringLiteral("Horns"), QStringLiteral("dropdown"), 2, "Polled|Horned");
     const OpenEditor open = openEditor(storedAnimal(insertAnimal(QStringLiteral("Bella"), breed)));
     QTRY_VERIFY(open.customInput(horns));
+    // A stored animal's inbreeding "Details" stands between the parents and the buttons.
+    auto *details = open.page->findChild<QWidget *>(QStringLiteral("inbreedingDetailsButton"));
+    QVERIFY(details);
+    QTRY_VERIFY(details->isEnabled());
 
     const QList<QWidget *> expected{
         open.page->findChild<QWidget *>(QStringLiteral("photoBox")),
@@ -511,6 +515,7 @@ void TestAnimalDetails::tabFollowsTheForm()
         open.customInput(horns)->findChild<QComboBox *>(),
         open.parentText(QStringLiteral("sireField"))->editor(),
         open.parentText(QStringLiteral("damField"))->editor(),
+        details,
         open.saveButton(),
         open.cancelButton(),
     };

@@ -3,6 +3,7 @@
 #include "database/database_helper.h"
 #include "database/models/breed.h"
 #include "pages/animal_details/custom_field_inputs.h"
+#include "pages/animal_details/inbreeding_section.h"
 #include "pages/animal_details/parent_fields.h"
 #include "pages/animal_details/pedigree_actions.h"
 #include "pages/animal_details/photo_section.h"
@@ -173,6 +174,13 @@ QWidget *AnimalDetails::buildForm(const std::optional<Animal> &animal)
                                       animal ? animal->damId.value_or(0) : 0);
     formLayout->addWidget(m_parentFields);
 
+    if (_animalId) {
+        m_inbreedingSection = new InbreedingSection(
+            m_database, *_animalId,
+            [&database = m_database](const Animal &a) { return new AnimalDetails(database, a); });
+        formLayout->addWidget(m_inbreedingSection);
+    }
+
     m_saveButton = new Button(QStringLiteral("Save Animal"));
     m_saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
     connect(m_saveButton, &QAbstractButton::clicked, this, &AnimalDetails::savePressed);
@@ -313,6 +321,8 @@ void AnimalDetails::updateTabOrder()
     stops.append({m_dateOfBirthField, m_breedField->comboBox()});
     stops.append(m_customFieldInputs->tabStops());
     stops.append(m_parentFields->tabStops());
+    if (m_inbreedingSection)
+        stops.append(m_inbreedingSection->tabStops());
     stops.append({m_saveButton, m_cancelButton});
     for (qsizetype index = 1; index < stops.size(); ++index)
         setTabOrder(stops[index - 1], stops[index]);

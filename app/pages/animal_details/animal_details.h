@@ -17,6 +17,7 @@ class DatabaseHelper;
 class DateField;
 class DropdownField;
 class IconButton;
+class InbreedingSection;
 class OutlinedTextField;
 class ParentFields;
 class PedigreeActions;
@@ -88,6 +89,7 @@ private:
     DropdownField *m_breedField = nullptr;
     CustomFieldInputs *m_customFieldInputs = nullptr;
     ParentFields *m_parentFields = nullptr;
+    InbreedingSection *m_inbreedingSection = nullptr;
     Button *m_saveButton = nullptr;
     Button *m_cancelButton = nullptr;
 };

@@ -3,13 +3,11 @@
 #include "database/database_helper.h"
 #include "pages/animal_details/pedigree_file_name.h"
 #include "pages/animal_details/pedigree_files.h"
+#include "pages/animal_details/pedigree_output.h"
 #include "pages/animal_details/pedigree_options_dialog.h"
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
 #include "platform/clock.h"
-#include "platform/file_opener.h"
-#include "platform/platform_services.h"
-#include "platform/standard_folders.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
@@ -19,22 +17,12 @@
 #include <QWidget>
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
 bool hasPedigreeFile(const std::optional<QString> &path)
 {
     return path && !path->isEmpty();
-}
-
-QString pedigreeFolder()
-{
-    StandardFolders *folders = PlatformServices::standardFolders();
-    const QString documents = folders ? folders->documentsFolder() : QString();
-    if (documents.isEmpty())
-        throw PedigreeFileError(QStringLiteral("The documents folder could not be found"));
-    return documents + QStringLiteral("/pedigrees");
 }
 
 // Writes the pedigree of animalId, headed `name`, into the pedigrees folder and then deletes the
@@ -52,14 +40,6 @@ QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QS
         hasPedigreeFile(replaced) && *replaced != path)
         co_await removeFileIfPresent(*replaced);
     co_return path;
-}
-
-QCoro::Task<> openWithSystem(QString path)
-{
-    FileOpener *opener = PlatformServices::fileOpener();
-    if (!opener)
-        throw std::runtime_error("This system offers no program to open files with");
-    co_await opener->openFile(path);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "animal_list_model.h"
 
 #include "database/models/sex_label.h"
+#include "l10n/inbreeding_texts.h"
+#include "pages/animals/coi_column.h"
 #include "register_list/animal_store.h"
 
 #include <algorithm>
@@ -38,13 +40,53 @@ void AnimalListModel::setOrder(AnimalOrder order)
             isShown[size_t(index)] = true;
         std::vector<int> reordered;
         reordered.reserve(_shown.size());
-        for (int index : _store->ordered(_order)) {
+        for (int index : ordered(*_store)) {
             if (isShown[size_t(index)])
                 reordered.push_back(index);
         }
         _shown = std::move(reordered);
     }
     endResetModel();
+}
+
+void AnimalListModel::setCoiColumn(const CoiColumn *column)
+{
+    m_coiColumn = column;
+    coiChanged();
+}
+
+void AnimalListModel::coiChanged()
+{
+    if (_order.key == AnimalSortKey::Coi) {
+        setOrder(_order);
+    } else if (!_shown.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {CoiRole});
+    }
+}
+
+// The store knows the orders of its own columns; the coefficients come from the column, with
+// the animals in name order where they tie.
+std::vector<int> AnimalListModel::ordered(const AnimalStore &store) const
+{
+    if (_order.key != AnimalSortKey::Coi)
+        return store.ordered(_order);
+    std::vector<int> byName = store.ordered({AnimalSortKey::Name, true});
+    if (!m_coiColumn)
+        return byName;
+    std::vector<std::optional<double>> coi(size_t(store.size()));
+    for (int index : byName) {
+        const std::optional<qint64> id = store.id(index);
+        coi[size_t(index)] = id ? m_coiColumn->coi(*id) : std::nullopt;
+    }
+    const bool highestFirst = !_order.ascending;
+    std::stable_sort(byName.begin(), byName.end(), [&](int left, int right) {
+        const std::optional<double> &a = coi[size_t(left)];
+        const std::optional<double> &b = coi[size_t(right)];
+        if (!a || !b)
+            return a.has_value() && !b.has_value();
+        return highestFirst ? *a > *b : *a < *b;
+    });
+    return byName;
 }
 
 Animal AnimalListModel::animalAt(int row) const
@@ -71,6 +113,14 @@ QVariant AnimalListModel::data(const QModelIndex &index, int role) const
                _store->dateOfBirth(animal).toString(QStringLiteral("MM-dd-yyyy"));
     case PhotoPathRole:
         return _store->photoPath(animal);
+    case CoiRole: {
+        if (!m_coiColumn || !m_coiColumn->isComputed())
+            return QString();
+        const std::optional<qint64> id = _store->id(animal);
+        const std::optional<double> coi = id ? m_coiColumn->coi(*id) : std::nullopt;
+        return InbreedingTexts::current().coiInList.arg(coi ? percentText(*coi)
+                                                            : QStringLiteral("–"));
+    }
     default:
         return {};
     }
@@ -84,15 +134,15 @@ void AnimalListModel::_filterAnimals(std::shared_ptr<const AnimalStore> store)
         return;
     NameSearch search(_searchText);
     if (search.text.isEmpty()) {
-        std::vector<int> all = store->ordered(_order);
+        std::vector<int> all = ordered(*store);
         replaceShown(std::move(store), std::move(all));
         _shownFilter = std::move(search);
         return;
     }
     // _shownFilter is only kept while _shown comes from this store.
     const bool narrows = _shownFilter && search.narrows(*_shownFilter);
-    const std::vector<int> ordered = narrows ? std::vector<int>() : store->ordered(_order);
-    const std::vector<int> &candidates = narrows ? _shown : ordered;
+    const std::vector<int> inOrder = narrows ? std::vector<int>() : ordered(*store);
+    const std::vector<int> &candidates = narrows ? _shown : inOrder;
     const std::vector<bool> found = store->namesFoundBy(search);
     std::vector<int> shown;
     for (int index : candidates) {

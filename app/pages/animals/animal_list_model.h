@@ -12,6 +12,7 @@
 #include <vector>
 
 class AnimalStore;
+class CoiColumn;
 
 // The rows of the animal list: every loaded animal whose name holds the search text, blind to
 // case and accents (foldForSearch()), in the chosen order. The rows are positions in one loaded
@@ -30,6 +31,7 @@ public:
         // Qt::DisplayRole holds the name.
         SubtitleRole = Qt::UserRole + 1, // "Female, 03-07-2021"
         PhotoPathRole,                   // the photo's path, or an empty text
+        CoiRole,                         // "COI 12.50 %"; empty until computed
     };
 
     explicit AnimalListModel(QObject *parent = nullptr);
@@ -51,6 +53,11 @@ public:
 
     Animal animalAt(int row) const;
 
+    // The coefficients to show and sort by; the model does not own them.
+    void setCoiColumn(const CoiColumn *column);
+    // The column has new figures: redrawn, and sorted again when sorted by them.
+    void coiChanged();
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
@@ -60,6 +67,8 @@ private:
     // Tells views that _shown became `shown`, drawn from `store`; persistent indexes follow
     // their animal (by id across loads).
     void replaceShown(std::shared_ptr<const AnimalStore> store, std::vector<int> shown);
+    // Every animal of store in the chosen order.
+    std::vector<int> ordered(const AnimalStore &store) const;
 
     std::shared_ptr<const AnimalStore> _store;
     std::vector<int> _shown;
@@ -68,4 +77,5 @@ private:
     std::optional<NameSearch> _shownFilter;
     QString _searchText;
     AnimalOrder _order;
+    const CoiColumn *m_coiColumn = nullptr;
 };

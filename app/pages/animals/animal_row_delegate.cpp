@@ -46,8 +46,18 @@ void AnimalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
 
     const int textLeft = photoRect(row).right() + 1 + horizontalPadding;
-    const QRect textArea(textLeft, row.top(), row.right() - horizontalPadding - textLeft + 1,
-                         row.height());
+    int textRight = row.right() - horizontalPadding;
+    const QString coi = index.data(AnimalListModel::CoiRole).toString();
+    if (!coi.isEmpty()) {
+        const QFont coiFont = Typography::font(Typography::Role::BodyMedium);
+        const int coiWidth = QFontMetrics(coiFont).horizontalAdvance(coi);
+        painter->setFont(coiFont);
+        painter->setPen(scheme.onSurfaceVariant);
+        painter->drawText(QRect(textRight + 1 - coiWidth, row.top(), coiWidth, row.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, coi);
+        textRight -= coiWidth + horizontalPadding;
+    }
+    const QRect textArea(textLeft, row.top(), textRight - textLeft + 1, row.height());
     const QFont titleFont = Typography::font(Typography::Role::BodyLarge);
     const QFont subtitleFont = Typography::font(Typography::Role::BodyMedium);
     const QFontMetrics titleMetrics(titleFont);

@@ -6,7 +6,7 @@ class PhotoThumbnails;
 
 // Draws a row of the animal list: the photo in a 56 by 56 box with corners rounded by 4 (the
 // box stays empty without a photo that can be shown), the name, and under it the sex and the
-// date of birth.
+// date of birth; the coefficient of inbreeding at the right end, once computed.
 class AnimalRowDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

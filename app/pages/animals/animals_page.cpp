@@ -2,8 +2,10 @@
 
 #include "database/database_helper.h"
 #include "database/models/animal.h"
+#include "l10n/inbreeding_texts.h"
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
+#include "pages/animals/coi_column.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
 #include "pages/unreadable_records.h"
@@ -30,6 +32,7 @@
 
 Animals::Animals(DatabaseHelper &database, QWidget *parent)
     : QWidget(parent), m_database(database), m_model(new AnimalListModel(this)),
+      m_coiColumn(new CoiColumn(database, this)),
       m_thumbnails(new PhotoThumbnails(AnimalRowDelegate::photoSide,
                                        AnimalRowDelegate::photoCornerRadius, this)),
       m_rowDelegate(new AnimalRowDelegate(m_thumbnails, this)), m_sortMenu(new SortMenu(this)),
@@ -44,10 +47,21 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     IconButton *sortButton = titleBar->addAction(Icons::Shape::Sort, QStringLiteral("Sort By"));
     sortButton->setObjectName(QStringLiteral("sortButton"));
     sortButton->setMenu(m_sortMenu);
+    m_trialMatingButton =
+        titleBar->addAction(Icons::Shape::Pedigree, InbreedingTexts::current().trialMating);
+    m_trialMatingButton->setObjectName(QStringLiteral("trialMatingButton"));
+    m_trialMatingButton->hide();
+    connect(m_trialMatingButton, &QAbstractButton::clicked, this, [this] {
+        if (m_trialMatingFactory)
+            m_editorLauncher->open(m_trialMatingFactory);
+    });
     connect(m_sortMenu, &SortMenu::keyChosen, this, [this](AnimalSortKey key) {
         m_model->setOrder(m_model->order().afterChoosing(key));
         m_sortMenu->setOrder(m_model->order());
     });
+
+    m_model->setCoiColumn(m_coiColumn);
+    connect(m_coiColumn, &CoiColumn::computed, m_model, &AnimalListModel::coiChanged);
 
     m_list->setObjectName(QStringLiteral("animalList"));
     m_list->setModel(m_model);
@@ -150,6 +164,12 @@ void Animals::setEditorFactory(EditorFactory factory)
     m_list->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+void Animals::setTrialMatingFactory(std::function<QWidget *()> factory)
+{
+    m_trialMatingFactory = std::move(factory);
+    m_trialMatingButton->setVisible(static_cast<bool>(m_trialMatingFactory));
+}
+
 // A failed load with nothing listed says so where the empty register's text would be; any
 // other problem stands above the list, so a damaged register never looks empty or whole.
 void Animals::showRows()
@@ -221,6 +241,8 @@ QCoro::Task<> Animals::_fetchAnimals()
 void Animals::reload()
 {
     runDetached(_fetchAnimals(), QStringLiteral("Loading the animals"));
+    // Queued behind the animals on the worker: the list shows first, the coefficients follow.
+    m_coiColumn->refresh();
 }
 
 void Animals::openEditor(std::optional<Animal> animal)

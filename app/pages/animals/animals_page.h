@@ -11,8 +11,10 @@ class Animal;
 class AnimalListModel;
 class DatabaseHelper;
 class AnimalRowDelegate;
+class CoiColumn;
 class EditorLauncher;
 class FloatingActionButton;
+class IconButton;
 class PhotoThumbnails;
 class QLabel;
 class QListView;
@@ -38,6 +40,8 @@ public:
     // The editor that a row and the add button open on the navigation stack. Until one is set
     // the page offers no way to open an editor: the add button is hidden and rows do not open.
     void setEditorFactory(EditorFactory factory);
+    // The Trial Mating page that the title bar's action opens; the action shows once it is set.
+    void setTrialMatingFactory(std::function<QWidget *()> factory);
 
     // Whether a load has not finished yet; true from creation until the first one ends.
     bool isLoading() const { return m_loadsRunning > 0; }
@@ -59,6 +63,7 @@ private:
 
     DatabaseHelper &m_database;
     EditorFactory m_editorFactory;
+    std::function<QWidget *()> m_trialMatingFactory;
     int m_loadsRunning = 0;
     // What went wrong in the last load: unreadable rows, or the whole load.
     std::optional<QString> m_loadProblem;
@@ -67,6 +72,7 @@ private:
     int m_topRowOffset = 0;
 
     AnimalListModel *m_model;
+    CoiColumn *m_coiColumn;
     PhotoThumbnails *m_thumbnails;
     AnimalRowDelegate *m_rowDelegate;
     SortMenu *m_sortMenu;
@@ -76,4 +82,5 @@ private:
     QLabel *m_emptyText;
     QLabel *m_problemText;
     FloatingActionButton *m_addButton;
+    IconButton *m_trialMatingButton;
 };

@@ -1,5 +1,6 @@
 #include "sort_menu.h"
 
+#include "l10n/inbreeding_texts.h"
 #include "toolkit/icons.h"
 #include "toolkit/theme.h"
 
@@ -14,11 +15,13 @@ constexpr int arrowEndPadding = 16;
 
 SortMenu::SortMenu(QWidget *parent)
     : QMenu(parent), _byName(addAction(QStringLiteral("Sort by Name"))),
-      _byDateOfBirth(addAction(QStringLiteral("Sort by Date of Birth")))
+      _byDateOfBirth(addAction(QStringLiteral("Sort by Date of Birth"))),
+      m_byCoi(addAction(InbreedingTexts::current().sortByCoi))
 {
     setObjectName(QStringLiteral("sortMenu"));
     _byName->setObjectName(QStringLiteral("sortByName"));
     _byDateOfBirth->setObjectName(QStringLiteral("sortByDateOfBirth"));
+    m_byCoi->setObjectName(QStringLiteral("sortByCoi"));
     // Room at the end of every entry for the arrow, so the menu keeps its width when the key
     // changes.
     setStyleSheet(QStringLiteral("QMenu::item { padding-right: %1px; }")
@@ -26,6 +29,7 @@ SortMenu::SortMenu(QWidget *parent)
     connect(_byName, &QAction::triggered, this, [this] { emit keyChosen(AnimalSortKey::Name); });
     connect(_byDateOfBirth, &QAction::triggered, this,
             [this] { emit keyChosen(AnimalSortKey::DateOfBirth); });
+    connect(m_byCoi, &QAction::triggered, this, [this] { emit keyChosen(AnimalSortKey::Coi); });
 }
 
 void SortMenu::setOrder(AnimalOrder order)
@@ -36,7 +40,15 @@ void SortMenu::setOrder(AnimalOrder order)
 
 QAction *SortMenu::entry(AnimalSortKey key) const
 {
-    return key == AnimalSortKey::Name ? _byName : _byDateOfBirth;
+    switch (key) {
+    case AnimalSortKey::Name:
+        return _byName;
+    case AnimalSortKey::DateOfBirth:
+        return _byDateOfBirth;
+    case AnimalSortKey::Coi:
+        return m_byCoi;
+    }
+    return _byName;
 }
 
 std::optional<Qt::SortOrder> SortMenu::arrowOn(AnimalSortKey key) const

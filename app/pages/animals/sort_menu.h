@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// The "Sort By" menu of the animal list: "Sort by Name" and "Sort by Date of Birth". The entry
+// The "Sort By" menu of the animal list: "Sort by Name", "Sort by Date of Birth" and "Sort by
+// COI". The entry
 // of the current key carries an arrow at its right end, up for ascending and down for
 // descending.
 class SortMenu final : public QMenu
@@ -33,5 +34,6 @@ protected:
 private:
     QAction *_byName;
     QAction *_byDateOfBirth;
+    QAction *m_byCoi;
     AnimalOrder _order;
 };
