@@ -321,6 +321,13 @@ QCoro::Task<RegisterCounts> DatabaseHelper::registerCounts()
     co_return co_await std::move(counted);
 }
 
+QCoro::Task<CheckedRegister> DatabaseHelper::checkedRegister()
+{
+    const Database database = co_await db();
+    auto read = database.run(&readCheckedRegister);
+    co_return co_await std::move(read);
+}
+
 QCoro::Task<QList<CustomField>> DatabaseHelper::customFields(qint64 breedId)
 {
     QueryOptions options;

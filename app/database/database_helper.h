@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/checked_register.h"
 #include "database/database.h"
 #include "database/decoded_records.h"
 #include "database/models/animal.h"
@@ -85,6 +86,8 @@ public:
     QCoro::Task<std::optional<BreederSettings>> breederSettings();
     // How many records of each kind the register holds.
     QCoro::Task<RegisterCounts> registerCounts();
+    // The whole register as the register check reads it, in one job on the database worker.
+    QCoro::Task<CheckedRegister> checkedRegister();
 
     // The custom fields of the breed, by ascending displayOrder; fields with equal orders come
     // in the order SQLite yields them.
