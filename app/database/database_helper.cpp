@@ -328,6 +328,13 @@ QCoro::Task<CheckedRegister> DatabaseHelper::checkedRegister()
     co_return co_await std::move(read);
 }
 
+QCoro::Task<std::vector<ParentLink>> DatabaseHelper::parentLinks()
+{
+    const Database database = co_await db();
+    auto links = database.run(&readParentLinks);
+    co_return co_await std::move(links);
+}
+
 QCoro::Task<QList<CustomField>> DatabaseHelper::customFields(qint64 breedId)
 {
     QueryOptions options;

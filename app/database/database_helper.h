@@ -8,6 +8,7 @@
 #include "database/models/breeder_settings.h"
 #include "database/models/custom_field.h"
 #include "database/models/custom_value.h"
+#include "database/parent_links.h"
 #include "database/register_counts.h"
 #include "database/row_map.h"
 
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class BaseModel;
 class SqliteConnection;
@@ -88,6 +90,8 @@ public:
     QCoro::Task<RegisterCounts> registerCounts();
     // The whole register as the register check reads it, in one job on the database worker.
     QCoro::Task<CheckedRegister> checkedRegister();
+    // Every animal's id, parents, sex and name, by ascending id, read on the database worker.
+    QCoro::Task<std::vector<ParentLink>> parentLinks();
 
     // The custom fields of the breed, by ascending displayOrder; fields with equal orders come
     // in the order SQLite yields them.
