@@ -4,6 +4,8 @@
 
 #include "database/checked_register.h"
 #include "database/database_helper.h"
+#include "inbreeding/parent_loops.h"
+#include "inbreeding/pedigree_graph.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -103,6 +105,27 @@ void checkParents(const CheckedRegister &data, const AnimalIndex &index,
                                             {index.named(int(at)), index.named(parent)}, role));
             }
         }
+    }
+}
+
+void checkLoops(const std::vector<Animal> &animals, const AnimalIndex &index,
+                std::vector<Finding> &found)
+{
+    std::vector<ParentLink> links;
+    links.reserve(animals.size());
+    for (const Animal &animal : animals) {
+        if (animal.id)
+            links.push_back({*animal.id, animal.sireId.value_or(0), animal.damId.value_or(0),
+                             animal.sex, QString()});
+    }
+    for (const ParentLoop &loop : findParentLoops(PedigreeGraph(links)).loops) {
+        // Started at its lowest id, so the same loop always reads alike.
+        std::vector<qint64> cycle = loop.cycle;
+        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+        std::vector<FindingAnimal> named;
+        for (const qint64 id : cycle)
+            named.push_back(index.named(index.indexOf(id)));
+        found.push_back(makeFinding(FindingKind::Loop, std::move(named)));
     }
 }
 
@@ -234,6 +257,7 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
     RegisterFindings result;
     std::vector<Finding> &found = result.findings;
     checkParents(data, index, found);
+    checkLoops(animals, index, found);
     checkDuplicates(animals, index, found);
     checkFiles(animals, index, found);
     checkValues(data, index, found);

@@ -76,6 +76,37 @@ void RegisterCheckTest::findsEachProblem_data()
                        u"  Bella: her sire Rosa is recorded as female"_s,
                        u"  Bella: her dam Pat is recorded as of unknown sex"_s,
                        u"  Odd: its dam Duke is recorded as male"_s};
+    QTest::newRow("animal that is its own dam")
+        << QStringList{}
+        << animals + u"(1, 'Bella', 'f', '2021-03-07T00:00:00.000', 0, 1, NULL, NULL, NULL);"_s
+        << QStringList{u"Parents born on or after their offspring (1)"_s,
+                       u"  Bella: born 03/07/2021, the same day as her dam Bella"_s,
+                       u"Animals that are their own ancestors (1)"_s,
+                       u"  Bella is recorded as her own ancestor: Bella → Bella"_s};
+    // The animals below the loop descend from it but are not on it.
+    QTest::newRow("loop of two with animals below it")
+        << QStringList{}
+        << animals + u"(1, 'Rex', 'm', '2019-01-01T00:00:00.000', 2, 0, NULL, NULL, NULL),"
+                     "(2, 'Duke', 'm', '2018-01-01T00:00:00.000', 1, 0, NULL, NULL, NULL),"
+                     "(3, 'Pup', 'f', '2022-01-01T00:00:00.000', 2, 0, NULL, NULL, NULL),"
+                     "(4, 'Grandpup', 'f', '2023-01-01T00:00:00.000', 0, 3, NULL, NULL, NULL);"_s
+        << QStringList{u"Parents born on or after their offspring (1)"_s,
+                       u"  Duke: born 01/01/2018, before his sire Rex (born 01/01/2019)"_s,
+                       u"Animals that are their own ancestors (1)"_s,
+                       u"  Rex is recorded as his own ancestor: Rex → Duke → Rex"_s};
+    QTest::newRow("two loops apart")
+        << QStringList{}
+        << animals + u"(1, 'Rex', 'm', '2019-01-01T00:00:00.000', 1, 0, NULL, NULL, NULL),"
+                     "(5, 'Zora', 'f', '2019-01-01T00:00:00.000', 0, 7, NULL, NULL, NULL),"
+                     "(6, 'Ada', 'f', '2018-01-01T00:00:00.000', 0, 5, NULL, NULL, NULL),"
+                     "(7, 'Mia', 'f', '2017-01-01T00:00:00.000', 0, 6, NULL, NULL, NULL);"_s
+        << QStringList{u"Parents born on or after their offspring (3)"_s,
+                       u"  Ada: born 01/01/2018, before her dam Zora (born 01/01/2019)"_s,
+                       u"  Mia: born 01/01/2017, before her dam Ada (born 01/01/2018)"_s,
+                       u"  Rex: born 01/01/2019, the same day as his sire Rex"_s,
+                       u"Animals that are their own ancestors (2)"_s,
+                       u"  Rex is recorded as his own ancestor: Rex → Rex"_s,
+                       u"  Zora is recorded as her own ancestor: Zora → Mia → Ada → Zora"_s};
     QTest::newRow("parent with no row")
         << QStringList{}
         << animals + u"(1, 'Bella', 'f', '2021-03-07T00:00:00.000', 0, 42, NULL, NULL, NULL),"
