@@ -41,6 +41,10 @@ constexpr Entry entries[] = {
     {CheckPhrase::CheckFailed, same(u"The register could not be checked: "),
      same(u"No se pudo comprobar el registro: "), same(u"Le registre n’a pas pu être vérifié : "),
      same(u"Das Register konnte nicht geprüft werden: ")},
+    // Followed by what went wrong.
+    {CheckPhrase::OpenFailed, same(u"The animal could not be opened: "),
+     same(u"No se pudo abrir el animal: "), same(u"L’animal n’a pas pu être ouvert : "),
+     same(u"Das Tier konnte nicht geöffnet werden: ")},
     // %1 the heading, %2 how many findings it has.
     {CheckPhrase::HeadingWithCount, same(u"%1 (%2)"), same(u"%1 (%2)"), same(u"%1 (%2)"),
      same(u"%1 (%2)")},

@@ -12,6 +12,7 @@ enum class CheckPhrase
     Checking,
     NoProblems,
     CheckFailed,
+    OpenFailed,
     HeadingWithCount,
     DatePattern,
 
