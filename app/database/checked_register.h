@@ -34,8 +34,9 @@ struct CheckedRegister
     };
 
     DecodedRecords<Animal> animals;
-    // The id of every row of "Animals", readable or not, so that a parent whose row cannot be
-    // read as a record is not taken for one with no row.
+    // When a row of "Animals" cannot be read as a record: the id of every row, readable or not,
+    // so that a parent whose row cannot be read is not taken for one with no row. Otherwise
+    // empty, since every row is among the records.
     std::vector<qint64> animalIds;
     std::vector<Breed> breeds;
     std::vector<Field> fields;

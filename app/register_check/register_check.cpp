@@ -4,15 +4,17 @@
 
 #include "database/checked_register.h"
 #include "database/database_helper.h"
+#include "database/database_worker.h"
 #include "inbreeding/parent_loops.h"
 #include "inbreeding/pedigree_graph.h"
 
 #include <QCoroFuture>
-#include <QFileInfo>
 #include <QHash>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,12 +27,18 @@ constexpr int noAnimal = -1;
 class AnimalIndex
 {
 public:
+    static constexpr qint64 noDay = std::numeric_limits<qint64>::min();
+
     explicit AnimalIndex(const std::vector<Animal> &animals) : m_animals(animals)
     {
         m_byId.reserve(animals.size());
+        m_days.reserve(animals.size());
         for (size_t at = 0; at < animals.size(); ++at) {
             if (animals[at].id)
                 m_byId.emplace(*animals[at].id, int(at));
+            // Taken once: a local date and time works out its day anew on every call.
+            const QDate born = animals[at].dateOfBirth.date();
+            m_days.push_back(born.isValid() ? born.toJulianDay() : noDay);
         }
     }
 
@@ -42,15 +50,21 @@ public:
         return found == m_byId.end() ? noAnimal : found->second;
     }
 
+    // The day of birth as a Julian day, or noDay.
+    qint64 dayOf(int index) const { return m_days[size_t(index)]; }
+
     FindingAnimal named(int index) const
     {
         const Animal &animal = m_animals[size_t(index)];
-        return {animal.id.value_or(0), animal.name, animal.sex, animal.dateOfBirth.date()};
+        const qint64 day = dayOf(index);
+        return {animal.id.value_or(0), animal.name, animal.sex,
+                day == noDay ? QDate() : QDate::fromJulianDay(day)};
     }
 
 private:
     const std::vector<Animal> &m_animals;
     std::unordered_map<qint64, int> m_byId;
+    std::vector<qint64> m_days;
 };
 
 Finding makeFinding(FindingKind kind, std::vector<FindingAnimal> animals,
@@ -68,11 +82,25 @@ bool isRecorded(std::optional<qint64> parentId)
     return parentId && *parentId != 0;
 }
 
+// The sex codes a parent should have, as one letter: the parents of every animal are looked at,
+// and comparing letters costs less than comparing texts.
+char sexLetter(const QString &sex)
+{
+    if (sex == QLatin1StringView("m"))
+        return 'm';
+    if (sex == QLatin1StringView("f"))
+        return 'f';
+    return 0;
+}
+
 void checkParents(const CheckedRegister &data, const AnimalIndex &index,
                   std::vector<Finding> &found)
 {
     const std::unordered_set<qint64> rows(data.animalIds.begin(), data.animalIds.end());
     const std::vector<Animal> &animals = data.animals.records;
+    std::vector<char> sexes(animals.size());
+    std::transform(animals.begin(), animals.end(), sexes.begin(),
+                   [](const Animal &animal) { return sexLetter(animal.sex); });
     for (size_t at = 0; at < animals.size(); ++at) {
         const Animal &animal = animals[at];
         for (const ParentRole role : {ParentRole::Sire, ParentRole::Dam}) {
@@ -83,7 +111,7 @@ void checkParents(const CheckedRegister &data, const AnimalIndex &index,
             const int parent = index.indexOf(parentId);
             if (parent == noAnimal) {
                 // A row that could not be read is reported as such, not as a missing parent.
-                if (!rows.contains(*parentId)) {
+                if (rows.empty() || !rows.contains(*parentId)) {
                     Finding finding =
                         makeFinding(FindingKind::MissingParent, {index.named(int(at))}, role);
                     finding.number = *parentId;
@@ -91,16 +119,14 @@ void checkParents(const CheckedRegister &data, const AnimalIndex &index,
                 }
                 continue;
             }
-            const Animal &recorded = animals[size_t(parent)];
-            const QDate born = animal.dateOfBirth.date();
-            const QDate parentBorn = recorded.dateOfBirth.date();
-            if (born.isValid() && parentBorn.isValid() && parentBorn >= born) {
+            const qint64 born = index.dayOf(int(at));
+            const qint64 parentBorn = index.dayOf(parent);
+            if (born != AnimalIndex::noDay && parentBorn != AnimalIndex::noDay &&
+                parentBorn >= born) {
                 found.push_back(makeFinding(FindingKind::ParentBornLater,
                                             {index.named(int(at)), index.named(parent)}, role));
             }
-            const QLatin1StringView expected =
-                role == ParentRole::Sire ? QLatin1StringView("m") : QLatin1StringView("f");
-            if (recorded.sex != expected) {
+            if (sexes[size_t(parent)] != (role == ParentRole::Sire ? 'm' : 'f')) {
                 found.push_back(makeFinding(FindingKind::ParentSex,
                                             {index.named(int(at)), index.named(parent)}, role));
             }
@@ -135,32 +161,42 @@ void checkDuplicates(const std::vector<Animal> &animals, const AnimalIndex &inde
     struct Key
     {
         qint64 day;
-        QString name;
+        size_t nameHash;
         int at;
+        auto operator<=>(const Key &) const = default;
     };
+    std::vector<QString> folded(animals.size());
     std::vector<Key> keys;
     keys.reserve(animals.size());
     for (size_t at = 0; at < animals.size(); ++at) {
-        const QDate born = animals[at].dateOfBirth.date();
-        keys.push_back({born.isValid() ? born.toJulianDay() : std::numeric_limits<qint64>::min(),
-                        foldedName(animals[at].name), int(at)});
+        folded[at] = foldedName(animals[at].name);
+        keys.push_back({index.dayOf(int(at)), qHash(folded[at]), int(at)});
     }
-    // By day first: most animals differ there, which is cheaper to compare than their names.
-    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        if (a.day != b.day)
-            return a.day < b.day;
-        const int names = a.name.compare(b.name);
-        return names != 0 ? names < 0 : a.at < b.at;
-    });
+    // Integers compare faster than names; equal hashes are then told apart by the names.
+    std::sort(keys.begin(), keys.end());
+    std::vector<int> alike;
     for (size_t first = 0; first < keys.size();) {
         size_t end = first + 1;
         while (end < keys.size() && keys[end].day == keys[first].day &&
-               keys[end].name == keys[first].name)
+               keys[end].nameHash == keys[first].nameHash)
             ++end;
-        if (end - first > 1) {
+        for (size_t lead = first; end - first > 1 && lead < end; ++lead) {
+            const int leader = keys[lead].at;
+            if (leader == noAnimal)
+                continue;
+            alike.assign(1, leader);
+            for (size_t other = lead + 1; other < end; ++other) {
+                if (keys[other].at != noAnimal &&
+                    folded[size_t(keys[other].at)] == folded[size_t(leader)]) {
+                    alike.push_back(keys[other].at);
+                    keys[other].at = noAnimal;
+                }
+            }
+            if (alike.size() < 2)
+                continue;
             Finding finding = makeFinding(FindingKind::Duplicate, {});
-            for (size_t at = first; at < end; ++at)
-                finding.animals.push_back(index.named(keys[at].at));
+            for (const int at : alike)
+                finding.animals.push_back(index.named(at));
             std::sort(finding.animals.begin(), finding.animals.end(),
                       [](const FindingAnimal &a, const FindingAnimal &b) { return a.id < b.id; });
             found.push_back(std::move(finding));
@@ -169,36 +205,39 @@ void checkDuplicates(const std::vector<Animal> &animals, const AnimalIndex &inde
     }
 }
 
+bool isFile(const QString &path)
+{
+    std::error_code failure;
+    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdU16String()), failure);
+}
+
 void checkFiles(const std::vector<Animal> &animals, const AnimalIndex &index,
                 std::vector<Finding> &found)
 {
-    // Animals often share a path (a photo chosen twice); each file is looked for once, and the
-    // look-ups, which wait on the disk, run side by side.
-    QHash<QString, bool> exists;
-    for (const Animal &animal : animals) {
-        for (const std::optional<QString> &path : {animal.photoPath, animal.pedigreePath}) {
-            if (path && !path->isEmpty())
-                exists.insert(*path, false);
-        }
-    }
-    QStringList paths = exists.keys();
-    const QList<bool> present = QtConcurrent::blockingMapped(
-        paths, [](const QString &path) { return QFileInfo(path).isFile(); });
-    for (qsizetype at = 0; at < paths.size(); ++at)
-        exists[paths[at]] = present[at];
-
+    struct Named
+    {
+        int at;
+        FileRole role;
+        const QString *path;
+        bool present = false;
+    };
+    std::vector<Named> files;
     for (size_t at = 0; at < animals.size(); ++at) {
         const Animal &animal = animals[at];
-        for (const FileRole role : {FileRole::Photo, FileRole::Pedigree}) {
-            const std::optional<QString> &path =
-                role == FileRole::Photo ? animal.photoPath : animal.pedigreePath;
-            if (!path || path->isEmpty() || exists.value(*path))
-                continue;
-            Finding finding = makeFinding(FindingKind::MissingFile, {index.named(int(at))});
-            finding.file = role;
-            finding.path = *path;
-            found.push_back(std::move(finding));
-        }
+        if (animal.photoPath && !animal.photoPath->isEmpty())
+            files.push_back({int(at), FileRole::Photo, &*animal.photoPath});
+        if (animal.pedigreePath && !animal.pedigreePath->isEmpty())
+            files.push_back({int(at), FileRole::Pedigree, &*animal.pedigreePath});
+    }
+    // The look-ups wait on the disk; side by side they wait together.
+    QtConcurrent::blockingMap(files, [](Named &file) { file.present = isFile(*file.path); });
+    for (const Named &file : files) {
+        if (file.present)
+            continue;
+        Finding finding = makeFinding(FindingKind::MissingFile, {index.named(file.at)});
+        finding.file = file.role;
+        finding.path = *file.path;
+        found.push_back(std::move(finding));
     }
 }
 
@@ -234,18 +273,32 @@ void checkValues(const CheckedRegister &data, const AnimalIndex &index, std::vec
     }
 }
 
-// Within a kind, by the name of the animal each finding is about, then by its id.
+// Within a kind, by the name of the animal each finding is about, then by its id. The names are
+// folded once and the findings moved once: a large register may hold many findings.
 void sortFindings(std::vector<Finding> &findings)
 {
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding &a, const Finding &b) {
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        if (a.animals.empty() || b.animals.empty())
-            return a.animals.size() < b.animals.size();
-        const int names =
-            a.animals.front().name.compare(b.animals.front().name, Qt::CaseInsensitive);
-        return names != 0 ? names < 0 : a.animals.front().id < b.animals.front().id;
+    std::vector<QString> names(findings.size());
+    for (size_t at = 0; at < findings.size(); ++at) {
+        if (!findings[at].animals.empty())
+            names[at] = findings[at].animals.front().name.toCaseFolded();
+    }
+    std::vector<size_t> order(findings.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const Finding &first = findings[a];
+        const Finding &second = findings[b];
+        if (first.kind != second.kind)
+            return first.kind < second.kind;
+        if (first.animals.empty() || second.animals.empty())
+            return first.animals.size() < second.animals.size();
+        const int byName = names[a].compare(names[b]);
+        return byName != 0 ? byName < 0 : first.animals.front().id < second.animals.front().id;
     });
+    std::vector<Finding> sorted;
+    sorted.reserve(findings.size());
+    for (const size_t at : order)
+        sorted.push_back(std::move(findings[at]));
+    findings = std::move(sorted);
 }
 
 } // namespace
@@ -254,18 +307,34 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
 {
     const std::vector<Animal> &animals = data.animals.records;
     const AnimalIndex index(animals);
+    using Check =
+        void (*)(const std::vector<Animal> &, const AnimalIndex &, std::vector<Finding> &);
+    // The checks share nothing they change, so the slower ones run beside the others.
+    const auto beside = [&animals, &index](Check check) {
+        return QtConcurrent::run([&animals, &index, check] {
+            std::vector<Finding> found;
+            check(animals, index, found);
+            return found;
+        });
+    };
+    QFuture<std::vector<Finding>> files = beside(&checkFiles);
+    QFuture<std::vector<Finding>> loops = beside(&checkLoops);
+    QFuture<std::vector<Finding>> duplicates = beside(&checkDuplicates);
+
     RegisterFindings result;
     std::vector<Finding> &found = result.findings;
     checkParents(data, index, found);
-    checkLoops(animals, index, found);
-    checkDuplicates(animals, index, found);
-    checkFiles(animals, index, found);
     checkValues(data, index, found);
     if (data.animals.unreadable > 0) {
         Finding finding = makeFinding(FindingKind::Unreadable, {});
         finding.number = data.animals.unreadable;
         finding.path = data.animals.firstError.value_or(QString());
         found.push_back(std::move(finding));
+    }
+    for (QFuture<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {
+        std::vector<Finding> more = other->takeResult();
+        found.insert(found.end(), std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
     }
     sortFindings(found);
     return result;
@@ -275,7 +344,11 @@ QCoro::Task<RegisterFindings> checkRegister(DatabaseHelper &database)
 {
     auto reading = database.checkedRegister();
     auto data = std::make_shared<const CheckedRegister>(co_await std::move(reading));
-    QFuture<RegisterFindings> looking =
-        QtConcurrent::run([data] { return findRegisterProblems(*data); });
-    co_return co_await std::move(looking);
+    // The register is let go on the pool's thread, where freeing its records holds up no one.
+    QFuture<RegisterFindings> looking = QtConcurrent::run([data = std::move(data)]() mutable {
+        RegisterFindings found = findRegisterProblems(*data);
+        data.reset();
+        return found;
+    });
+    co_return co_await awaitResult(std::move(looking));
 }

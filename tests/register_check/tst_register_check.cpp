@@ -2,8 +2,15 @@
 
 #include "register_check/finding_text.h"
 #include "register_check/folded_name.h"
+#include "register_check/register_check.h"
 
+#include "database/checked_register.h"
+
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +30,7 @@ class RegisterCheckTest : public QObject
 private slots:
     void findsEachProblem_data();
     void findsEachProblem();
+    void groupsDuplicatesAsAPlainGroupingDoes();
     void foldsNamesAsDuplicatesShareThem_data();
     void foldsNamesAsDuplicatesShareThem();
     void speaksTheChosenLanguage_data();
@@ -196,6 +204,42 @@ void RegisterCheckTest::findsEachProblem()
         line.replace(u"%DIR%"_s, database.folder());
 
     QCOMPARE(checkedLines(database.helper()), expected);
+}
+
+// Thousands of generated animals with few names and few days, so that many look alike: the
+// check's grouping (by day and a hash of the folded name) against a plain map of both.
+void RegisterCheckTest::groupsDuplicatesAsAPlainGroupingDoes()
+{
+    const QStringList names{u"Bella"_s, u"bella"_s, u"Bélla"_s,  u"Łucja"_s,   u"lucja"_s,
+                            u"Bjørn"_s, u"BJORN"_s, u"Straße"_s, u"strasse"_s, u"Rex"_s};
+    QRandomGenerator random(20261217);
+    CheckedRegister data;
+    std::map<std::pair<QString, qint64>, std::vector<qint64>> plain;
+    for (qint64 id = 1; id <= 3000; ++id) {
+        const QString name =
+            names[random.bounded(int(names.size()))] + u' ' + QString::number(random.bounded(20));
+        const QDate born = QDate(2020, 1, 1).addDays(random.bounded(30));
+        data.animals.records.push_back(Animal(id, name, 0, 0, u"f"_s, born.startOfDay(),
+                                              std::nullopt, std::nullopt, std::nullopt));
+        plain[{foldedName(name), born.toJulianDay()}].push_back(id);
+    }
+    std::set<std::vector<qint64>> expected;
+    for (const auto &[key, ids] : plain) {
+        if (ids.size() > 1)
+            expected.insert(ids);
+    }
+
+    std::set<std::vector<qint64>> found;
+    for (const Finding &finding : findRegisterProblems(data).findings) {
+        QCOMPARE(finding.kind, FindingKind::Duplicate);
+        std::vector<qint64> ids;
+        for (const FindingAnimal &animal : finding.animals)
+            ids.push_back(animal.id);
+        QVERIFY(std::is_sorted(ids.begin(), ids.end()));
+        found.insert(ids);
+    }
+    QVERIFY(expected.size() > 100);
+    QVERIFY(found == expected);
 }
 
 void RegisterCheckTest::foldsNamesAsDuplicatesShareThem_data()
