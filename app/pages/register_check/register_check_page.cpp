@@ -80,6 +80,9 @@ RegisterCheckPage::RegisterCheckPage(DatabaseHelper &database, EditorFactory edi
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWordWrap(true);
     m_list->setSpacing(4);
+    // Rows wrap, so each is measured; a large register's many findings are laid out a batch at
+    // a time between events rather than all at once.
+    m_list->setLayoutMode(QListView::Batched);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
