@@ -139,7 +139,7 @@ QString findingText(const Finding &finding, const QLocale &locale)
         return valueText(finding, phrasing);
     case FindingKind::Unreadable:
         return phrasing.phrase(CheckPhrase::UnreadableAnimals)
-            .arg(QString::number(finding.number), finding.path);
+            .arg(QString::number(finding.number), finding.problem);
     }
     return {};
 }

@@ -328,7 +328,7 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
     if (data.animals.unreadable > 0) {
         Finding finding = makeFinding(FindingKind::Unreadable, {});
         finding.number = data.animals.unreadable;
-        finding.path = data.animals.firstError.value_or(QString());
+        finding.problem = data.animals.firstError.value_or(QString());
         found.push_back(std::move(finding));
     }
     for (QFuture<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {

@@ -57,8 +57,10 @@ struct Finding
     // animals could not be read.
     qint64 number = 0;
     FileRole file = FileRole::Photo;
-    // MissingFile: the stored path. Unreadable: what was wrong with the first row.
+    // MissingFile: the stored path.
     QString path;
+    // Unreadable: what was wrong with the first row left out.
+    QString problem;
     // StrayValue of a field that still exists: its name and breed, and the animal's breed. A
     // breed is its name, or empty with its id in the matching *BreedId, or neither when none.
     bool fieldExists = false;

@@ -6,9 +6,11 @@
 #include "toolkit/icon_button.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/progress_indicator.h"
+#include "toolkit/title_bar.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +103,8 @@ private slots:
     void closedEditorChecksAgain();
     void failedCheckSaysWhatWentWrong();
     void escapeLeavesThePage();
+    void speaksTheChosenLanguage_data();
+    void speaksTheChosenLanguage();
     void animalListOpensTheCheck();
 
 private:
@@ -238,6 +242,36 @@ void TestRegisterCheckPage::escapeLeavesThePage()
     QTRY_COMPARE_WITH_TIMEOUT(open.stack->depth(), 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(open.page.isNull(), 10000);
     QVERIFY(editor.openedFor.isEmpty());
+}
+
+void TestRegisterCheckPage::speaksTheChosenLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("clean");
+
+    QTest::newRow("Spanish") << QLocale(QLocale::Spanish) << u"Comprobar registro"_s
+                             << u"No se encontraron problemas"_s;
+    QTest::newRow("French") << QLocale(QLocale::French) << u"Vérifier le registre"_s
+                            << u"Aucun problème trouvé"_s;
+    QTest::newRow("German") << QLocale(QLocale::German) << u"Register prüfen"_s
+                            << u"Keine Probleme gefunden"_s;
+}
+
+// The window makes the chosen language the default locale before it builds a page.
+void TestRegisterCheckPage::speaksTheChosenLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, clean);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    EditorDouble editor;
+    const OpenPage open = openPage(editor.factory());
+
+    QCOMPARE(open.page->findChild<TitleBar *>()->title(), title);
+    QCOMPARE(open.page->findChild<QLabel *>(u"noProblemsText"_s)->text(), clean);
 }
 
 void TestRegisterCheckPage::animalListOpensTheCheck()
