@@ -30,6 +30,7 @@ class RegisterCheckTest : public QObject
 private slots:
     void findsEachProblem_data();
     void findsEachProblem();
+    void longLineBelowALoopEnds();
     void groupsDuplicatesAsAPlainGroupingDoes();
     void foldsNamesAsDuplicatesShareThem_data();
     void foldsNamesAsDuplicatesShareThem();
@@ -204,6 +205,28 @@ void RegisterCheckTest::findsEachProblem()
         line.replace(u"%DIR%"_s, database.folder());
 
     QCOMPARE(checkedLines(database.helper()), expected);
+}
+
+// Twenty thousand generations, each the sire of the next, below a loop of two: a walk up the line
+// that followed the loop round, or recursed once a generation, would never end or overflow.
+void RegisterCheckTest::longLineBelowALoopEnds()
+{
+    CheckedDatabase database;
+    QVERIFY(database.isValid());
+    database.seed(animals +
+                  u"(1, 'Rex', 'm', '1990-01-01T00:00:00.000', 2, 0, NULL, NULL, NULL),"
+                  "(2, 'Duke', 'm', '1990-01-02T00:00:00.000', 1, 0, NULL, NULL, NULL);"
+                  "WITH RECURSIVE line(id) AS (SELECT 3 UNION ALL SELECT id + 1 FROM line "
+                  "WHERE id < 20002) "
+                  "INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId) "
+                  "SELECT id, 'Son ' || id, 'm', date('1990-01-02', '+' || id || ' days'), "
+                  "id - 1, 0 FROM line;"_s);
+
+    QCOMPARE(checkedLines(database.helper()),
+             (QStringList{u"Parents born on or after their offspring (1)"_s,
+                          u"  Rex: born 01/01/1990, before his sire Duke (born 01/02/1990)"_s,
+                          u"Animals that are their own ancestors (1)"_s,
+                          u"  Rex is recorded as his own ancestor: Rex → Duke → Rex"_s}));
 }
 
 // Thousands of generated animals with few names and few days, so that many look alike: the
