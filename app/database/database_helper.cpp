@@ -333,6 +333,13 @@ QCoro::Task<RegisterCounts> DatabaseHelper::registerCounts()
     co_return co_await std::move(counted);
 }
 
+QCoro::Task<CheckedRegister> DatabaseHelper::checkedRegister()
+{
+    const Database database = co_await db();
+    auto read = database.run(&readCheckedRegister);
+    co_return co_await std::move(read);
+}
+
 QCoro::Task<std::vector<ParentLink>> DatabaseHelper::parentLinks()
 {
     const Database database = co_await db();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/checked_register.h"
 #include "database/database.h"
 #include "database/decoded_records.h"
 #include "database/models/animal.h"
@@ -87,6 +88,8 @@ public:
     QCoro::Task<std::optional<BreederSettings>> breederSettings();
     // How many records of each kind the register holds.
     QCoro::Task<RegisterCounts> registerCounts();
+    // The whole register as the register check reads it, in one job on the database worker.
+    QCoro::Task<CheckedRegister> checkedRegister();
     // Every animal's id, parents, sex and name, by ascending id, read on the database worker.
     QCoro::Task<std::vector<ParentLink>> parentLinks();
     // The same without names and sexes (readParentIds): for the coefficients alone.

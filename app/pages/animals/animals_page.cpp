@@ -3,11 +3,14 @@
 #include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "l10n/inbreeding_texts.h"
+#include "l10n/check_phrases.h"
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/coi_column.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
+#include "pages/register_check/register_check_icon.h"
+#include "pages/register_check/register_check_page.h"
 #include "pages/unreadable_records.h"
 #include "register_list/register_list.h"
 #include "toolkit/detached_task.h"
@@ -58,6 +61,14 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     connect(m_sortMenu, &SortMenu::keyChosen, this, [this](AnimalSortKey key) {
         m_model->setOrder(m_model->order().afterChoosing(key));
         m_sortMenu->setOrder(m_model->order());
+    });
+    IconButton *checkButton = titleBar->addAction(registerCheckIcon(scheme.onSurfaceVariant),
+                                                  checkPhrase(CheckPhrase::Title));
+    checkButton->setObjectName(QStringLiteral("checkRegisterButton"));
+    // Through the editor launcher: one page at a time, and the list reloads after it.
+    connect(checkButton, &QAbstractButton::clicked, this, [this] {
+        m_editorLauncher->open(
+            [this] { return new RegisterCheckPage(m_database, m_editorFactory); });
     });
 
     m_model->setCoiColumn(m_coiColumn);
