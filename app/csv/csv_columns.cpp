@@ -1,5 +1,7 @@
 #include "csv/csv_columns.h"
 
+#include "csv/csv_writer.h"
+
 #include <QHash>
 
 #include <array>
@@ -253,7 +255,7 @@ QString csvColumnTitle(CsvColumn column)
 
 CsvColumnMapping matchCsvHeader(const QString &header)
 {
-    const QString trimmed = header.trimmed();
+    const QString trimmed = unguardCsvValue(header).trimmed();
     const auto found = headerWords().constFind(folded(trimmed));
     if (found != headerWords().cend())
         return {*found, {}};

@@ -41,7 +41,8 @@ struct CsvColumnMapping
 };
 
 // The role that a header names, in English, German, French or Spanish, in the words breeders
-// use; a header that names none of them is a custom field of that name.
+// use; a header that names none of them is a custom field of that name (a formula's guard
+// removed).
 CsvColumnMapping matchCsvHeader(const QString &header);
 QList<CsvColumnMapping> matchCsvHeaders(const QStringList &header);
 

@@ -34,6 +34,19 @@ struct Candidate
     qsizetype batchIndex = -1;
 };
 
+// Spaces around a value are a spreadsheet's padding; a tab or line break may be the value's own
+// (a guarded one begins with it), so only spaces go.
+QString withoutSpaces(const QString &value)
+{
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && value[begin] == u' ')
+        ++begin;
+    while (end > begin && value[end - 1] == u' ')
+        --end;
+    return begin == 0 && end == value.size() ? value : value.sliced(begin, end - begin);
+}
+
 QString dateKey(const QString &name, const QDate &date)
 {
     return name + u'\n' + date.toString(Qt::ISODate);
@@ -115,7 +128,7 @@ private:
     QString value(const CsvRecord &record, CsvColumn role) const
     {
         const qsizetype column = m_roleColumn[int(role)];
-        return column < 0 ? QString() : unguardCsvValue(record.fields[column]).trimmed();
+        return column < 0 ? QString() : withoutSpaces(unguardCsvValue(record.fields[column]));
     }
 
     void issue(qsizetype line, Kind kind, const QString &text)
@@ -156,7 +169,7 @@ private:
         Candidate candidate;
         candidate.line = record.line;
         candidate.name = value(record, CsvColumn::Name);
-        if (candidate.name.isEmpty()) {
+        if (candidate.name.trimmed().isEmpty()) {
             refuse(record, u"it has no name"_s);
             return;
         }
@@ -191,7 +204,7 @@ private:
         candidate.damId = value(record, CsvColumn::DamId);
         candidate.damName = value(record, CsvColumn::DamName);
         for (const qsizetype column : std::as_const(m_customColumns)) {
-            const QString text = unguardCsvValue(record.fields[column]).trimmed();
+            const QString text = withoutSpaces(unguardCsvValue(record.fields[column]));
             if (!text.isEmpty())
                 candidate.customValues.append({column, text});
         }
