@@ -25,7 +25,7 @@ QString sexText(const QString &code)
 
 } // namespace
 
-QString registerCsvText(const RegisterSnapshot &snapshot, QChar separator,
+RegisterCsv registerCsv(const RegisterSnapshot &snapshot, QChar separator,
                         const std::optional<QString> &nameFilter)
 {
     QHash<qint64, QString> breedNames;
@@ -71,7 +71,8 @@ QString registerCsvText(const RegisterSnapshot &snapshot, QChar separator,
 
     const std::optional<QString> filter =
         nameFilter && !nameFilter->isEmpty() ? std::optional(nameFilter->toLower()) : std::nullopt;
-    QString out;
+    RegisterCsv csv;
+    QString &out = csv.text;
     out.reserve(snapshot.animals.size() * 64);
     appendCsvLine(out, header, separator);
     QStringList line;
@@ -97,8 +98,9 @@ QString registerCsvText(const RegisterSnapshot &snapshot, QChar separator,
                 line[column] = value->text;
         }
         appendCsvLine(out, line, separator);
+        ++csv.animals;
     }
-    return out;
+    return csv;
 }
 
 QChar localeCsvSeparator(const QLocale &locale)

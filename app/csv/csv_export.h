@@ -11,7 +11,12 @@
 // and name, breed, then one column per custom field, headed by its name, or "Breed / Field"
 // where two breeds have a field of that name. With a name filter, only the animals whose
 // lower-cased name contains the lower-cased filter, as the animal list shows them.
-QString registerCsvText(const RegisterSnapshot &snapshot, QChar separator,
+struct RegisterCsv
+{
+    QString text;
+    qsizetype animals = 0;
+};
+RegisterCsv registerCsv(const RegisterSnapshot &snapshot, QChar separator,
                         const std::optional<QString> &nameFilter = std::nullopt);
 
 // The separator a spreadsheet of this locale expects: a semicolon where numbers are written

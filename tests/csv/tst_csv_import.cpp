@@ -426,7 +426,7 @@ void TestCsvImport::roundTripGivesTheSameRegister()
          " (6, 3, '\tInt. Ch.');");
     AsyncCall<RegisterSnapshot> read(readRegisterSnapshot(source.helper()));
     AWAIT_SUCCESS(read);
-    writeCsvFile(source.path("register.csv"), registerCsvText(read.value(), u';'));
+    writeCsvFile(source.path("register.csv"), registerCsv(read.value(), u';').text);
 
     Register target;
     open(target);
@@ -501,10 +501,11 @@ void TestCsvImport::exportTakesTheListsFilter()
     open(reg, seed);
     AsyncCall<RegisterSnapshot> read(readRegisterSnapshot(reg.helper()));
     AWAIT_SUCCESS(read);
-    const QString text = registerCsvText(read.value(), u',', QStringLiteral("TW"));
-    QCOMPARE(text, "id,name,sex,date of birth,sire id,sire name,dam id,dam name,breed,Coat\r\n"
-                   "3,Twin,male,2014-01-01,,,,,Dachshund,\r\n"
-                   "4,Twin,male,2014-06-01,,,,,Dachshund,\r\n");
+    const RegisterCsv csv = registerCsv(read.value(), u',', QStringLiteral("TW"));
+    QCOMPARE(csv.animals, 2);
+    QCOMPARE(csv.text, "id,name,sex,date of birth,sire id,sire name,dam id,dam name,breed,Coat\r\n"
+                       "3,Twin,male,2014-01-01,,,,,Dachshund,\r\n"
+                       "4,Twin,male,2014-06-01,,,,,Dachshund,\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestCsvImport)

@@ -51,8 +51,9 @@ QCoro::Task<> exportRegister(QString databaseFile, QString csvFile)
     const RegisterSnapshot snapshot = co_await std::move(read);
     // Spreadsheets of every locale read a comma-separated file through their import; a script
     // must not write a different file on another computer.
-    writeCsvFile(csvFile, registerCsvText(snapshot, u','));
-    say(u"Exported %1 animals to %2"_s.arg(snapshot.animals.size()).arg(csvFile));
+    const RegisterCsv csv = registerCsv(snapshot, u',');
+    writeCsvFile(csvFile, csv.text);
+    say(u"Exported %1 animals to %2"_s.arg(csv.animals).arg(csvFile));
 }
 
 CsvTable readTable(const QString &csvFile)
