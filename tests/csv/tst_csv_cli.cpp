@@ -117,6 +117,9 @@ void TestCsvCli::refusedLinesRefuseTheWholeImport()
                                                "animal; the sire is imported as unknown",
                           "kestrova-csv: 2 lines refused; nothing was imported"}));
     QCOMPARE(RawSqlite(path("kennel.db")).integer("SELECT COUNT(*) FROM Animals"), before);
+    // Nor is a register made for a file that does not import.
+    QCOMPARE(runProgram({"import", path("faulty.csv"), path("never.db")}).exitCode, 1);
+    QVERIFY(!QFile::exists(path("never.db")));
 
     // A file whose slash dates read both ways names every such line.
     writeFile(path("slashes.csv"), "name,dob\nA,01/02/2020\nB,2020-01-01\nC,03/04/2020\n");

@@ -69,14 +69,20 @@ CsvTable readTable(const QString &csvFile)
 QCoro::Task<> importFile(QString csvFile, QString databaseFile, bool dryRun)
 {
     const CsvTable table = readTable(csvFile);
-    if (QFileInfo::exists(databaseFile))
+    const bool exists = QFileInfo::exists(databaseFile);
+    if (exists)
         checkIsKestrovaDatabase(databaseFile);
     else if (dryRun)
         throw CsvError(u"The database \"%1\" does not exist"_s.arg(databaseFile));
-    DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
-    co_await checkIsUndamaged(helper, databaseFile);
-    auto read = readRegisterSnapshot(helper);
-    const RegisterSnapshot snapshot = co_await std::move(read);
+    // A new register is made only once the file is known to import.
+    std::unique_ptr<DatabaseHelper> helper;
+    RegisterSnapshot snapshot;
+    if (exists) {
+        helper = std::make_unique<DatabaseHelper>(QFileInfo(databaseFile).absoluteFilePath());
+        co_await checkIsUndamaged(*helper, databaseFile);
+        auto read = readRegisterSnapshot(*helper);
+        snapshot = co_await std::move(read);
+    }
     const CsvImportPlan plan =
         planCsvImport(table, matchCsvHeaders(table.header), snapshot, CsvImportOptions());
 
@@ -101,7 +107,9 @@ QCoro::Task<> importFile(QString csvFile, QString databaseFile, bool dryRun)
         say(u"Would import %1%2 into %3"_s.arg(counts, skipped, databaseFile));
         co_return;
     }
-    auto stored = storeImport(helper, plan.batch, std::make_shared<ImportControl>());
+    if (!helper)
+        helper = std::make_unique<DatabaseHelper>(QFileInfo(databaseFile).absoluteFilePath());
+    auto stored = storeImport(*helper, plan.batch, std::make_shared<ImportControl>());
     co_await std::move(stored);
     say(u"Imported %1%2 into %3"_s.arg(counts, skipped, databaseFile));
 }

@@ -103,6 +103,7 @@ QCoro::Task<qsizetype> CsvImportDialog::run(QWidget *anchor, DatabaseHelper &dat
     auto *dialog = new ModalDialog(anchor);
     dialog->setObjectName(QStringLiteral("csvImportDialog"));
     dialog->setTitle(QStringLiteral("Import Animals"));
+    dialog->setMaximumDialogWidth(960);
     auto *content =
         new CsvImportDialog(database, std::move(path), std::move(bytes), std::move(snapshot));
     content->m_dialog = dialog;
@@ -123,7 +124,7 @@ CsvImportDialog::CsvImportDialog(DatabaseHelper &database, QString path, QByteAr
       m_steps(new QStackedWidget)
 {
     setObjectName(QStringLiteral("csvImport"));
-    setMinimumWidth(640);
+    setMinimumWidth(720);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_steps->addWidget(buildFileStep());
