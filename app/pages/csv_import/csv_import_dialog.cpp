@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProgressBar>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -120,18 +119,17 @@ QCoro::Task<qsizetype> CsvImportDialog::run(QWidget *anchor, DatabaseHelper &dat
 CsvImportDialog::CsvImportDialog(DatabaseHelper &database, QString path, QByteArray bytes,
                                  RegisterSnapshot snapshot)
     : m_database(database), m_path(std::move(path)), m_bytes(std::move(bytes)),
-      m_snapshot(std::make_shared<const RegisterSnapshot>(std::move(snapshot))),
-      m_steps(new QStackedWidget)
+      m_snapshot(std::make_shared<const RegisterSnapshot>(std::move(snapshot))), m_steps{}
 {
     setObjectName(QStringLiteral("csvImport"));
     setMinimumWidth(720);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_steps->addWidget(buildFileStep());
-    m_steps->addWidget(buildColumnsStep());
-    m_steps->addWidget(buildPreviewStep());
-    m_steps->addWidget(buildImportStep());
-    layout->addWidget(m_steps);
+    // One above the other with only the current one shown, rather than a stacked widget, so that
+    // the dialog takes the height its wrapped texts need at its width.
+    m_steps = {buildFileStep(), buildColumnsStep(), buildPreviewStep(), buildImportStep()};
+    for (QWidget *step : m_steps)
+        layout->addWidget(step);
 
     const CsvEncoding encoding = detectCsvEncoding(m_bytes);
     for (int index = 0; index < m_encodingBox->count(); ++index) {
@@ -263,6 +261,7 @@ QWidget *CsvImportDialog::buildPreviewStep()
     m_problemList = new QListWidget;
     m_problemList->setObjectName(QStringLiteral("problemList"));
     m_problemList->setMinimumHeight(120);
+    m_problemList->setWordWrap(true);
     layout->addWidget(m_problemList);
     return step;
 }
@@ -283,6 +282,7 @@ QWidget *CsvImportDialog::buildImportStep()
     m_reportList = new QListWidget;
     m_reportList->setObjectName(QStringLiteral("reportList"));
     m_reportList->setMinimumHeight(200);
+    m_reportList->setWordWrap(true);
     m_reportList->hide();
     layout->addWidget(m_reportList);
     layout->addStretch();
@@ -320,7 +320,8 @@ void CsvImportDialog::keyPressEvent(QKeyEvent *event)
 void CsvImportDialog::showStep(Step step)
 {
     m_step = step;
-    m_steps->setCurrentIndex(int(step));
+    for (qsizetype index = 0; index < qsizetype(m_steps.size()); ++index)
+        m_steps[index]->setVisible(index == qsizetype(step));
     static const char *const titles[] = {"Import Animals: the File", "Import Animals: the Columns",
                                          "Import Animals: Check the Lines",
                                          "Import Animals: Importing"};

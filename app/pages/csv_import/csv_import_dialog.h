@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,6 @@ class QGridLayout;
 class QLabel;
 class QListWidget;
 class QProgressBar;
-class QStackedWidget;
 class QTableWidget;
 
 // The guided import of a CSV file, in the window: 1) the file, its encoding and separator;
@@ -92,7 +92,7 @@ private:
     Step m_step = Step::File;
     QPointer<ModalDialog> m_dialog;
 
-    QStackedWidget *m_steps;
+    std::array<QWidget *, 4> m_steps;
     QComboBox *m_encodingBox;
     QComboBox *m_separatorBox;
     QLabel *m_fileSummary;
