@@ -49,9 +49,10 @@ RegisterCsv registerCsv(const RegisterSnapshot &snapshot, QChar separator,
         for (const RegisterSnapshot::Field &field : snapshot.fields) {
             if (field.breedId != breed.id)
                 continue;
-            const QString title = breedsByFieldName.value(field.name).size() > 1
-                                      ? breed.name + u" / "_s + field.name
-                                      : field.name;
+            // A field called "Sex" or "Born" alone would be read back as that column.
+            const bool qualified = breedsByFieldName.value(field.name).size() > 1 ||
+                                   matchCsvHeader(field.name).column != CsvColumn::CustomField;
+            const QString title = qualified ? breed.name + u" / "_s + field.name : field.name;
             auto column = columnOfTitle.constFind(title);
             if (column == columnOfTitle.cend()) {
                 header.append(title);

@@ -9,8 +9,9 @@
 
 // The register as a table: id, name, sex, date of birth (yyyy-MM-dd), sire id and name, dam id
 // and name, breed, then one column per custom field, headed by its name, or "Breed / Field"
-// where two breeds have a field of that name. With a name filter, only the animals whose
-// lower-cased name contains the lower-cased filter, as the animal list shows them.
+// where two breeds have a field of that name or the name alone would head another column. With a
+// name filter, only the animals whose lower-cased name contains the lower-cased filter, as the
+// animal list shows them.
 struct RegisterCsv
 {
     QString text;

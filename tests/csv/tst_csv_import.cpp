@@ -413,7 +413,7 @@ void TestCsvImport::roundTripGivesTheSameRegister()
          "INSERT INTO Breeds (id, name) VALUES (1, 'Shiba Inu 柴犬'), (2, 'Épagneul \"Breton\"');"
          "INSERT INTO CustomFields (id, breedId, fieldName, fieldType, displayOrder) VALUES"
          " (1, 1, 'Colour', 'text', 0), (2, 2, 'Colour', 'dropdown', 1),"
-         " (3, 2, 'Titles', 'text', 0), (4, 1, '=Score', 'number', 1);"
+         " (3, 2, 'Titles', 'text', 0), (4, 1, '=Score', 'number', 1), (5, 2, 'Born', 'text', 2);"
          "INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId, breedId) VALUES"
          " (1, 'Hachikō 忠犬ハチ公', 'm', '2019-03-04T00:00:00.000', 3, 2, 1),"
          " (2, 'Ёлка, \"the\" dam', 'f', '2015-12-31T00:00:00.000', 0, 0, 1),"
@@ -423,7 +423,7 @@ void TestCsvImport::roundTripGivesTheSameRegister()
          " (6, 'two' || char(10) || 'lines; @x', 'f', '2021-01-01T00:00:00.000', 1, 2, 2);"
          "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES"
          " (1, 1, 'red; sesame'), (1, 4, '-5'), (3, 2, '@orange'), (3, 3, 'CH, \"BIS\"'),"
-         " (6, 3, '\tInt. Ch.');");
+         " (6, 3, '\tInt. Ch.'), (6, 5, 'in a barn');");
     AsyncCall<RegisterSnapshot> read(readRegisterSnapshot(source.helper()));
     AWAIT_SUCCESS(read);
     writeCsvFile(source.path("register.csv"), registerCsv(read.value(), u';').text);
@@ -436,8 +436,9 @@ void TestCsvImport::roundTripGivesTheSameRegister()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = decodeCsvText(bytes, detectCsvEncoding(bytes));
     const CsvTable table = parseCsv(text, detectCsvSeparator(text));
-    QCOMPARE(table.header.mid(9), QStringList({"Shiba Inu 柴犬 / Colour", "'=Score", "Titles",
-                                               "Épagneul \"Breton\" / Colour"}));
+    QCOMPARE(table.header.mid(9),
+             QStringList({"Shiba Inu 柴犬 / Colour", "'=Score", "Titles",
+                          "Épagneul \"Breton\" / Colour", "Épagneul \"Breton\" / Born"}));
     AsyncCall<RegisterSnapshot> empty(readRegisterSnapshot(target.helper()));
     AWAIT_SUCCESS(empty);
     const CsvImportPlan plan =
