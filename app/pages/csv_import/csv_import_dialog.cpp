@@ -1,5 +1,7 @@
 #include "csv_import_dialog.h"
 
+#include "csv_columns_step.h"
+
 #include "csv/csv_error.h"
 #include "database/database_helper.h"
 #include "toolkit/button.h"
@@ -32,8 +34,6 @@ namespace {
 constexpr int previewRows = 20;
 // The list of problems shows this many; the count above it tells how many there are in all.
 constexpr int listedProblems = 500;
-constexpr int roleData = Qt::UserRole;
-constexpr int fieldData = Qt::UserRole + 1;
 
 const std::pair<CsvEncoding, const char *> encodings[] = {
     {CsvEncoding::Utf8, "UTF-8"},
@@ -42,34 +42,6 @@ const std::pair<CsvEncoding, const char *> encodings[] = {
     {CsvEncoding::Windows1252, "Windows-1252 (Western European)"}};
 const std::pair<QChar, const char *> separators[] = {
     {u',', "Comma ( , )"}, {u';', "Semicolon ( ; )"}, {u'\t', "Tab"}};
-
-QString columnLabel(CsvColumn column)
-{
-    switch (column) {
-    case CsvColumn::Id:
-        return QStringLiteral("Id");
-    case CsvColumn::Name:
-        return QStringLiteral("Name");
-    case CsvColumn::Sex:
-        return QStringLiteral("Sex");
-    case CsvColumn::DateOfBirth:
-        return QStringLiteral("Date of Birth");
-    case CsvColumn::SireId:
-        return QStringLiteral("Sire Id");
-    case CsvColumn::SireName:
-        return QStringLiteral("Sire Name");
-    case CsvColumn::DamId:
-        return QStringLiteral("Dam Id");
-    case CsvColumn::DamName:
-        return QStringLiteral("Dam Name");
-    case CsvColumn::Breed:
-        return QStringLiteral("Breed");
-    case CsvColumn::Ignore:
-    case CsvColumn::CustomField:
-        break;
-    }
-    return QStringLiteral("Ignore");
-}
 
 QLabel *heading(const QString &text)
 {
@@ -199,19 +171,12 @@ QWidget *CsvImportDialog::buildFileStep()
 
 QWidget *CsvImportDialog::buildColumnsStep()
 {
-    auto *step = new QWidget;
-    step->setObjectName(QStringLiteral("columnsStep"));
-    auto *layout = new QVBoxLayout(step);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *intro = new QLabel(QStringLiteral("Choose what each column of the file holds. Columns "
-                                            "set to \"Ignore\" are not imported."));
-    intro->setWordWrap(true);
-    layout->addWidget(intro);
-    m_columnGrid = new QGridLayout;
-    m_columnGrid->setColumnStretch(2, 1);
-    layout->addLayout(m_columnGrid);
-    layout->addStretch();
-    return step;
+    m_columnsStep = new CsvColumnsStep;
+    connect(m_columnsStep, &CsvColumnsStep::columnsChanged, this, [this] {
+        if (m_step == Step::Columns)
+            showStep(Step::Columns);
+    });
+    return m_columnsStep;
 }
 
 QWidget *CsvImportDialog::buildPreviewStep()
@@ -337,12 +302,11 @@ void CsvImportDialog::showStep(Step step)
         m_encodingBox->setFocus();
         break;
     case Step::Columns: {
-        const QList<CsvColumnMapping> columns = chosenColumns();
+        const QList<CsvColumnMapping> columns = m_columnsStep->columns();
         m_nextButton->setEnabled(std::any_of(columns.cbegin(), columns.cend(), [](const auto &c) {
             return c.column == CsvColumn::Name;
         }));
-        if (!m_columnBoxes.isEmpty())
-            m_columnBoxes.front()->setFocus();
+        m_columnsStep->focusFirst();
         break;
     }
     case Step::Preview:
@@ -398,84 +362,9 @@ void CsvImportDialog::readTable()
         m_table.reset();
         m_fileSummary->setText(QStringLiteral("This file cannot be imported: ") + error.message());
     }
-    fillColumnChoices();
+    m_columnsStep->setTable(m_table, *m_snapshot);
     if (m_nextButton && m_step == Step::File)
         m_nextButton->setEnabled(m_table && !m_table->rows.isEmpty());
-}
-
-void CsvImportDialog::fillColumnChoices()
-{
-    while (QLayoutItem *item = m_columnGrid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_columnBoxes.clear();
-    if (!m_table)
-        return;
-    m_columnGrid->addWidget(heading(QStringLiteral("Column")), 0, 0);
-    m_columnGrid->addWidget(heading(QStringLiteral("First line")), 0, 1);
-    m_columnGrid->addWidget(heading(QStringLiteral("Holds")), 0, 2);
-
-    // The fields of the register, by the names a column may give them.
-    QStringList fieldTitles;
-    QHash<qint64, QString> breedNames;
-    for (const RegisterSnapshot::Breed &breed : m_snapshot->breeds)
-        breedNames.insert(breed.id, breed.name);
-    for (const RegisterSnapshot::Field &field : m_snapshot->fields) {
-        if (!fieldTitles.contains(field.name))
-            fieldTitles.append(field.name);
-    }
-    for (const RegisterSnapshot::Field &field : m_snapshot->fields)
-        fieldTitles.append(breedNames.value(field.breedId) + QStringLiteral(" / ") + field.name);
-
-    const QList<CsvColumnMapping> matched = matchCsvHeaders(m_table->header);
-    const QStringList firstLine =
-        m_table->rows.isEmpty() ? QStringList() : m_table->rows.front().fields;
-    for (qsizetype column = 0; column < m_table->header.size(); ++column) {
-        const int row = int(column) + 1;
-        auto *title = new QLabel(m_table->header[column]);
-        auto *sample = new QLabel(column < firstLine.size() ? firstLine[column] : QString());
-        sample->setObjectName(QStringLiteral("columnSample%1").arg(column));
-        sample->setForegroundRole(QPalette::PlaceholderText);
-        auto *box = new QComboBox;
-        box->setObjectName(QStringLiteral("columnBox%1").arg(column));
-        for (const CsvColumn choice : csvColumnChoices()) {
-            box->addItem(columnLabel(choice), int(choice));
-            box->setItemData(box->count() - 1, QString(), fieldData);
-        }
-        QStringList customs = fieldTitles;
-        if (matched[column].column == CsvColumn::CustomField &&
-            !customs.contains(matched[column].customField))
-            customs.prepend(matched[column].customField);
-        for (const QString &field : std::as_const(customs)) {
-            box->addItem(QStringLiteral("Custom field: %1").arg(field),
-                         int(CsvColumn::CustomField));
-            box->setItemData(box->count() - 1, field, fieldData);
-        }
-        for (int index = 0; index < box->count(); ++index) {
-            if (box->itemData(index, roleData).toInt() == int(matched[column].column) &&
-                box->itemData(index, fieldData).toString() == matched[column].customField)
-                box->setCurrentIndex(index);
-        }
-        title->setBuddy(box);
-        connect(box, &QComboBox::currentIndexChanged, this, [this] {
-            if (m_step == Step::Columns)
-                showStep(Step::Columns);
-        });
-        m_columnGrid->addWidget(title, row, 0);
-        m_columnGrid->addWidget(sample, row, 1);
-        m_columnGrid->addWidget(box, row, 2);
-        m_columnBoxes.append(box);
-    }
-}
-
-QList<CsvColumnMapping> CsvImportDialog::chosenColumns() const
-{
-    QList<CsvColumnMapping> columns;
-    for (const QComboBox *box : m_columnBoxes)
-        columns.append({CsvColumn(box->currentData(roleData).toInt()),
-                        box->currentData(fieldData).toString()});
-    return columns;
 }
 
 CsvImportOptions CsvImportDialog::chosenOptions() const
@@ -497,7 +386,7 @@ QCoro::Task<> CsvImportDialog::_plan()
     m_nextButton->setEnabled(false);
     m_previewSummary->setText(QStringLiteral("Checking the file…"));
     QFuture<CsvImportPlan> planned = QtConcurrent::run(
-        [table = m_table, snapshot = m_snapshot, columns = chosenColumns(),
+        [table = m_table, snapshot = m_snapshot, columns = m_columnsStep->columns(),
          options = chosenOptions()] { return planCsvImport(*table, columns, *snapshot, options); });
     CsvImportPlan plan = co_await std::move(planned);
     if (!self || generation != m_planGeneration || m_step != Step::Preview)

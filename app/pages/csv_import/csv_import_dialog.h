@@ -14,11 +14,11 @@
 #include <optional>
 
 class Button;
+class CsvColumnsStep;
 class DatabaseHelper;
 class ModalDialog;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -71,8 +71,6 @@ private:
     void goBack();
     // Reads the file again with the encoding and separator chosen.
     void readTable();
-    void fillColumnChoices();
-    QList<CsvColumnMapping> chosenColumns() const;
     CsvImportOptions chosenOptions() const;
     QCoro::Task<> _plan();
     void showPlan();
@@ -96,8 +94,7 @@ private:
     QComboBox *m_encodingBox;
     QComboBox *m_separatorBox;
     QLabel *m_fileSummary;
-    QGridLayout *m_columnGrid;
-    QList<QComboBox *> m_columnBoxes;
+    CsvColumnsStep *m_columnsStep;
     QLabel *m_previewSummary;
     QComboBox *m_dateOrderBox;
     QLabel *m_dateOrderLabel;

@@ -392,11 +392,15 @@ QCoro::Task<> DataSection::_exportCsv()
     if (!self || !file)
         co_return;
 
-    m_progress->store(0);
+    // The export does not count its progress: the bar only shows that it runs.
+    m_progressBar->setRange(0, 0);
     auto exported = whileBusy(this, QStringLiteral("Error exporting: "),
                               exportRegisterCsv(m_database, *file, *filter),
                               busyShowing(QStringLiteral("Exporting…")));
     const std::optional<qsizetype> animals = co_await std::move(exported);
+    if (!self)
+        co_return;
+    m_progressBar->setRange(0, 1000);
     if (!animals)
         co_return;
     showTransientMessage(this, QStringLiteral("%1 animals exported to: %2")
