@@ -126,7 +126,8 @@ void import(benchmark::State &state)
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString database = filePath(QStringLiteral("import_%1_%2.db").arg(animals).arg(++run));
+        const QString database =
+            filePath(QStringLiteral("import_%1_%2.db").arg(animals).arg(++run));
         auto helper = std::make_unique<DatabaseHelper>(database);
         QString error = QCoro::waitFor(open(*helper));
         state.ResumeTiming();
@@ -158,10 +159,19 @@ void exportRegister(benchmark::State &state)
     }
 }
 
-BENCHMARK(import)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(import)
+    ->Arg(100'000)
+    ->Arg(500'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(3);
-BENCHMARK(exportRegister)->Name("export")->Arg(100'000)->Arg(500'000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(exportRegister)
+    ->Name("export")
+    ->Arg(100'000)
+    ->Arg(500'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 
