@@ -15,13 +15,19 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 // The animal list, whose rows and "+" open the animal editor, and whose title bar opens the
-// Trial Mating page, whose common ancestors open the editor too.
-QWidget *animalList(DatabaseHelper &database)
+// Trial Mating page, whose common ancestors open the editor too. It keeps its search text in
+// listSearch, which the settings page's export reads once the list is gone.
+QWidget *animalList(DatabaseHelper &database, const std::shared_ptr<QString> &listSearch)
 {
     auto *page = new Animals(database);
+    listSearch->clear();
+    QObject::connect(page, &Animals::searchTextChanged, page,
+                     [listSearch](const QString &text) { *listSearch = text; });
     page->setEditorFactory([&database](const Animal *animal) {
         return new AnimalDetails(database, animal ? std::optional<Animal>(*animal) : std::nullopt);
     });
@@ -51,18 +57,21 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations(DatabaseHel
     const auto icon = [&](Icons::Shape shape) {
         return Icons::icon(shape, scheme.onSurfaceVariant, scheme.onSecondaryContainer);
     };
+    const auto listSearch = std::make_shared<QString>();
     return {
         {QStringLiteral("Animals"), icon(Icons::Shape::Star),
-         [&database] {
-             return animalList(database);
+         [&database, listSearch] {
+             return animalList(database, listSearch);
          }},
         {QStringLiteral("Breeds"), icon(Icons::Shape::PawPrints),
          [&database] {
              return breedList(database);
          }},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear),
-         [&database] {
-             return new SettingsPage(database);
+         [&database, listSearch] {
+             auto *page = new SettingsPage(database);
+             page->setListSearchText([listSearch] { return *listSearch; });
+             return page;
          }},
     };
 }

@@ -17,7 +17,8 @@ constexpr double scrimOpacity = 0.32;
 
 } // namespace
 
-DialogScrim::DialogScrim(QWidget *window) : QWidget(window)
+DialogScrim::DialogScrim(QWidget *window)
+    : QWidget(window), m_maximumDialogWidth(maximumDialogWidth)
 {
     setObjectName(QStringLiteral("dialogScrim"));
     setGeometry(window->rect());
@@ -33,6 +34,12 @@ void DialogScrim::setDialog(QWidget *dialog)
     placeDialog();
 }
 
+void DialogScrim::setMaximumDialogWidth(int width)
+{
+    m_maximumDialogWidth = std::max(width, minimumDialogWidth);
+    placeDialog();
+}
+
 void DialogScrim::placeDialog()
 {
     if (!m_dialog) {
@@ -41,7 +48,7 @@ void DialogScrim::placeDialog()
     const QSize hint = m_dialog->sizeHint();
     const int widthRoom = std::max(width() - 2 * windowMargin, 0);
     const int dialogWidth =
-        std::min(std::clamp(hint.width(), minimumDialogWidth, maximumDialogWidth), widthRoom);
+        std::min(std::clamp(hint.width(), minimumDialogWidth, m_maximumDialogWidth), widthRoom);
     const int wanted =
         m_dialog->hasHeightForWidth() ? m_dialog->heightForWidth(dialogWidth) : hint.height();
     const int dialogHeight = std::min(wanted, std::max(height() - 2 * windowMargin, 0));

@@ -14,6 +14,8 @@ public:
     explicit DialogScrim(QWidget *window);
 
     void setDialog(QWidget *dialog);
+    // How wide the dialog may grow when the window has the room; 560 unless set.
+    void setMaximumDialogWidth(int width);
     // Places the dialog again after its content changed size.
     void placeDialog();
 
@@ -27,4 +29,5 @@ protected:
 
 private:
     QWidget *m_dialog = nullptr;
+    int m_maximumDialogWidth;
 };

@@ -133,6 +133,11 @@ QSize ModalDialog::sizeHint() const
     return hint;
 }
 
+void ModalDialog::setMaximumDialogWidth(int width)
+{
+    m_scrim->setMaximumDialogWidth(width);
+}
+
 void ModalDialog::setTitle(const QString &title)
 {
     m_title->setText(title);

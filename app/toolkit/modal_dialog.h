@@ -40,6 +40,9 @@ public:
     QSize sizeHint() const override;
 
     void setTitle(const QString &title);
+    // For a dialog whose content needs more than the usual 560 pixels (a table, say): how wide it
+    // may grow where the window has the room.
+    void setMaximumDialogWidth(int width);
     // Running text under the title; line breaks in it are kept.
     void setText(const QString &text);
     // Takes ownership of `content`, shown under the text; it scrolls when the window is too short.

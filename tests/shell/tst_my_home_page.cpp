@@ -1,11 +1,16 @@
 #include "main/my_home_page.h"
 
 #include "database/database_helper.h"
+#include "platform/file_saver.h"
+#include "platform/platform_services.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/navigation_bar.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/title_bar.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +28,7 @@ private slots:
     void selectingTheShownDestinationKeepsItsPage();
     void animalListOpensTheAnimalEditor();
     void breedListOpensTheBreedEditor();
+    void exportOffersTheAnimalsTheListLastShowed();
 
 private:
     std::vector<MyHomePage::Destination> destinations()
@@ -51,6 +57,21 @@ std::vector<MyHomePage::Destination> countingDestinations(QList<int> &created)
     }
     return destinations;
 }
+
+// A save dialog that the user cancels, counting how often it was shown.
+class CancelledSaver final : public FileSaver
+{
+public:
+    explicit CancelledSaver(int &shown) : m_shown(shown) {}
+    QCoro::Task<std::optional<QString>> saveFile(QWidget *, QString, QString, QStringList) override
+    {
+        ++m_shown;
+        co_return std::nullopt;
+    }
+
+private:
+    int &m_shown;
+};
 
 } // namespace
 
@@ -139,6 +160,40 @@ void TestMyHomePage::breedListOpensTheBreedEditor()
     QTRY_COMPARE(window.depth(), 1);
     QCOMPARE(window.currentPage()->objectName(), QStringLiteral("breedDetails"));
     QCOMPARE(window.currentPage()->findChild<TitleBar *>()->title(), QStringLiteral("New Breed"));
+}
+
+void TestMyHomePage::exportOffersTheAnimalsTheListLastShowed()
+{
+    int saves = 0;
+    PlatformServices::setFileSaver(std::make_unique<CancelledSaver>(saves));
+    MyHomePage home(destinations());
+    home.resize(800, 900);
+    home.show();
+    auto *search = home.currentPage()->findChild<QLineEdit *>();
+    QVERIFY(search);
+    QTest::keyClicks(search, "ju");
+
+    // The list is gone once the settings are shown; its search stays for the export.
+    home.select(2);
+    QTest::mouseClick(home.findChild<QAbstractButton *>("exportCsvButton"), Qt::LeftButton);
+    QTRY_VERIFY(home.findChild<ModalDialog *>("exportChoiceDialog"));
+    auto *choice = home.findChild<ModalDialog *>("exportChoiceDialog");
+    QVERIFY2(choice->findChild<QLabel *>("dialogText")->text().contains("\"ju\""),
+             qPrintable(choice->findChild<QLabel *>("dialogText")->text()));
+    for (QAbstractButton *button : choice->findChildren<QAbstractButton *>()) {
+        if (button->text() == "Cancel")
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTRY_VERIFY(!home.findChild<ModalDialog *>("exportChoiceDialog"));
+    QCOMPARE(saves, 0);
+
+    // A list shown again starts without a search, and the export then takes every animal.
+    home.select(0);
+    home.select(2);
+    QTest::mouseClick(home.findChild<QAbstractButton *>("exportCsvButton"), Qt::LeftButton);
+    QTRY_COMPARE(saves, 1);
+    QVERIFY(!home.findChild<ModalDialog *>("exportChoiceDialog"));
+    PlatformServices::setFileSaver(nullptr);
 }
 
 QTEST_MAIN(TestMyHomePage)

@@ -76,6 +76,8 @@ private slots:
     void entryAnswersWithItsValue();
     void titleKeepsToOneLineWhileItFits_data();
     void titleKeepsToOneLineWhileItFits();
+    void wideDialogGrowsWithinTheWindow_data();
+    void wideDialogGrowsWithinTheWindow();
     void tabStaysInsideTheDialog();
     void focusReturnsAfterClosing();
     void confirmDeletion_data();
@@ -216,6 +218,55 @@ void TestModalDialog::titleKeepsToOneLineWhileItFits()
     const int lineHeight = label->fontMetrics().lineSpacing();
     QCOMPARE(label->height() < 2 * lineHeight, oneLine);
     QVERIFY(dialog->width() <= 560);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(answer.isReady());
+}
+
+namespace {
+
+// Content that asks for a width of its own, as a table does.
+class SizedContent final : public QWidget
+{
+public:
+    explicit SizedContent(QSize size) : m_size(size) {}
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
+} // namespace
+
+void TestModalDialog::wideDialogGrowsWithinTheWindow_data()
+{
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("contentWidth");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::newRow("usual dialog, wide content") << 0 << 800 << 1200 << 560 << 560;
+    QTest::newRow("wide dialog, its content's width") << 960 << 700 << 1200 << 701 << 959;
+    QTest::newRow("wide dialog, content wider still") << 900 << 1100 << 1200 << 900 << 900;
+    QTest::newRow("wide dialog, narrow window") << 960 << 800 << 700 << 652 << 652;
+}
+
+// The content scrolls sideways where the dialog cannot be as wide as it.
+void TestModalDialog::wideDialogGrowsWithinTheWindow()
+{
+    QFETCH(int, maximum);
+    QFETCH(int, contentWidth);
+    QFETCH(int, windowWidth);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    m_window->resize(windowWidth, 500);
+    auto *dialog = new ModalDialog(m_pageField);
+    dialog->setTitle(QStringLiteral("Import"));
+    if (maximum > 0)
+        dialog->setMaximumDialogWidth(maximum);
+    dialog->setContent(new SizedContent(QSize(contentWidth, 40)));
+    TaskResult<std::optional<QVariant>> answer(dialog->exec());
+    QTRY_VERIFY2(dialog->isVisible() && dialog->width() >= lowest && dialog->width() <= highest,
+                 qPrintable(QString::number(dialog->width())));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(answer.isReady());
 }

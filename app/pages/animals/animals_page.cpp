@@ -141,6 +141,7 @@ QWidget *Animals::buildSearchField()
     searchField->setLeadingIcon(Icons::icon(Icons::Shape::Search, scheme.onSurfaceVariant));
     searchField->setClearButtonEnabled(true);
     connect(searchField, &OutlinedTextField::textChanged, m_model, &AnimalListModel::setSearchText);
+    connect(searchField, &OutlinedTextField::textChanged, this, &Animals::searchTextChanged);
 
     auto *area = new QWidget;
     auto *layout = new QVBoxLayout(area);

@@ -49,6 +49,8 @@ public:
 signals:
     // A load has ended, whether it read the animals or failed.
     void loadFinished();
+    // The user changed the text the list is filtered with.
+    void searchTextChanged(const QString &text);
 
 private:
     QWidget *buildSearchField();

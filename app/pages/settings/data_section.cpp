@@ -1,9 +1,15 @@
 #include "data_section.h"
 
+#include "csv_export_work.h"
+
+#include "pages/csv_import/csv_import_dialog.h"
+
 #include "backup/backup_check.h"
 #include "backup/backup_creator.h"
 #include "backup/backup_restorer.h"
 #include "backup/counts_text.h"
+#include "csv/csv_error.h"
+#include "database/register_exchange.h"
 #include "database/database_helper.h"
 #include "platform/clock.h"
 #include "platform/file_picker.h"
@@ -17,7 +23,9 @@
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
+#include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +35,7 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <optional>
 
@@ -117,6 +126,28 @@ QCoro::Task<RegisterDetails> readDetails(DatabaseHelper &database)
     co_return details;
 }
 
+// What the import dialog starts from: the file, and the register it is checked against.
+struct ImportSource
+{
+    QByteArray bytes;
+    RegisterSnapshot snapshot;
+};
+
+QCoro::Task<ImportSource> readForImport(DatabaseHelper &database, QString path)
+{
+    QFuture<QByteArray> reading = QtConcurrent::run([path] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw CsvError(QStringLiteral("cannot read %1: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return file.readAll();
+    });
+    QByteArray bytes = co_await std::move(reading);
+    auto read = readRegisterSnapshot(database);
+    RegisterSnapshot snapshot = co_await std::move(read);
+    co_return ImportSource{std::move(bytes), std::move(snapshot)};
+}
+
 QLabel *valueLabel(const char *name)
 {
     auto *label = new QLabel;
@@ -135,6 +166,8 @@ DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
       m_statusLabel(valueLabel("backupStatusLabel")), m_progressBar(new QProgressBar),
       m_backUpButton(new Button(QStringLiteral("Back Up…"), Button::Kind::Tonal)),
       m_restoreButton(new Button(QStringLiteral("Restore…"), Button::Kind::Outlined)),
+      m_exportButton(new Button(QStringLiteral("Export…"), Button::Kind::Outlined)),
+      m_importButton(new Button(QStringLiteral("Import…"), Button::Kind::Outlined)),
       m_progress(std::make_shared<std::atomic<int>>(0))
 {
     setObjectName(QStringLiteral("dataSection"));
@@ -167,6 +200,10 @@ DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_backUpButton);
     buttons->addWidget(m_restoreButton);
+    m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
+    buttons->addWidget(m_exportButton);
+    m_importButton->setObjectName(QStringLiteral("importCsvButton"));
+    buttons->addWidget(m_importButton);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -185,6 +222,10 @@ DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
             [this] { runDetached(_backUp(), QStringLiteral("Backing up")); });
     connect(m_restoreButton, &QPushButton::clicked, this,
             [this] { runDetached(_restore(), QStringLiteral("Restoring")); });
+    connect(m_exportButton, &QPushButton::clicked, this,
+            [this] { runDetached(_exportCsv(), QStringLiteral("Exporting the animals")); });
+    connect(m_importButton, &QPushButton::clicked, this,
+            [this] { runDetached(_importCsv(), QStringLiteral("Importing animals")); });
 
     showLastBackup();
     runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
@@ -293,6 +334,117 @@ QCoro::Task<> DataSection::_restore()
         this, QStringLiteral("Backup restored: %1 animals").arg(summary->counts.animals));
 }
 
+void DataSection::setListSearchText(std::function<QString()> searchText)
+{
+    m_listSearchText = std::move(searchText);
+}
+
+QCoro::Task<std::optional<std::optional<QString>>> DataSection::chooseAnimalsToExport()
+{
+    const QString filter = m_listSearchText ? m_listSearchText() : QString();
+    if (filter.isEmpty())
+        co_return std::optional<QString>();
+    enum Choice
+    {
+        Every,
+        Shown,
+    };
+    auto *dialog = new ModalDialog(this);
+    dialog->setObjectName(QStringLiteral("exportChoiceDialog"));
+    dialog->setTitle(QStringLiteral("Export Animals"));
+    dialog->setText(QStringLiteral("The animal list shows the animals whose name contains "
+                                   "\"%1\". Export only those, or every animal?")
+                        .arg(filter));
+    dialog->addAnswerButton(QStringLiteral("Cancel"), QVariant());
+    dialog->addAnswerButton(QStringLiteral("Every Animal"), Every)
+        ->setObjectName(QStringLiteral("exportEveryButton"));
+    dialog->addAnswerButton(QStringLiteral("Only Those Shown"), Shown, Button::Kind::Filled)
+        ->setObjectName(QStringLiteral("exportShownButton"));
+    const std::optional<QVariant> answer = co_await dialog->exec();
+    if (!answer || !answer->isValid())
+        co_return std::nullopt;
+    co_return answer->toInt() == Shown ? std::optional(filter) : std::nullopt;
+}
+
+QCoro::Task<> DataSection::_exportCsv()
+{
+    if (m_isBusy)
+        co_return;
+    QPointer self(this);
+    FileSaver *saver = PlatformServices::fileSaver();
+    if (!saver) {
+        showTransientMessage(this,
+                             QStringLiteral("Error exporting: the save dialog is not available"));
+        co_return;
+    }
+    auto chosen = chooseAnimalsToExport();
+    const std::optional<std::optional<QString>> filter = co_await std::move(chosen);
+    if (!self || !filter)
+        co_return;
+    const QString suggested =
+        QDir(documentsFolder())
+            .filePath(QStringLiteral("kestrova-animals-%1.csv")
+                          .arg(Clock::current().now().toLocalTime().date().toString(
+                              QStringLiteral("yyyy-MM-dd"))));
+    const QStringList filters{QStringLiteral("CSV files (*.csv)")};
+    const std::optional<QString> file =
+        co_await saver->saveFile(this, QStringLiteral("Export Animals"), suggested, filters);
+    if (!self || !file)
+        co_return;
+
+    // The export does not count its progress: the bar only shows that it runs.
+    m_progressBar->setRange(0, 0);
+    auto exported = whileBusy(this, QStringLiteral("Error exporting: "),
+                              exportRegisterCsv(m_database, *file, *filter),
+                              busyShowing(QStringLiteral("Exporting…")));
+    const std::optional<qsizetype> animals = co_await std::move(exported);
+    if (!self)
+        co_return;
+    m_progressBar->setRange(0, 1000);
+    if (!animals)
+        co_return;
+    showTransientMessage(this, QStringLiteral("%1 animals exported to: %2")
+                                   .arg(*animals)
+                                   .arg(QDir::toNativeSeparators(*file)));
+}
+
+QCoro::Task<> DataSection::_importCsv()
+{
+    if (m_isBusy)
+        co_return;
+    QPointer self(this);
+    FilePicker *picker = PlatformServices::filePicker();
+    if (!picker) {
+        showTransientMessage(this,
+                             QStringLiteral("Error importing: the open dialog is not available"));
+        co_return;
+    }
+    const QList<FileFilter> filters{FileFilter{QStringLiteral("CSV files"),
+                                               {QStringLiteral("*.csv"), QStringLiteral("*.txt")}}};
+    const std::optional<QString> file =
+        co_await picker->pickFile(this, QStringLiteral("Import Animals"), filters);
+    if (!self || !file)
+        co_return;
+
+    auto read =
+        whileBusy(this, QStringLiteral("Error importing: "), readForImport(m_database, *file),
+                  busyShowing(QStringLiteral("Reading the file…")));
+    std::optional<ImportSource> source = co_await std::move(read);
+    if (!self || !source)
+        co_return;
+    setBusy(true);
+    auto imported = CsvImportDialog::run(this, m_database, *file, std::move(source->bytes),
+                                         std::move(source->snapshot));
+    const qsizetype animals = co_await std::move(imported);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (animals > 0) {
+        runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
+        showTransientMessage(this, QStringLiteral("%1 animals imported").arg(animals));
+    }
+}
+
 std::function<void(bool)> DataSection::busyShowing(const QString &status)
 {
     return [this, status](bool busy) {
@@ -312,9 +464,12 @@ void DataSection::setBusy(bool busy, const QString &status)
     m_isBusy = busy;
     m_backUpButton->setEnabled(!busy);
     m_restoreButton->setEnabled(!busy);
+    m_exportButton->setEnabled(!busy);
+    m_importButton->setEnabled(!busy);
     m_statusLabel->setText(status);
-    m_statusLabel->setVisible(busy);
-    m_progressBar->setVisible(busy);
+    // Work without a status (an open import dialog) shows its own progress.
+    m_statusLabel->setVisible(busy && !status.isEmpty());
+    m_progressBar->setVisible(busy && !status.isEmpty());
     *m_progress = 0;
     m_progressBar->setValue(0);
     if (busy)

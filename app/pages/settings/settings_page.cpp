@@ -111,6 +111,7 @@ QWidget *SettingsPage::buildForm()
     });
     formLayout->addWidget(m_saveButton);
     auto *data = new DataSection(m_database);
+    m_dataSection = data;
     connect(data, &DataSection::registerReplaced, this, &SettingsPage::reloadAfterRestore);
     formLayout->addSpacing(16);
     formLayout->addWidget(data);
@@ -171,6 +172,11 @@ QCoro::Task<> SettingsPage::_saveSettings()
     if (lookUpRow)
         m_loadFailed = false;
     showTransientMessage(this, QStringLiteral("Settings saved successfully"));
+}
+
+void SettingsPage::setListSearchText(std::function<QString()> searchText)
+{
+    m_dataSection->setListSearchText(std::move(searchText));
 }
 
 void SettingsPage::reloadAfterRestore()

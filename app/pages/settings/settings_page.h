@@ -5,9 +5,11 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class Button;
+class DataSection;
 class DatabaseHelper;
 class OutlinedTextField;
 class QStackedLayout;
@@ -24,6 +26,8 @@ public:
     explicit SettingsPage(DatabaseHelper &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_isLoading; }
+    // What the animal list was last filtered with, for the export of the animals it showed.
+    void setListSearchText(std::function<QString()> searchText);
 
 private:
     QWidget *buildForm();
@@ -33,6 +37,7 @@ private:
     void reloadAfterRestore();
 
     DatabaseHelper &m_database;
+    DataSection *m_dataSection = nullptr;
     bool m_isLoading = true;
     // A failed load leaves the page without knowing whether a row exists; the next save looks
     // again before it inserts, so the table never gains a second row that no page would show.

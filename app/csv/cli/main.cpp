@@ -1,0 +1,150 @@
+// kestrova-csv: the register as a CSV file, and animals from one, from the command line.
+//   kestrova-csv export DATABASE FILE.csv
+//   kestrova-csv import FILE.csv DATABASE [--dry-run]
+#include "csv/csv_error.h"
+#include "csv/csv_export.h"
+#include "csv/csv_import_plan.h"
+#include "csv/csv_reader.h"
+#include "database/database_helper.h"
+#include "database/register_exchange.h"
+#include "database_check.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int failed = 1;
+constexpr int misused = 2;
+
+constexpr char usage[] = "Usage: kestrova-csv export DATABASE FILE.csv\n"
+                         "       kestrova-csv import FILE.csv DATABASE [--dry-run]\n";
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+}
+
+void complain(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+}
+
+QCoro::Task<> exportRegister(QString databaseFile, QString csvFile)
+{
+    checkIsKestrovaDatabase(databaseFile);
+    DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
+    co_await checkIsUndamaged(helper, databaseFile);
+    // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
+    auto read = readRegisterSnapshot(helper);
+    const RegisterSnapshot snapshot = co_await std::move(read);
+    // Spreadsheets of every locale read a comma-separated file through their import; a script
+    // must not write a different file on another computer.
+    const RegisterCsv csv = registerCsv(snapshot, u',');
+    writeCsvFile(csvFile, csv.text);
+    say(u"Exported %1 animals to %2"_s.arg(csv.animals).arg(csvFile));
+}
+
+CsvTable readTable(const QString &csvFile)
+{
+    QFile file(csvFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CsvError(u"Cannot read \"%1\": %2"_s.arg(csvFile, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const QString text = decodeCsvText(bytes, detectCsvEncoding(bytes));
+    return parseCsv(text, detectCsvSeparator(text));
+}
+
+QCoro::Task<> importFile(QString csvFile, QString databaseFile, bool dryRun)
+{
+    const CsvTable table = readTable(csvFile);
+    const bool exists = QFileInfo::exists(databaseFile);
+    if (exists)
+        checkIsKestrovaDatabase(databaseFile);
+    else if (dryRun)
+        throw CsvError(u"The database \"%1\" does not exist"_s.arg(databaseFile));
+    // A new register is made only once the file is known to import.
+    std::unique_ptr<DatabaseHelper> helper;
+    RegisterSnapshot snapshot;
+    if (exists) {
+        helper = std::make_unique<DatabaseHelper>(QFileInfo(databaseFile).absoluteFilePath());
+        co_await checkIsUndamaged(*helper, databaseFile);
+        auto read = readRegisterSnapshot(*helper);
+        snapshot = co_await std::move(read);
+    }
+    const CsvImportPlan plan =
+        planCsvImport(table, matchCsvHeaders(table.header), snapshot, CsvImportOptions());
+
+    for (const CsvImportIssue &issue : plan.issues) {
+        const QString kind = issue.kind == CsvImportIssue::Kind::Refused   ? u"refused"_s
+                             : issue.kind == CsvImportIssue::Kind::Skipped ? u"skipped"_s
+                                                                           : u"warning"_s;
+        complain(u"%1:%2: %3: %4"_s.arg(csvFile).arg(issue.line).arg(kind, issue.text));
+    }
+    if (plan.hasRefusals()) {
+        throw CsvError(u"%1 lines refused; nothing was imported"_s.arg(plan.refusedLines));
+    }
+    const QString counts =
+        u"%1 animals, %2 new breeds and %3 new fields"_s.arg(plan.batch.animals.size())
+            .arg(plan.batch.breeds.size())
+            .arg(plan.batch.fields.size());
+    const QString skipped =
+        plan.skippedDuplicates > 0
+            ? u" (%1 already in the register left out)"_s.arg(plan.skippedDuplicates)
+            : QString();
+    if (dryRun) {
+        say(u"Would import %1%2 into %3"_s.arg(counts, skipped, databaseFile));
+        co_return;
+    }
+    if (!helper)
+        helper = std::make_unique<DatabaseHelper>(QFileInfo(databaseFile).absoluteFilePath());
+    auto stored = storeImport(*helper, plan.batch, std::make_shared<ImportControl>());
+    co_await std::move(stored);
+    say(u"Imported %1%2 into %3"_s.arg(counts, skipped, databaseFile));
+}
+
+QCoro::Task<> run(std::function<QCoro::Task<>()> command)
+{
+    try {
+        co_await command();
+        QCoreApplication::exit(0);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "kestrova-csv: %s\n", error.what());
+        QCoreApplication::exit(failed);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    std::function<QCoro::Task<>()> command;
+    if (arguments.size() == 3 && arguments[0] == u"export") {
+        command = [=] {
+            return exportRegister(arguments[1], arguments[2]);
+        };
+    } else if ((arguments.size() == 3 || (arguments.size() == 4 && arguments[3] == u"--dry-run")) &&
+               arguments[0] == u"import") {
+        command = [=] {
+            return importFile(arguments[1], arguments[2], arguments.size() == 4);
+        };
+    } else {
+        std::fputs(usage, stderr);
+        return misused;
+    }
+    QTimer::singleShot(0, [&] { run(command); });
+    return QCoreApplication::exec();
+}

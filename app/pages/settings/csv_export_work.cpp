@@ -1,0 +1,24 @@
+#include "csv_export_work.h"
+
+#include "csv/csv_export.h"
+#include "database/register_exchange.h"
+
+#include <QCoroFuture>
+#include <QLocale>
+#include <QtConcurrent>
+
+QCoro::Task<qsizetype> exportRegisterCsv(DatabaseHelper &database, QString path,
+                                         std::optional<QString> nameFilter)
+{
+    // Made outside the co_await: GCC 12 destroys temporaries inside one twice.
+    auto read = readRegisterSnapshot(database);
+    RegisterSnapshot snapshot = co_await std::move(read);
+    const QChar separator = localeCsvSeparator(QLocale());
+    QFuture<qsizetype> written =
+        QtConcurrent::run([snapshot = std::move(snapshot), path, nameFilter, separator] {
+            const RegisterCsv csv = registerCsv(snapshot, separator, nameFilter);
+            writeCsvFile(path, csv.text);
+            return csv.animals;
+        });
+    co_return co_await std::move(written);
+}
