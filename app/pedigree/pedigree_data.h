@@ -10,8 +10,8 @@
 // Everything a pedigree document shows for one animal, as read from the database.
 struct PedigreeData
 {
-    // The animal and its ancestors to three generations back, as the ancestry query returned
-    // them: an animal reached over several paths has one row per path.
+    // The animal and its ancestors as many generations back as asked, as the ancestry query
+    // returned them: an animal reached over several paths has one row per path.
     QList<RowMap> rows;
     // The custom field values of those animals, all fields, by display order.
     QList<RowMap> fieldRows;
