@@ -55,7 +55,7 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations(DatabaseHel
          }},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear),
          [&database] {
-             return new SettingsPage(database);
+             return new SettingsPage(database, PedigreePreferences::bound());
          }},
     };
 }
@@ -105,7 +105,6 @@ void MyHomePage::paintEvent(QPaintEvent *)
 {
     const ColorScheme &scheme = Theme::scheme();
     QPainter painter(this);
-    painter.fillRect(m_pageArea->geometry(), scheme.primaryContainer.isValid()
-                                                 ? scheme.primaryContainer
-                                                 : scheme.primary);
+    painter.fillRect(m_pageArea->geometry(),
+                     scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary);
 }

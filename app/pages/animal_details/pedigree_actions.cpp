@@ -6,6 +6,7 @@
 #include "pages/animal_details/pedigree_options_dialog.h"
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
+#include "pedigree/pedigree_preferences.h"
 #include "platform/clock.h"
 #include "platform/file_opener.h"
 #include "platform/platform_services.h"
@@ -42,8 +43,9 @@ QString pedigreeFolder()
 QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
                                    std::function<std::optional<QString>()> previous)
 {
-    PedigreeData data = co_await assemblePedigree(database, animalId);
-    const QByteArray document = co_await renderPedigreeDocument(std::move(data), name);
+    const PedigreeOptions options = currentPedigreeOptions();
+    PedigreeData data = co_await assemblePedigree(database, animalId, options.generations);
+    const QByteArray document = co_await renderPedigreeDocument(std::move(data), name, options);
     const QString folder = pedigreeFolder();
     co_await makeFolder(folder);
     const QString path = pedigreeFilePath(folder, name, Clock::current().now().toMSecsSinceEpoch());
