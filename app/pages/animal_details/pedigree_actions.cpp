@@ -1,7 +1,7 @@
 #include "pages/animal_details/pedigree_actions.h"
 
 #include "database/database_helper.h"
-#include "pages/animal_details/pedigree_file_name.h"
+#include "pedigree/pedigree_file_name.h"
 #include "pages/animal_details/pedigree_files.h"
 #include "pages/animal_details/pedigree_options_dialog.h"
 #include "pedigree/pedigree_assembly.h"
