@@ -4,6 +4,7 @@
 #include "database/models/animal.h"
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
+#include "pages/animals/pedigree_batch_action.h"
 #include "pages/animals/animal_store.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
@@ -71,6 +72,8 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     IconButton *sortButton = titleBar->addAction(Icons::Shape::Sort, QStringLiteral("Sort By"));
     sortButton->setObjectName(QStringLiteral("sortButton"));
     sortButton->setMenu(m_sortMenu);
+    IconButton *printButton =
+        titleBar->addAction(Icons::Shape::Document, QStringLiteral("Print Pedigrees"));
     connect(m_sortMenu, &SortMenu::keyChosen, this, [this](AnimalSortKey key) {
         m_model->setOrder(m_model->order().afterChoosing(key));
         m_sortMenu->setOrder(m_model->order());
@@ -83,7 +86,6 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
@@ -94,7 +96,11 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     const auto openRow = [this](const QModelIndex &index) {
         openEditor(m_model->animalAt(index.row()));
     };
-    connect(m_list, &QAbstractItemView::clicked, this, openRow);
+    auto *batch = new PedigreeBatchAction(m_list, m_model, printButton, m_database);
+    connect(m_list, &QAbstractItemView::clicked, this, [batch, openRow](const QModelIndex &index) {
+        if (!batch->isSelectingClick())
+            openRow(index);
+    });
     connect(m_list, &QAbstractItemView::activated, this, openRow);
 
     m_emptyText->setObjectName(QStringLiteral("emptyText"));

@@ -86,9 +86,11 @@ QCoro::Task<> runOne(QString database, qint64 animalId, QString output)
 QCoro::Task<> runBatch(Batch batch)
 {
     try {
-        const QList<ExportFailure> failures = co_await exportPedigrees(
-            batch.database, batch.animalIds, batch.folder, batch.options,
-            [](const QString &path) { std::printf("%s\n", qUtf8Printable(path)); });
+        // Started outside the co_await: GCC 12 destroys a lambda inside one twice.
+        QCoro::Task<QList<ExportFailure>> exporting =
+            exportPedigrees(batch.database, batch.animalIds, batch.folder, batch.options,
+                            [](const QString &path) { std::printf("%s\n", qUtf8Printable(path)); });
+        const QList<ExportFailure> failures = co_await std::move(exporting);
         for (const ExportFailure &failure : failures)
             printError(QStringLiteral("animal %1: %2").arg(failure.animalId).arg(failure.reason));
         QCoreApplication::exit(failures.isEmpty() ? 0 : failed);

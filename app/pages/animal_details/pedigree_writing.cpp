@@ -1,0 +1,34 @@
+#include "pages/animal_details/pedigree_writing.h"
+
+#include "pages/animal_details/pedigree_files.h"
+#include "pedigree/pedigree_assembly.h"
+#include "pedigree/pedigree_document.h"
+#include "pedigree/pedigree_file_name.h"
+#include "platform/clock.h"
+#include "platform/platform_services.h"
+#include "platform/standard_folders.h"
+
+QString pedigreesFolder()
+{
+    StandardFolders *folders = PlatformServices::standardFolders();
+    const QString documents = folders ? folders->documentsFolder() : QString();
+    if (documents.isEmpty())
+        throw PedigreeFileError(QStringLiteral("The documents folder could not be found"));
+    return documents + QStringLiteral("/pedigrees");
+}
+
+QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
+                                   std::function<std::optional<QString>()> previous,
+                                   PedigreeOptions options)
+{
+    PedigreeData data = co_await assemblePedigree(database, animalId, options.generations);
+    const QByteArray document = co_await renderPedigreeDocument(std::move(data), name, options);
+    const QString folder = pedigreesFolder();
+    co_await makeFolder(folder);
+    const QString path = pedigreeFilePath(folder, name, Clock::current().now().toMSecsSinceEpoch());
+    co_await writeWholeFile(path, document);
+    if (const std::optional<QString> replaced = previous();
+        replaced && !replaced->isEmpty() && *replaced != path)
+        co_await removeFileIfPresent(*replaced);
+    co_return path;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pedigree/pedigree_options.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DatabaseHelper;
+
+// The "pedigrees" folder in the documents folder, where every pedigree is saved. Throws
+// PedigreeFileError when the platform names no documents folder.
+QString pedigreesFolder();
+
+// Writes the pedigree of animalId, headed `name`, laid out by options, into the pedigrees folder
+// and then deletes the file that `previous` names at that moment, unless it is the new one.
+// Yields the new file. A failed write leaves no part of the new file behind.
+QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
+                                   std::function<std::optional<QString>()> previous,
+                                   PedigreeOptions options);
