@@ -322,6 +322,13 @@ QCoro::Task<RegisterCounts> DatabaseHelper::registerCounts()
     co_return co_await std::move(counted);
 }
 
+QCoro::Task<std::vector<ParentLink>> DatabaseHelper::parentLinks()
+{
+    const Database database = co_await db();
+    auto links = database.run(&readParentLinks);
+    co_return co_await std::move(links);
+}
+
 QCoro::Task<QList<CustomField>> DatabaseHelper::customFields(qint64 breedId)
 {
     QueryOptions options;

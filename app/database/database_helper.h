@@ -7,6 +7,7 @@
 #include "database/models/breeder_settings.h"
 #include "database/models/custom_field.h"
 #include "database/models/custom_value.h"
+#include "database/parent_links.h"
 #include "database/register_counts.h"
 #include "database/row_map.h"
 
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class BaseModel;
 class SqliteConnection;
@@ -85,6 +87,8 @@ public:
     QCoro::Task<std::optional<BreederSettings>> breederSettings();
     // How many records of each kind the register holds.
     QCoro::Task<RegisterCounts> registerCounts();
+    // Every animal's id, parents, sex and name, by ascending id, read on the database worker.
+    QCoro::Task<std::vector<ParentLink>> parentLinks();
 
     // The custom fields of the breed, by ascending displayOrder; fields with equal orders come
     // in the order SQLite yields them.

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class PedigreeGraph;
+struct LoopFindings;
+
+// The COI of every animal free of loops over all known generations, and the additive
+// relationship of any two of them, by the indirect method: the relationship matrix is never
+// held, only one column of it for the ancestors that one sire and its mates share, built from
+// the path coefficients and the Mendelian sampling variances (A = T D T'). Animals are
+// computed a generation at a time, grouped by sire, so one pass over a sire's ancestors serves
+// all its mates of that generation.
+//
+// The whole register is computed faster by a kinship table of the breeders alive at once
+// (coiByLiveKinship), where that table fits in tableBytes; the indirect method serves where it
+// does not, and for single pairs and recomputations.
+class Coancestry
+{
+public:
+    static constexpr std::size_t defaultTableBytes = std::size_t(64) << 20;
+
+    Coancestry() = default;
+    Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
+               std::size_t tableBytes = defaultTableBytes);
+
+    // The animal's COI; only for animals free of loops.
+    double coi(int index) const { return m_coi[m_positionOf[index]]; }
+    bool isComputed(int index) const { return m_positionOf[index] >= 0; }
+    // The animal's place in an order where parents come before offspring.
+    int position(int index) const { return m_positionOf[index]; }
+    // The additive relationship (twice the kinship) of two animals free of loops.
+    double additive(int first, int second) const;
+
+    // After the parents of the animal at changed were replaced in graph and loops found anew
+    // (finding no animal newly on or below a loop, nor one freed): recomputes the COI of that
+    // animal and its descendants only.
+    void recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops, int changed);
+
+private:
+    struct Workspace;
+
+    void arrange(const PedigreeGraph &graph, const LoopFindings &loops);
+    // Computes the COI of the animals at these positions, all of one generation.
+    void computeGeneration(std::vector<int> positions, Workspace &workspace);
+    double mendelianVariance(int position) const;
+    // Ancestors of the positions (themselves included) in workspace.sorted, youngest first.
+    void collectAncestors(const std::vector<int> &from, Workspace &workspace) const;
+    // Leaves the sire's column of the relationship matrix in workspace.up for its mates and
+    // their ancestors (workspace.sorted); yields the sire's ancestors, for clearColumn().
+    std::vector<int> fillColumn(int sire, const std::vector<int> &mates,
+                                Workspace &workspace) const;
+    void clearColumn(const std::vector<int> &sireLine, Workspace &workspace) const;
+
+    // By position in an order where parents come first: parents' positions (-1 unknown),
+    // generation (longest way to a founder), COI.
+    std::vector<int> m_sires;
+    std::vector<int> m_dams;
+    std::vector<int> m_generations;
+    std::vector<double> m_coi;
+    // By animal index: its position, -1 on or below a loop.
+    std::vector<int> m_positionOf;
+    int m_generationCount = 0;
+    std::size_t m_tableBytes = defaultTableBytes;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "database/parent_links.h"
+
+#include <vector>
+
+// The register's parent links over dense indices 0…size()-1 (by ascending id), the shape every
+// computation works on. Only ids, parents and sex are kept: names stay with whoever shows them.
+class PedigreeGraph
+{
+public:
+    static constexpr int none = -1;
+
+    PedigreeGraph() = default;
+    explicit PedigreeGraph(const std::vector<ParentLink> &links);
+
+    int size() const { return static_cast<int>(m_ids.size()); }
+    // The index of the animal with this id, or none when no row has it.
+    int indexOf(qint64 id) const;
+    qint64 id(int index) const { return m_ids[index]; }
+    // The parents' indices; none when no parent is recorded or no row has the recorded id.
+    int sire(int index) const { return m_sires[index]; }
+    int dam(int index) const { return m_dams[index]; }
+    // The parent ids as stored, whether or not a row has them.
+    qint64 sireId(int index) const { return m_sireIds[index]; }
+    qint64 damId(int index) const { return m_damIds[index]; }
+    // The stored sex code's first letter ('m', 'f', 'u'; 0 when empty).
+    char sex(int index) const { return m_sexes[index]; }
+
+    // Gives the animal at index the parents with these ids, as an edit stores them.
+    void setParents(int index, qint64 sireId, qint64 damId);
+    // Adds an animal; its index is its place by id, so animals after it move up by one. Yields
+    // its index. An id already present has its parents replaced instead.
+    int add(const ParentLink &link);
+
+private:
+    std::vector<qint64> m_ids;
+    std::vector<qint64> m_sireIds;
+    std::vector<qint64> m_damIds;
+    std::vector<int> m_sires;
+    std::vector<int> m_dams;
+    std::vector<char> m_sexes;
+};

@@ -1,0 +1,197 @@
+// The inbreeding computation on a closed population: a few dozen founders bred over many
+// generations (each generation's sires and dams drawn from the two before it), with some
+// outcrossing to animals of unknown parentage.
+#include "inbreeding/inbreeding_register.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int founders = 40;
+constexpr int perGeneration = 2500;
+constexpr int siresPerGeneration = 50;
+constexpr int damsPerGeneration = 500;
+// One litter in this many has a sire from outside the population.
+constexpr int outcrossEvery = 50;
+
+std::vector<ParentLink> closedPopulation(int animals)
+{
+    QRandomGenerator random(20261217);
+    std::vector<ParentLink> links;
+    links.reserve(animals);
+    std::vector<std::vector<qint64>> males(1);
+    std::vector<std::vector<qint64>> females(1);
+    const auto add = [&links](qint64 sire, qint64 dam, bool male) {
+        const qint64 id = qint64(links.size()) + 1;
+        links.push_back({id, sire, dam, male ? u"m"_s : u"f"_s, u"A%1"_s.arg(id)});
+        return id;
+    };
+    for (int founder = 0; founder < founders; ++founder) {
+        const bool male = founder % 2 == 0;
+        (male ? males : females)[0].push_back(add(0, 0, male));
+    }
+    while (int(links.size()) < animals) {
+        // Breeders of this generation, from the last two.
+        const auto choose = [&random](const std::vector<std::vector<qint64>> &pool, int count) {
+            std::vector<qint64> candidates = pool.back();
+            if (pool.size() > 1)
+                candidates.insert(candidates.end(), pool[pool.size() - 2].begin(),
+                                  pool[pool.size() - 2].end());
+            std::vector<qint64> chosen;
+            for (int at = 0; at < count; ++at)
+                chosen.push_back(candidates[random.bounded(int(candidates.size()))]);
+            return chosen;
+        };
+        const std::vector<qint64> sires = choose(males, siresPerGeneration);
+        const std::vector<qint64> dams = choose(females, damsPerGeneration);
+        males.emplace_back();
+        females.emplace_back();
+        for (int born = 0; born < perGeneration && int(links.size()) < animals; ++born) {
+            qint64 sire = sires[random.bounded(int(sires.size()))];
+            if (random.bounded(outcrossEvery) == 0 && int(links.size()) + 1 < animals)
+                sire = add(0, 0, true);
+            const bool male = random.bounded(2) == 0;
+            (male ? males : females)
+                .back()
+                .push_back(add(sire, dams[random.bounded(int(dams.size()))], male));
+        }
+    }
+    return links;
+}
+
+const std::vector<ParentLink> &population(int animals)
+{
+    static std::map<int, std::vector<ParentLink>> made;
+    auto found = made.find(animals);
+    if (found == made.end())
+        found = made.emplace(animals, closedPopulation(animals)).first;
+    return found->second;
+}
+
+double residentMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void wholeRegister(benchmark::State &state)
+{
+    const std::vector<ParentLink> &links = population(int(state.range(0)));
+    double memory = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        auto inbreeding = std::make_unique<InbreedingRegister>(links);
+        memory = std::max(memory, residentMegabytes() - before);
+        benchmark::DoNotOptimize(inbreeding->coi(links.back().id));
+        state.PauseTiming();
+        inbreeding.reset();
+        state.ResumeTiming();
+    }
+    state.counters["resident_MB"] = memory;
+}
+
+const InbreedingRegister &computed(int animals)
+{
+    static std::map<int, std::unique_ptr<InbreedingRegister>> made;
+    auto found = made.find(animals);
+    if (found == made.end())
+        found =
+            made.emplace(animals, std::make_unique<InbreedingRegister>(population(animals))).first;
+    return *found->second;
+}
+
+// Two of the youngest breeders' offspring; common ancestors over range(1) generations.
+void plannedMating(benchmark::State &state)
+{
+    const std::vector<ParentLink> &links = population(int(state.range(0)));
+    const InbreedingRegister &inbreeding = computed(int(state.range(0)));
+    qint64 sire = links[links.size() - 2 * perGeneration].id;
+    while (links[sire - 1].sex != u"m"_s || links[sire - 1].sireId == 0)
+        ++sire;
+    qint64 dam = sire + 1;
+    while (links[dam - 1].sex != u"f"_s || links[dam - 1].sireId == 0)
+        ++dam;
+    const int generations = int(state.range(1));
+    PlannedLitter litter;
+    for (auto _ : state) {
+        litter = inbreeding.plannedLitter(sire, dam, generations, generations);
+        benchmark::DoNotOptimize(litter.coi);
+    }
+    state.counters["common_ancestors"] = double(litter.commonAncestors.size());
+    state.counters["coi"] = litter.coi.value_or(-1);
+    state.counters["coi_over_generations"] = litter.coiGenerations.value_or(-1);
+}
+
+// The kinship alone, over all generations.
+void kinship(benchmark::State &state)
+{
+    const std::vector<ParentLink> &links = population(int(state.range(0)));
+    const InbreedingRegister &inbreeding = computed(int(state.range(0)));
+    const qint64 sire = links[links.size() - 2 * perGeneration].id;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(inbreeding.relationship(sire, sire + 1));
+}
+
+// New parents for an animal, and back: with range(1) 0 one of the youngest (no offspring),
+// else a dam about range(1) generations back, with all her descendants.
+void recomputeAfterChange(benchmark::State &state)
+{
+    const std::vector<ParentLink> &links = population(int(state.range(0)));
+    InbreedingRegister inbreeding(links);
+    const std::size_t back = std::size_t(state.range(1)) * perGeneration;
+    std::size_t from = links.size() - std::max<std::size_t>(back, 1);
+    while (links[from].damId == 0) // an outcrossed sire
+        ++from;
+    const ParentLink &changed = back == 0 ? links[from] : links[links[from].damId - 1];
+    const ParentLink &other = links[changed.id - 3];
+    bool swapped = false;
+    for (auto _ : state) {
+        swapped = !swapped;
+        inbreeding.changeParents(changed.id, swapped ? other.sireId : changed.sireId,
+                                 swapped ? other.damId : changed.damId);
+    }
+    // How many animals each change recomputes: the animal and its descendants.
+    std::vector<char> below(links.size() + 1, 0);
+    below[changed.id] = 1;
+    double descendants = 0;
+    for (const ParentLink &link : links) {
+        if (link.id > changed.id && (below[link.sireId] || below[link.damId])) {
+            below[link.id] = 1;
+            ++descendants;
+        }
+    }
+    state.counters["descendants"] = descendants;
+}
+
+} // namespace
+
+BENCHMARK(wholeRegister)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(kinship)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(plannedMating)
+    ->Args({500'000, 5})
+    ->Args({500'000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(recomputeAfterChange)
+    ->Args({500'000, 0})
+    ->Args({500'000, 2})
+    ->Args({500'000, 5})
+    ->Args({500'000, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();

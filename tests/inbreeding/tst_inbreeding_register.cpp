@@ -1,0 +1,609 @@
+#include "inbreeding/ancestry.h"
+#include "inbreeding/coancestry.h"
+#include "inbreeding/common_ancestors.h"
+#include "inbreeding/inbreeding_error.h"
+#include "inbreeding/inbreeding_register.h"
+
+#include "links_fixture.h"
+#include "matrix_reference.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double tolerance = 1e-12;
+
+// Repeated full-sib matings: 1 × 2, then each pair of offspring mated again.
+const QStringList fullSibLine{u"1:0:0:m"_s, u"2:0:0:f"_s,  u"3:1:2:m"_s,  u"4:1:2:f"_s,
+                              u"5:3:4:m"_s, u"6:3:4:f"_s,  u"7:5:6:m"_s,  u"8:5:6:f"_s,
+                              u"9:7:8:m"_s, u"10:7:8:f"_s, u"11:9:10:u"_s};
+
+// Every path from the animal up to each ancestor, as the list of animals on it.
+void pathsUp(const QHash<qint64, ParentLink> &byId, qint64 from, QList<qint64> &path,
+             const std::function<void(const QList<qint64> &)> &each)
+{
+    path.append(from);
+    each(path);
+    const ParentLink link = byId.value(from);
+    for (const qint64 parent : {link.sireId, link.damId}) {
+        if (byId.contains(parent))
+            pathsUp(byId, parent, path, each);
+    }
+    path.removeLast();
+}
+
+// Wright's contributions found the slow way: every pair of paths listed, kept when they share
+// nothing but their end.
+QHash<qint64, double> wrightByPathPairs(const std::vector<ParentLink> &links, qint64 sire,
+                                        qint64 dam)
+{
+    QHash<qint64, ParentLink> byId;
+    for (const ParentLink &link : links)
+        byId.insert(link.id, link);
+    const MatrixReference reference(links);
+    QList<QList<qint64>> fromSire;
+    QList<QList<qint64>> fromDam;
+    QList<qint64> path;
+    pathsUp(byId, sire, path, [&](const QList<qint64> &p) { fromSire.append(p); });
+    pathsUp(byId, dam, path, [&](const QList<qint64> &p) { fromDam.append(p); });
+    QHash<qint64, double> contributions;
+    for (const QList<qint64> &up : fromSire) {
+        for (const QList<qint64> &down : fromDam) {
+            if (up.last() != down.last())
+                continue;
+            bool meetOnlyAtTheEnd = true;
+            for (int i = 0; i + 1 < up.size() && meetOnlyAtTheEnd; ++i)
+                meetOnlyAtTheEnd = !down.contains(up[i]);
+            if (!meetOnlyAtTheEnd)
+                continue;
+            const qint64 ancestor = up.last();
+            contributions[ancestor] += std::ldexp(1.0, -int(up.size() + down.size() - 1)) *
+                                       (1.0 + reference.coi(ancestor));
+        }
+    }
+    return contributions;
+}
+
+// The litter's pedigree cut after `generations`, built apart: the ancestors whose nearest place
+// is at most that far back, their parents outside it made unknown, and the matrix over them.
+double cutCoiByMatrix(const std::vector<ParentLink> &links, qint64 sire, qint64 dam,
+                      int generations)
+{
+    QHash<qint64, ParentLink> byId;
+    for (const ParentLink &link : links)
+        byId.insert(link.id, link);
+    QHash<qint64, int> nearest;
+    QList<qint64> current{sire, dam};
+    for (int generation = 1; generation <= generations; ++generation) {
+        QList<qint64> next;
+        for (const qint64 id : current) {
+            if (!byId.contains(id) || nearest.contains(id))
+                continue;
+            nearest.insert(id, generation);
+            next << byId[id].sireId << byId[id].damId;
+        }
+        current = next;
+    }
+    std::vector<ParentLink> cut;
+    for (auto at = nearest.cbegin(); at != nearest.cend(); ++at) {
+        ParentLink link = byId[at.key()];
+        link.sireId = nearest.contains(link.sireId) ? link.sireId : 0;
+        link.damId = nearest.contains(link.damId) ? link.damId : 0;
+        cut.push_back(link);
+    }
+    return 0.5 * MatrixReference(cut).additive(sire, dam);
+}
+
+} // namespace
+
+class TestInbreedingRegister : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textbookMatings_data();
+    void textbookMatings();
+    void cutAfterGenerations_data();
+    void cutAfterGenerations();
+    void loopsLeaveTheRestComputed_data();
+    void loopsLeaveTheRestComputed();
+    void notesOnParents_data();
+    void notesOnParents();
+    void relationships_data();
+    void relationships();
+    void completenessAndAncestorLoss_data();
+    void completenessAndAncestorLoss();
+    void commonAncestorsOfTextbookMatings_data();
+    void commonAncestorsOfTextbookMatings();
+    void matchesTheMatrixOnRandomRegisters_data();
+    void matchesTheMatrixOnRandomRegisters();
+    void commonAncestorsFollowWrightsPaths_data();
+    void commonAncestorsFollowWrightsPaths();
+    void recomputationEqualsAFullComputation_data();
+    void recomputationEqualsAFullComputation();
+    void refusesWhatItCannotAnswer();
+    void emptyRegister();
+};
+
+void TestInbreedingRegister::textbookMatings_data()
+{
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<qint64>("animal");
+    QTest::addColumn<double>("coi");
+
+    const QStringList sibs{u"1:0:0:m"_s, u"2:0:0:f"_s, u"3:1:2:m"_s, u"4:1:2:f"_s};
+    QTest::newRow("founder") << sibs << qint64(1) << 0.0;
+    QTest::newRow("offspring of unrelated parents") << sibs << qint64(3) << 0.0;
+    QTest::newRow("full sibs") << sibs + QStringList{u"5:3:4"_s} << qint64(5) << 0.25;
+    QTest::newRow("half sibs") << QStringList{u"1:0:0:m"_s, u"2:0:0:f"_s, u"6:0:0:f"_s,
+                                              u"3:1:2:m"_s, u"4:1:6:f"_s, u"5:3:4"_s}
+                               << qint64(5) << 0.125;
+    QTest::newRow("parent and offspring")
+        << QStringList{u"1:0:0:m"_s, u"2:0:0:f"_s, u"3:1:2:f"_s, u"4:1:3"_s} << qint64(4) << 0.25;
+    QTest::newRow("first cousins")
+        << sibs + QStringList{u"6:0:0:f"_s, u"8:0:0:m"_s, u"5:3:6:m"_s, u"7:8:4:f"_s, u"9:5:7"_s}
+        << qint64(9) << 0.0625;
+    QTest::newRow("full sibs, second generation") << fullSibLine << qint64(7) << 0.375;
+    QTest::newRow("full sibs, third generation") << fullSibLine << qint64(9) << 0.5;
+    QTest::newRow("full sibs, fourth generation") << fullSibLine << qint64(11) << 0.59375;
+    // Half sibs by a sire whose own parents were full sibs: (1/2)^3 × (1 + 1/4).
+    QTest::newRow("inbred common ancestor")
+        << sibs + QStringList{u"5:3:4:m"_s, u"6:0:0:f"_s, u"7:0:0:f"_s,
+                              u"8:5:6:m"_s, u"9:5:7:f"_s, u"10:8:9"_s}
+        << qint64(10) << 0.15625;
+    QTest::newRow("both parents the same animal")
+        << QStringList{u"1:0:0:m"_s, u"2:1:1"_s} << qint64(2) << 0.5;
+    QTest::newRow("both parents the same inbred animal")
+        << QStringList{u"1:0:0:m"_s, u"2:1:1"_s, u"3:2:2"_s} << qint64(3) << 0.75;
+    QTest::newRow("sire id without a row counts as unknown")
+        << sibs + QStringList{u"5:99:4"_s} << qint64(5) << 0.0;
+    QTest::newRow("offspring stored before its parents")
+        << QStringList{u"1:3:4"_s, u"3:5:6:m"_s, u"4:5:6:f"_s, u"5:0:0:m"_s, u"6:0:0:f"_s}
+        << qint64(1) << 0.25;
+}
+
+void TestInbreedingRegister::textbookMatings()
+{
+    QFETCH(QStringList, links);
+    QFETCH(qint64, animal);
+    QFETCH(double, coi);
+
+    const std::vector<ParentLink> register_ = linksFrom(links);
+    const InbreedingRegister inbreeding(register_);
+    const std::optional<double> found = inbreeding.coi(animal);
+    QVERIFY(found);
+    QVERIFY2(std::abs(*found - coi) < tolerance, qPrintable(QString::number(*found, 'g', 17)));
+
+    // The same animal planned as a litter of its parents, when both are known.
+    const auto link = std::find_if(register_.begin(), register_.end(),
+                                   [animal](const ParentLink &l) { return l.id == animal; });
+    if (inbreeding.contains(link->sireId) && inbreeding.contains(link->damId)) {
+        const PlannedLitter litter = inbreeding.plannedLitter(link->sireId, link->damId,
+                                                              InbreedingRegister::mostGenerations);
+        QVERIFY(litter.coi);
+        QVERIFY(std::abs(*litter.coi - coi) < tolerance);
+        QVERIFY(std::abs(*litter.coiGenerations - coi) < tolerance);
+        QVERIFY(std::abs(litter.relationship.kinship - coi) < tolerance);
+    }
+}
+
+void TestInbreedingRegister::cutAfterGenerations_data()
+{
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<qint64>("animal");
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<double>("coi");
+
+    QTest::newRow("full-sib line, parents only") << fullSibLine << qint64(11) << 1 << 0.0;
+    QTest::newRow("full-sib line, two generations") << fullSibLine << qint64(11) << 2 << 0.25;
+    QTest::newRow("full-sib line, three generations") << fullSibLine << qint64(11) << 3 << 0.375;
+    QTest::newRow("full-sib line, four generations") << fullSibLine << qint64(11) << 4 << 0.5;
+    QTest::newRow("full-sib line, all five") << fullSibLine << qint64(11) << 5 << 0.59375;
+    QTest::newRow("full-sib line, more than there are")
+        << fullSibLine << qint64(11) << 10 << 0.59375;
+    // The sire is also the dam's sire: its nearest place is generation 1, so the link from
+    // the dam to it stays inside a cut after the parents.
+    QTest::newRow("parent and offspring, parents only")
+        << QStringList{u"1:0:0:m"_s, u"2:0:0:f"_s, u"3:1:2:f"_s, u"4:1:3"_s} << qint64(4) << 1
+        << 0.25;
+    // First cousins meet in generation 3.
+    const QStringList cousins{u"1:0:0:m"_s, u"2:0:0:f"_s, u"3:1:2:m"_s, u"4:1:2:f"_s, u"6:0:0:f"_s,
+                              u"8:0:0:m"_s, u"5:3:6:m"_s, u"7:8:4:f"_s, u"9:5:7"_s};
+    QTest::newRow("first cousins, two generations") << cousins << qint64(9) << 2 << 0.0;
+    QTest::newRow("first cousins, three generations") << cousins << qint64(9) << 3 << 0.0625;
+}
+
+void TestInbreedingRegister::cutAfterGenerations()
+{
+    QFETCH(QStringList, links);
+    QFETCH(qint64, animal);
+    QFETCH(int, generations);
+    QFETCH(double, coi);
+
+    const InbreedingRegister inbreeding(linksFrom(links));
+    const std::optional<double> found = inbreeding.coi(animal, generations);
+    QVERIFY(found);
+    QVERIFY2(std::abs(*found - coi) < tolerance, qPrintable(QString::number(*found, 'g', 17)));
+}
+
+void TestInbreedingRegister::loopsLeaveTheRestComputed_data()
+{
+    QTest::addColumn<QStringList>("links");
+    // "id:coi" for computed animals, "id:-" for those without one.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("an animal that is its own parent")
+        << QStringList{u"1:0:0:m"_s, u"2:0:0:f"_s, u"3:3:2:m"_s, u"4:3:2"_s,
+                       u"5:1:2:m"_s, u"6:1:2:f"_s, u"7:5:6"_s}
+        << QStringList{u"1:0"_s, u"2:0"_s, u"3:-"_s, u"4:-"_s, u"5:0"_s, u"6:0"_s, u"7:0.25"_s};
+    QTest::newRow("two animals each other's parent, and their descendants")
+        << QStringList{u"1:2:0:m"_s, u"2:1:0:f"_s, u"3:1:2"_s, u"4:3:0"_s,
+                       u"5:0:0:m"_s, u"6:5:0:f"_s, u"7:5:6"_s}
+        << QStringList{u"1:-"_s, u"2:-"_s, u"3:-"_s, u"4:-"_s, u"5:0"_s, u"6:0"_s, u"7:0.25"_s};
+}
+
+void TestInbreedingRegister::loopsLeaveTheRestComputed()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, expected);
+
+    const InbreedingRegister inbreeding(linksFrom(links));
+    for (const QString &entry : expected) {
+        const qint64 id = entry.section(u':', 0, 0).toLongLong();
+        const QString value = entry.section(u':', 1);
+        const AnimalInbreeding animal = inbreeding.animal(id);
+        if (value == u"-"_s) {
+            QVERIFY2(!animal.coi, qPrintable(entry));
+            QVERIFY(animal.loop != LoopFindings::none);
+            QVERIFY(!inbreeding.coi(id, 5));
+            QVERIFY(!inbreeding.relationship(id, 5));
+        } else {
+            QVERIFY2(animal.coi, qPrintable(entry));
+            QVERIFY2(std::abs(*animal.coi - value.toDouble()) < tolerance, qPrintable(entry));
+            QCOMPARE(animal.loop, LoopFindings::none);
+        }
+    }
+    QCOMPARE(inbreeding.loops().size(), std::size_t(1));
+    // A litter with a parent below the loop has no COI either, and says which loop.
+    const PlannedLitter litter = inbreeding.plannedLitter(4, 6, 5);
+    QVERIFY(!litter.coi);
+    QCOMPARE(litter.loop, 0);
+    QVERIFY(litter.commonAncestors.isEmpty());
+}
+
+void TestInbreedingRegister::notesOnParents_data()
+{
+    QTest::addColumn<QString>("animal");
+    QTest::addColumn<ParentNotes>("notes");
+
+    QTest::newRow("none") << u"9:1:2"_s << ParentNotes{};
+    QTest::newRow("sire without a row")
+        << u"9:77:2"_s << ParentNotes{true, false, false, false, false};
+    QTest::newRow("dam without a row")
+        << u"9:1:77"_s << ParentNotes{false, true, false, false, false};
+    QTest::newRow("same animal both parents")
+        << u"9:1:1"_s << ParentNotes{false, false, true, false, true};
+    QTest::newRow("female sire, male dam")
+        << u"9:2:1"_s << ParentNotes{false, false, false, true, true};
+}
+
+void TestInbreedingRegister::notesOnParents()
+{
+    QFETCH(QString, animal);
+    QFETCH(ParentNotes, notes);
+
+    const InbreedingRegister inbreeding(linksFrom({u"1:0:0:m"_s, u"2:0:0:f"_s, animal}));
+    const AnimalInbreeding found = inbreeding.animal(9);
+    QCOMPARE(found.notes, notes);
+    QVERIFY(found.coi);
+}
+
+void TestInbreedingRegister::relationships_data()
+{
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("second");
+    QTest::addColumn<double>("kinship");
+    QTest::addColumn<double>("coefficient");
+
+    // In the full-sib line: 3 and 4 are full sibs of founders, 5 and 6 of inbred parents.
+    QTest::newRow("full sibs") << qint64(3) << qint64(4) << 0.25 << 0.5;
+    QTest::newRow("parent and offspring") << qint64(1) << qint64(3) << 0.25 << 0.5;
+    QTest::newRow("unrelated founders") << qint64(1) << qint64(2) << 0.0 << 0.0;
+    QTest::newRow("an animal with itself") << qint64(5) << qint64(5) << 0.625 << 1.0;
+    // Kinship 0.375 between two animals of COI 0.25: 0.75 / 1.25; then 1 / 1.375.
+    QTest::newRow("inbred full sibs") << qint64(5) << qint64(6) << 0.375 << 0.6;
+    QTest::newRow("inbred full sibs, a generation on")
+        << qint64(7) << qint64(8) << 0.5 << 1.0 / 1.375;
+}
+
+void TestInbreedingRegister::relationships()
+{
+    QFETCH(qint64, first);
+    QFETCH(qint64, second);
+    QFETCH(double, kinship);
+    QFETCH(double, coefficient);
+
+    const InbreedingRegister inbreeding(linksFrom(fullSibLine));
+    for (const auto &[a, b] : {std::pair(first, second), std::pair(second, first)}) {
+        const std::optional<Relationship> found = inbreeding.relationship(a, b);
+        QVERIFY(found);
+        QVERIFY2(std::abs(found->kinship - kinship) < tolerance,
+                 qPrintable(QString::number(found->kinship)));
+        QVERIFY(std::abs(found->additive - 2 * kinship) < tolerance);
+        QVERIFY2(std::abs(found->coefficient - coefficient) < tolerance,
+                 qPrintable(QString::number(found->coefficient)));
+    }
+}
+
+void TestInbreedingRegister::completenessAndAncestorLoss_data()
+{
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<qint64>("animal");
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<QList<double>>("byGeneration");
+    QTest::addColumn<qint64>("distinct");
+
+    QTest::newRow("founder") << QStringList{u"1:0:0"_s} << qint64(1) << 3 << QList<double>{0, 0, 0}
+                             << qint64(0);
+    QTest::newRow("full-sib line: places full, animals repeat")
+        << fullSibLine << qint64(11) << 3 << QList<double>{1, 1, 1} << qint64(6);
+    QTest::newRow("full-sib line past its founders")
+        << fullSibLine << qint64(11) << 6 << QList<double>{1, 1, 1, 1, 1, 0} << qint64(10);
+    QTest::newRow("one parent known, its sire without a row")
+        << QStringList{u"1:99:0"_s, u"2:1:0"_s} << qint64(2) << 2 << QList<double>{0.5, 0}
+        << qint64(1);
+    QTest::newRow("own parent: counted for each place, never walked forever")
+        << QStringList{u"1:1:0"_s} << qint64(1) << 3 << QList<double>{0.5, 0.25, 0.125}
+        << qint64(1);
+}
+
+void TestInbreedingRegister::completenessAndAncestorLoss()
+{
+    QFETCH(QStringList, links);
+    QFETCH(qint64, animal);
+    QFETCH(int, generations);
+    QFETCH(QList<double>, byGeneration);
+    QFETCH(qint64, distinct);
+
+    const InbreedingRegister inbreeding(linksFrom(links));
+    const PedigreeCompleteness found = inbreeding.completeness(animal, generations);
+    QCOMPARE(found.byGeneration, byGeneration);
+    QCOMPARE(found.distinctAncestors, distinct);
+    QCOMPARE(found.possibleAncestors, (qint64(1) << (generations + 1)) - 2);
+    QCOMPARE(found.ancestorLoss, double(distinct) / double(found.possibleAncestors));
+}
+
+void TestInbreedingRegister::commonAncestorsOfTextbookMatings_data()
+{
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<qint64>("sire");
+    QTest::addColumn<qint64>("dam");
+    // "id:contribution:sireGenerations:damGenerations", largest first.
+    QTest::addColumn<QStringList>("ancestors");
+
+    const QStringList sibs{u"1:0:0:m"_s, u"2:0:0:f"_s, u"3:1:2:m"_s, u"4:1:2:f"_s};
+    QTest::newRow("full sibs") << sibs << qint64(3) << qint64(4)
+                               << QStringList{u"1:0.125:1:1"_s, u"2:0.125:1:1"_s};
+    QTest::newRow("parent and offspring")
+        << sibs << qint64(1) << qint64(4) << QStringList{u"1:0.25:0:1"_s};
+    QTest::newRow("the same animal as sire and dam")
+        << sibs << qint64(3) << qint64(3) << QStringList{u"3:0.5:0:0"_s};
+    QTest::newRow("unrelated") << sibs << qint64(1) << qint64(2) << QStringList{};
+    // 5 and 6 are full sibs of full sibs: beside the parents, the grandparents count through
+    // the paths that cross over (5-3-1-4-6 and 5-4-1-3-6), never those through one parent.
+    QTest::newRow("inbred full sibs")
+        << fullSibLine << qint64(5) << qint64(6)
+        << QStringList{u"3:0.125:1:1"_s, u"4:0.125:1:1"_s, u"1:0.0625:2:2"_s, u"2:0.0625:2:2"_s};
+    QTest::newRow("half sibs by an inbred sire")
+        << sibs + QStringList{u"5:3:4:m"_s, u"6:0:0:f"_s, u"7:0:0:f"_s, u"8:5:6:m"_s, u"9:5:7:f"_s}
+        << qint64(8) << qint64(9) << QStringList{u"5:0.15625:1:1"_s};
+}
+
+void TestInbreedingRegister::commonAncestorsOfTextbookMatings()
+{
+    QFETCH(QStringList, links);
+    QFETCH(qint64, sire);
+    QFETCH(qint64, dam);
+    QFETCH(QStringList, ancestors);
+
+    const InbreedingRegister inbreeding(linksFrom(links));
+    for (const std::optional<int> generations : {std::optional<int>(), std::optional<int>(8)}) {
+        const PlannedLitter litter = inbreeding.plannedLitter(sire, dam, 5, generations);
+        QStringList found;
+        double sum = 0;
+        for (const CommonAncestor &ancestor : litter.commonAncestors) {
+            found << u"%1:%2:%3:%4"_s.arg(ancestor.id)
+                         .arg(ancestor.contribution)
+                         .arg(ancestor.sireGenerations)
+                         .arg(ancestor.damGenerations);
+            sum += ancestor.contribution;
+        }
+        QCOMPARE(found, ancestors);
+        QVERIFY(std::abs(sum - *litter.coi) < tolerance);
+    }
+}
+
+void TestInbreedingRegister::matchesTheMatrixOnRandomRegisters_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("size");
+    for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+        QTest::addRow("seed %u, 400 animals", seed) << seed << 400;
+    QTest::addRow("seed 9, 1500 animals") << 9u << 1500;
+}
+
+void TestInbreedingRegister::matchesTheMatrixOnRandomRegisters()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, size);
+
+    const std::vector<ParentLink> links = randomRegister(seed, size);
+    const MatrixReference reference(links);
+    const InbreedingRegister inbreeding(links);
+    QVERIFY(inbreeding.loops().empty());
+    double largest = 0;
+    for (const ParentLink &link : links) {
+        const double expected = reference.coi(link.id);
+        largest = std::max(largest, expected);
+        QVERIFY2(std::abs(*inbreeding.coi(link.id) - expected) < tolerance,
+                 qPrintable(u"animal %1: %2, the matrix %3"_s.arg(link.id)
+                                .arg(*inbreeding.coi(link.id))
+                                .arg(expected)));
+    }
+    // The fixture is only a check when its lines are tangled enough to inbreed.
+    QVERIFY(largest > 0.3);
+    // The indirect method, which serves where the breeders' table would be too large.
+    const Coancestry indirect(inbreeding.graph(), inbreeding.loopFindings(), 0);
+    for (const ParentLink &link : links) {
+        QVERIFY(std::abs(indirect.coi(inbreeding.graph().indexOf(link.id)) -
+                         reference.coi(link.id)) < tolerance);
+    }
+    QRandomGenerator random(seed);
+    for (int pair = 0; pair < 200; ++pair) {
+        const ParentLink &a = links[random.bounded(size)];
+        const ParentLink &b = links[random.bounded(size)];
+        const Relationship found = *inbreeding.relationship(a.id, b.id);
+        QVERIFY(std::abs(found.additive - reference.additive(a.id, b.id)) < tolerance);
+        const PlannedLitter litter = inbreeding.plannedLitter(a.id, b.id, 6, 6);
+        QVERIFY(std::abs(*litter.coi - 0.5 * reference.additive(a.id, b.id)) < tolerance);
+        QVERIFY(std::abs(*litter.coiGenerations - cutCoiByMatrix(links, a.id, b.id, 6)) <
+                tolerance);
+        double sum = 0;
+        for (const CommonAncestor &ancestor : litter.commonAncestors)
+            sum += ancestor.contribution;
+        QVERIFY(std::abs(sum - *litter.coiGenerations) < tolerance);
+        QVERIFY(*litter.coiGenerations <= *litter.coi + tolerance);
+    }
+}
+
+void TestInbreedingRegister::commonAncestorsFollowWrightsPaths_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {11u, 12u, 13u, 14u, 15u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestInbreedingRegister::commonAncestorsFollowWrightsPaths()
+{
+    QFETCH(quint32, seed);
+
+    // Small enough to list every path pair.
+    const std::vector<ParentLink> links = randomRegister(seed, 40);
+    const InbreedingRegister inbreeding(links);
+    QRandomGenerator random(seed);
+    int withAncestors = 0;
+    for (int pair = 0; pair < 30; ++pair) {
+        const qint64 sire = links[20 + random.bounded(20)].id;
+        const qint64 dam = links[20 + random.bounded(20)].id;
+        const QHash<qint64, double> expected = wrightByPathPairs(links, sire, dam);
+        const PlannedLitter litter = inbreeding.plannedLitter(sire, dam, 5);
+        QCOMPARE(litter.commonAncestors.size(), expected.size());
+        double sum = 0;
+        for (const CommonAncestor &ancestor : litter.commonAncestors) {
+            QVERIFY(std::abs(ancestor.contribution - expected.value(ancestor.id)) < tolerance);
+            sum += ancestor.contribution;
+        }
+        QVERIFY(std::abs(sum - *litter.coi) < tolerance);
+        withAncestors += expected.isEmpty() ? 0 : 1;
+        for (int at = 1; at < litter.commonAncestors.size(); ++at) {
+            QVERIFY(litter.commonAncestors[at - 1].contribution >=
+                    litter.commonAncestors[at].contribution);
+        }
+    }
+    QVERIFY(withAncestors > 10);
+}
+
+void TestInbreedingRegister::recomputationEqualsAFullComputation_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {21u, 22u, 23u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestInbreedingRegister::recomputationEqualsAFullComputation()
+{
+    QFETCH(quint32, seed);
+
+    std::vector<ParentLink> links = randomRegister(seed, 300);
+    InbreedingRegister inbreeding(links);
+    QRandomGenerator random(seed);
+    for (int change = 0; change < 60; ++change) {
+        const quint32 kind = random.bounded(10);
+        if (kind == 0) {
+            // A new animal, by the next id or by one between others.
+            const qint64 id = random.bounded(2) ? qint64(links.size()) + 1000 + change : -change;
+            const ParentLink link{id,
+                                  links[random.bounded(int(links.size()))].id,
+                                  links[random.bounded(int(links.size()))].id,
+                                  u"u"_s,
+                                  {}};
+            links.push_back(link);
+            inbreeding.addAnimal(link);
+        } else {
+            // New parents, now and then making an animal its own ancestor (and later undoing
+            // it), or naming a parent that has no row.
+            ParentLink &link = links[random.bounded(int(links.size()))];
+            link.sireId = links[random.bounded(int(links.size()))].id;
+            link.damId = kind == 1   ? 0
+                         : kind == 2 ? 777777
+                                     : links[random.bounded(int(links.size()))].id;
+            inbreeding.changeParents(link.id, link.sireId, link.damId);
+        }
+        const InbreedingRegister full(links);
+        QCOMPARE(inbreeding.loops().size(), full.loops().size());
+        for (const ParentLink &link : links) {
+            const std::optional<double> kept = inbreeding.coi(link.id);
+            const std::optional<double> fresh = full.coi(link.id);
+            QCOMPARE(bool(kept), bool(fresh));
+            if (kept)
+                QVERIFY2(std::abs(*kept - *fresh) < tolerance,
+                         qPrintable(QString::number(link.id)));
+        }
+    }
+}
+
+void TestInbreedingRegister::refusesWhatItCannotAnswer()
+{
+    const InbreedingRegister inbreeding(linksFrom(fullSibLine));
+    const auto reason = [](const std::function<void()> &ask) {
+        try {
+            ask();
+        } catch (const InbreedingError &error) {
+            return std::optional(error.reason());
+        }
+        return std::optional<InbreedingError::Reason>();
+    };
+    using Reason = InbreedingError::Reason;
+    QCOMPARE(reason([&] { inbreeding.coi(42); }), Reason::unknownAnimal);
+    QCOMPARE(reason([&] { inbreeding.plannedLitter(3, 42, 5); }), Reason::unknownAnimal);
+    QCOMPARE(reason([&] { inbreeding.coi(3, 0); }), Reason::generationsOutOfRange);
+    QCOMPARE(reason([&] { inbreeding.completeness(3, 21); }), Reason::generationsOutOfRange);
+    QCOMPARE(reason([&] { inbreeding.plannedLitter(9, 10, 5, 0); }), Reason::generationsOutOfRange);
+
+    // Paths too many to follow end in an error, not in a wait without end.
+    const Ancestry ancestry = cutAncestry(inbreeding.graph(), inbreeding.graph().indexOf(9),
+                                          inbreeding.graph().indexOf(10), 10);
+    QCOMPARE(reason([&] { commonAncestors(ancestry, 5); }), Reason::tooManyPaths);
+    QCOMPARE(commonAncestors(ancestry).size(), std::size_t(8));
+}
+
+void TestInbreedingRegister::emptyRegister()
+{
+    InbreedingRegister inbreeding{std::vector<ParentLink>{}};
+    QCOMPARE(inbreeding.graph().size(), 0);
+    QVERIFY(inbreeding.loops().empty());
+    QVERIFY(!inbreeding.contains(1));
+    inbreeding.addAnimal({1, 0, 0, u"m"_s, {}});
+    QCOMPARE(inbreeding.coi(1), std::optional<double>(0.0));
+}
+
+QTEST_GUILESS_MAIN(TestInbreedingRegister)
+#include "tst_inbreeding_register.moc"
