@@ -17,4 +17,6 @@ struct PedigreeData
     QList<RowMap> fieldRows;
     // The breeder record, when one is stored.
     std::optional<BreederSettings> settings;
+    // The animal's COI, read only when the document prints it; none when it is not known.
+    std::optional<double> coi = std::nullopt;
 };

@@ -7,6 +7,7 @@
 #include "pedigree/pdf/pdf_error.h"
 #include "pedigree/pdf/sized.h"
 #include "pedigree/pdf/text.h"
+#include "pedigree/pedigree_coi.h"
 #include "pedigree/pedigree_error.h"
 #include "pedigree/pedigree_style.h"
 
@@ -131,6 +132,10 @@ ElementPtr PedigreeDocument::_buildHeading() const
     const auto line = [&](const QString &value, const TextStyle &style) {
         lines.push_back(text(value, style, TextWrap::Cut));
     };
+    if (m_options.printCoi) {
+        lines.push_back(gap(detailGap));
+        line(coiLine(_data.coi), PedigreeStyle::headingBreeder);
+    }
     if (const std::optional<BreederSettings> &settings = _data.settings) {
         lines.push_back(gap(breederGap));
         line(settings->breederName, PedigreeStyle::headingBreeder);

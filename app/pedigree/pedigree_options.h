@@ -23,6 +23,8 @@ struct PedigreeOptions
     int generations = fewestGenerations;
     // The kennel's logo, drawn beside the heading; none when empty.
     QString logoPath;
+    // The animal's COI under its name in the heading.
+    bool printCoi = false;
 };
 
 // "letter" or "a4", as written on the command line and kept in the settings.

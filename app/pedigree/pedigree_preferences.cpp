@@ -9,6 +9,7 @@ namespace {
 const QString paperKey = QStringLiteral("pedigree/paper");
 const QString generationsKey = QStringLiteral("pedigree/generations");
 const QString logoKey = QStringLiteral("pedigree/logo");
+const QString coiKey = QStringLiteral("pedigree/printCoi");
 
 std::optional<PedigreePreferences> &boundPreferences()
 {
@@ -59,6 +60,7 @@ PedigreeOptions PedigreePreferences::options() const
     if (isSupportedGenerationCount(generations))
         options.generations = generations;
     options.logoPath = settings->value(logoKey).toString();
+    options.printCoi = settings->value(coiKey, false).toBool();
     return options;
 }
 
@@ -84,6 +86,11 @@ void PedigreePreferences::setLogoPath(const QString &path) const
         settings->remove(logoKey);
     else
         settings->setValue(logoKey, path);
+}
+
+void PedigreePreferences::setPrintCoi(bool print) const
+{
+    open()->setValue(coiKey, print);
 }
 
 PaperSize paperForLocale(const QLocale &locale)

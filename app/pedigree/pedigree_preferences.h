@@ -12,8 +12,8 @@
 class DatabaseHelper;
 class QSettings;
 
-// How the user wants pedigrees laid out: paper, generations and the kennel's logo, kept in the
-// application's settings on this computer (or, for tests, in a file of their own).
+// How the user wants pedigrees laid out: paper, generations, the kennel's logo and the COI, kept in
+// the application's settings on this computer (or, for tests, in a file of their own).
 class PedigreePreferences
 {
 public:
@@ -34,6 +34,7 @@ public:
     void setGenerations(int generations) const;
     // Empty for no logo.
     void setLogoPath(const QString &path) const;
+    void setPrintCoi(bool print) const;
 
 private:
     explicit PedigreePreferences(QString file);

@@ -2,6 +2,7 @@
 #include "pages/animals/pedigree_batch.h"
 
 #include "database/models/animal.h"
+#include "pedigree/pedigree_preferences.h"
 #include "platform/platform_services.h"
 #include "platform/standard_folders.h"
 #include "toolkit/modal_dialog.h"
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +134,7 @@ private slots:
     void printsEachSelectedAnimalAndNamesTheFailures_data();
     void printsEachSelectedAnimalAndNamesTheFailures();
     void cancelKeepsFinishedFilesAndStartsNoOther();
+    void printsEachAnimalsCoiWhenAsked();
     void summaryCountsWhatWasDone_data();
     void summaryCountsWhatWasDone();
 
@@ -315,6 +318,49 @@ void TestPedigreeBatch::cancelKeepsFinishedFilesAndStartsNoOther()
     QCOMPARE(pedigreePathOf(QStringLiteral("Abe")), folder + u'/' + files.first());
     QCOMPARE(pedigreePathOf(QStringLiteral("Cora")), QStringLiteral("<null>"));
     QCOMPARE(open->dialog()->findChild<QProgressBar *>()->value(), 1);
+}
+
+void TestPedigreeBatch::printsEachAnimalsCoiWhenAsked()
+{
+    // Two full sibs, and their offspring Zora, whose COI is 25%; Abe's parents are unknown.
+    clearRegister();
+    const QString insert =
+        QStringLiteral("INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId) "
+                       "VALUES (?, ?, ?, '2021-03-07T00:00:00.000', ?, ?)");
+    const QList<QList<SqlValue>> animals{
+        {qint64(1), QStringLiteral("Abe"), QStringLiteral("m"), qint64(0), qint64(0)},
+        {qint64(2), QStringLiteral("Xena"), QStringLiteral("f"), qint64(0), qint64(0)},
+        {qint64(3), QStringLiteral("Sam"), QStringLiteral("m"), qint64(1), qint64(2)},
+        {qint64(4), QStringLiteral("Sue"), QStringLiteral("f"), qint64(1), qint64(2)},
+        {qint64(5), QStringLiteral("Zora"), QStringLiteral("f"), qint64(3), qint64(4)}};
+    for (const QList<SqlValue> &animal : animals)
+        execute(insert, animal);
+    const PedigreePreferences preferences =
+        PedigreePreferences::inFile(m_folder->filePath(QStringLiteral("kestrova.ini")));
+    preferences.setPaper(PaperSize::A4);
+    preferences.setPrintCoi(true);
+    PedigreePreferences::bind(preferences);
+    const auto unbind = qScopeGuard([] { PedigreePreferences::bind(std::nullopt); });
+
+    auto open = openList();
+    open->click(0, Qt::ControlModifier); // Abe
+    open->click(4, Qt::ControlModifier); // Zora
+    QTest::mouseClick(open->printButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        open->dialog()->findChild<QAbstractButton *>(QStringLiteral("closePedigreeBatchButton")),
+        30000);
+    QVERIFY2(open->dialogText().startsWith(QStringLiteral("2 pedigrees saved")),
+             qPrintable(open->dialogText()));
+    for (const auto &[name, coi] :
+         {std::pair{QStringLiteral("Abe"), QStringLiteral("COI: 0.00%")},
+          std::pair{QStringLiteral("Zora"), QStringLiteral("COI: 25.00%")}}) {
+        QFile pdf(pedigreePathOf(name));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const PdfProbe probe = PdfProbe::inspect(pdf.readAll());
+        QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+        QCOMPARE(probe.pages().first().size, QSizeF(842, 595));
+        QVERIFY2(probe.text().contains(coi), qPrintable(probe.text().left(200)));
+    }
 }
 
 void TestPedigreeBatch::summaryCountsWhatWasDone_data()

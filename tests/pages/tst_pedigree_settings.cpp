@@ -10,6 +10,7 @@
 
 #include "database_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -137,13 +138,19 @@ void TestPedigreeSettings::choicesAreKeptAndShownAgain()
         generations->setFocus();
         QTest::keyClick(generations, Qt::Key_Down);
         QTest::keyClick(generations, Qt::Key_Down);
+        auto *coi = page->findChild<QCheckBox *>(QStringLiteral("printCoiBox"));
+        QVERIFY(coi && !coi->isChecked());
+        coi->setFocus();
+        QTest::keyClick(coi, Qt::Key_Space);
         const PedigreeOptions stored = m_preferences->options();
         QCOMPARE(stored.paper, PaperSize::A4);
         QCOMPARE(stored.generations, 5);
+        QVERIFY(stored.printCoi);
     }
     auto again = openPage();
     QCOMPARE(combo(again.get(), "paperField")->currentData().toInt(), int(PaperSize::A4));
     QCOMPARE(combo(again.get(), "generationsField")->currentData().toInt(), 5);
+    QVERIFY(again->findChild<QCheckBox *>(QStringLiteral("printCoiBox"))->isChecked());
 }
 
 void TestPedigreeSettings::onlyAPageHandedPreferencesShowsTheSection()

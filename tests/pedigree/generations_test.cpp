@@ -126,6 +126,7 @@ QRect redArea(const QImage &page)
 } // namespace
 
 Q_DECLARE_METATYPE(PaperSize)
+Q_DECLARE_METATYPE(std::optional<double>)
 
 class PedigreeGenerationsTest : public QObject
 {
@@ -140,6 +141,8 @@ private slots:
     void crowdedFiveGenerationsKeepToThePageAndToTheirCards_data();
     void crowdedFiveGenerationsKeepToThePageAndToTheirCards();
     void unsupportedGenerationCountIsRefused();
+    void coiIsPrintedUnderTheNameWhenAsked_data();
+    void coiIsPrintedUnderTheNameWhenAsked();
     void logoSitsBesideTheHeadingAtItsAspect_data();
     void logoSitsBesideTheHeadingAtItsAspect();
     void missingLogoFileLeavesTheLogoOut();
@@ -316,6 +319,47 @@ void PedigreeGenerationsTest::unsupportedGenerationCountIsRefused()
                      qPrintable(error.message()));
         }
     }
+}
+
+void PedigreeGenerationsTest::coiIsPrintedUnderTheNameWhenAsked_data()
+{
+    QTest::addColumn<bool>("printCoi");
+    QTest::addColumn<std::optional<double>>("coi");
+    QTest::addColumn<QString>("expected"); // empty: no line
+    QTest::newRow("not asked") << false << std::optional(0.25) << QString();
+    QTest::newRow("full sibs' offspring") << true << std::optional(0.25) << "COI: 25.00%";
+    QTest::newRow("small") << true << std::optional(0.0009765625) << "COI: 0.10%";
+    QTest::newRow("none in the register") << true << std::optional(0.0) << "COI: 0.00%";
+    QTest::newRow("below a loop") << true << std::optional<double>() << "COI: unknown";
+}
+
+void PedigreeGenerationsTest::coiIsPrintedUnderTheNameWhenAsked()
+{
+    QFETCH(bool, printCoi);
+    QFETCH(std::optional<double>, coi);
+    QFETCH(QString, expected);
+    PedigreeData data = fullTree(3, 0, 0);
+    data.coi = coi;
+    data.settings =
+        breederSettings("Kennels", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    PedigreeOptions asked = options(PaperSize::Letter, 3);
+    asked.printCoi = printCoi;
+    const PdfProbe probe = PdfProbe::inspect(PedigreeDocument::render(data, "Bella", asked));
+    QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+    const QList<PdfProbe::Word> coiWords = wordsAt(probe, "COI:", margin);
+    const QList<PdfProbe::Word> breeder = wordsAt(probe, "Kennels", margin);
+    QCOMPARE(breeder.size(), 1);
+    if (expected.isEmpty()) {
+        QVERIFY(coiWords.isEmpty());
+        return;
+    }
+    QCOMPARE(coiWords.size(), 1);
+    QVERIFY(probe.text().contains(expected));
+    // Between the name and the breeder: 2 below the name, the breeder 4 below it.
+    const double nameBottom = margin + pdf::Text::lineHeight(14);
+    QVERIFY(coiWords.first().box.top() > nameBottom + 2);
+    QVERIFY(std::abs(breeder.first().box.top() - coiWords.first().box.top() -
+                     (pdf::Text::lineHeight(9) + 4)) < tolerance);
 }
 
 void PedigreeGenerationsTest::logoSitsBesideTheHeadingAtItsAspect_data()

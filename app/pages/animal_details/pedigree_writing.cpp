@@ -2,6 +2,7 @@
 
 #include "pages/animal_details/pedigree_files.h"
 #include "pedigree/pedigree_assembly.h"
+#include "pedigree/pedigree_coi.h"
 #include "pedigree/pedigree_document.h"
 #include "pedigree/pedigree_file_name.h"
 #include "platform/clock.h"
@@ -19,9 +20,15 @@ QString pedigreesFolder()
 
 QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
                                    std::function<std::optional<QString>()> previous,
-                                   PedigreeOptions options)
+                                   PedigreeOptions options,
+                                   std::shared_ptr<const InbreedingRegister> inbreeding)
 {
     PedigreeData data = co_await assemblePedigree(database, animalId, options.generations);
+    if (options.printCoi) {
+        if (!inbreeding)
+            inbreeding = co_await readInbreeding(database);
+        data.coi = coiOf(*inbreeding, animalId);
+    }
     const QByteArray document = co_await renderPedigreeDocument(std::move(data), name, options);
     const QString folder = pedigreesFolder();
     co_await makeFolder(folder);

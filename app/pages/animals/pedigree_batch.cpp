@@ -4,6 +4,7 @@
 #include "database/models/animal.h"
 #include "pages/animal_details/pedigree_files.h"
 #include "pages/animal_details/pedigree_writing.h"
+#include "pedigree/pedigree_coi.h"
 #include "pedigree/pedigree_preferences.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/modal_dialog.h"
@@ -19,7 +20,8 @@ namespace {
 
 // Writes one animal's pedigree from its row as stored now, so edits made since the list was
 // read are neither lost nor undone, and stores the new path in that row.
-QCoro::Task<> printOne(DatabaseHelper &database, qint64 animalId, PedigreeOptions options)
+QCoro::Task<> printOne(DatabaseHelper &database, qint64 animalId, PedigreeOptions options,
+                       std::shared_ptr<const InbreedingRegister> inbreeding)
 {
     std::optional<Animal> animal = co_await database.animal(animalId);
     if (!animal)
@@ -27,7 +29,8 @@ QCoro::Task<> printOne(DatabaseHelper &database, qint64 animalId, PedigreeOption
     const std::optional<QString> previous = animal->pedigreePath;
     // Started outside the co_await: GCC 12 destroys a lambda inside one twice.
     QCoro::Task<QString> writing = writePedigree(
-        database, animalId, animal->name, [previous] { return previous; }, options);
+        database, animalId, animal->name, [previous] { return previous; }, options,
+        std::move(inbreeding));
     animal->pedigreePath = co_await std::move(writing);
     co_await database.updateRecord(*animal);
 }
@@ -97,13 +100,26 @@ QCoro::Task<PedigreeBatchOutcome> printPedigrees(QWidget *anchor, DatabaseHelper
     });
     runDetached(cancelWhenClosed(dialog, cancelled), QStringLiteral("The pedigree batch dialog"));
 
+    // Every COI of the register at once, rather than once for each pedigree.
+    std::shared_ptr<const InbreedingRegister> inbreeding;
+    if (options.printCoi && outcome.notStarted == 0) {
+        auto reading = attempt(readInbreeding(database));
+        WorkOutcome<std::shared_ptr<const InbreedingRegister>> read = co_await std::move(reading);
+        if (read.hasFailed()) {
+            outcome.failures.append(QStringLiteral("COI: ") + read.failure());
+            outcome.notStarted = total;
+        } else {
+            inbreeding = read.value();
+        }
+    }
+
     for (int index = 0; index < total && outcome.notStarted == 0; ++index) {
         if (*cancelled) {
             outcome.notStarted = total - index;
             break;
         }
         const qint64 animalId = animalIds[index];
-        auto printing = attempt(printOne(database, animalId, options));
+        auto printing = attempt(printOne(database, animalId, options, inbreeding));
         WorkOutcome<void> printed = co_await std::move(printing);
         if (printed.hasFailed()) {
             // Named as the register names it; the id when even that cannot be read.

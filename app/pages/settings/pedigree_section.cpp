@@ -12,6 +12,7 @@
 #include "toolkit/typography.h"
 
 #include <QCoroFuture>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -92,6 +93,13 @@ PedigreeSection::PedigreeSection(PedigreePreferences preferences, QWidget *paren
     });
     layout->addWidget(m_paperField);
     layout->addWidget(m_generationsField);
+
+    auto *coi = new QCheckBox(QStringLiteral("Print COI on the pedigree"));
+    coi->setObjectName(QStringLiteral("printCoiBox"));
+    coi->setChecked(options.printCoi);
+    connect(coi, &QCheckBox::toggled, this,
+            [this](bool checked) { m_preferences.setPrintCoi(checked); });
+    layout->addWidget(coi);
 
     auto *logoRow = new QHBoxLayout;
     m_logoLabel->setObjectName(QStringLiteral("logoLabel"));
