@@ -112,7 +112,7 @@ const QString pedigreeQuery = QStringLiteral(R"(WITH RECURSIVE pedigree(depth, i
         a.pedigreePath
     FROM pedigree p
     JOIN Animals a ON (p.sireId = a.id OR p.damId = a.id)
-    WHERE p.depth < 4
+    WHERE p.depth < ?
 )
 SELECT * FROM pedigree)");
 
@@ -295,9 +295,10 @@ QCoro::Task<QList<Animal>> DatabaseHelper::searchAnimals(QString query, QString 
     co_return co_await std::move(found);
 }
 
-QCoro::Task<QList<RowMap>> DatabaseHelper::getPedigree(qint64 animalId)
+QCoro::Task<QList<RowMap>> DatabaseHelper::getPedigree(qint64 animalId, int generations)
 {
-    const QList<SqlValue> arguments{animalId};
+    // The animal itself is depth 1, so the deepest rows are one past the generations.
+    const QList<SqlValue> arguments{animalId, qint64(generations) + 1};
     const Database database = co_await db();
     co_return co_await database.rawQuery(pedigreeQuery, arguments);
 }

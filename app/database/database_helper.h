@@ -77,10 +77,10 @@ public:
     // Up to 10 animals of this sex whose name contains query, ordered by name. query is used
     // as given, so "%" and "_" in it match any text and any one character.
     QCoro::Task<QList<Animal>> searchAnimals(QString query, QString sex);
-    // The animal with animalId and its ancestors three generations back, one row per path by
-    // which an animal is reached (at most 15): depth (1 for the animal itself), id, name, sex,
-    // sireId, damId, dateOfBirth, photoPath, pedigreePath.
-    QCoro::Task<QList<RowMap>> getPedigree(qint64 animalId);
+    // The animal with animalId and its ancestors `generations` generations back, one row per
+    // path by which an animal is reached (at most 15 for three, 63 for five): depth (1 for the
+    // animal itself), id, name, sex, sireId, damId, dateOfBirth, photoPath, pedigreePath.
+    QCoro::Task<QList<RowMap>> getPedigree(qint64 animalId, int generations = 3);
     // Every custom field value of these animals, printed or not, by the fields' display order:
     // animalId, fieldName, includeInPedigree and value.
     QCoro::Task<QList<RowMap>> pedigreeFieldValues(QList<qint64> animalIds);

@@ -69,7 +69,7 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations(DatabaseHel
          }},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear),
          [&database, listSearch] {
-             auto *page = new SettingsPage(database);
+             auto *page = new SettingsPage(database, PedigreePreferences::bound());
              page->setListSearchText([listSearch] { return *listSearch; });
              return page;
          }},
@@ -121,7 +121,6 @@ void MyHomePage::paintEvent(QPaintEvent *)
 {
     const ColorScheme &scheme = Theme::scheme();
     QPainter painter(this);
-    painter.fillRect(m_pageArea->geometry(), scheme.primaryContainer.isValid()
-                                                 ? scheme.primaryContainer
-                                                 : scheme.primary);
+    painter.fillRect(m_pageArea->geometry(),
+                     scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary);
 }

@@ -7,6 +7,7 @@
 #include "database/prepare_database.h"
 #include "main/my_app.h"
 #include "main/start_up_error_page.h"
+#include "pedigree/pedigree_preferences.h"
 #include "toolkit/detached_task.h"
 
 #include "kestrova/app_entry.h"
@@ -82,6 +83,9 @@ QCoro::Task<> runStartUp(AppHost &host)
         throw std::runtime_error("the engine has not created the application object");
 
     const Database database = co_await prepareDatabase();
+    PedigreePreferences::bind(PedigreePreferences::forUser());
+    runDetached(settleFirstPaper(DatabaseHelper::instance(), PedigreePreferences::forUser()),
+                QStringLiteral("Choosing the pedigree paper"));
 
     auto *app = new MyApp(DatabaseHelper::instance());
     host.setRoot(app);

@@ -1,11 +1,19 @@
 #include "pedigree_assembly.h"
 
+#include "pedigree/pedigree_error.h"
+#include "pedigree/pedigree_options.h"
+
 #include "database/database_helper.h"
 
-QCoro::Task<PedigreeData> assemblePedigree(DatabaseHelper &helper, qint64 animalId)
+QCoro::Task<PedigreeData> assemblePedigree(DatabaseHelper &helper, qint64 animalId, int generations)
 {
+    // Each generation can double the rows; the document lays out no more than it supports.
+    if (!isSupportedGenerationCount(generations)) {
+        throw PedigreeError(
+            QStringLiteral("A pedigree shows 3 to 5 generations, not %1").arg(generations));
+    }
     PedigreeData data;
-    data.rows = co_await helper.getPedigree(animalId);
+    data.rows = co_await helper.getPedigree(animalId, generations);
 
     QList<qint64> ids;
     for (const RowMap &row : std::as_const(data.rows)) {

@@ -8,15 +8,19 @@
 QString birthAndSexLine(const std::optional<QString> &dateOfBirth,
                         const std::optional<QString> &sex)
 {
-    QString date = QStringLiteral("Unknown");
-    if (dateOfBirth) {
-        // Read as everywhere else in the application: local time, of which only the day shows.
-        const std::optional<QDateTime> stored = parseDateTimeText(*dateOfBirth);
-        if (!stored) {
-            throw PedigreeError(
-                QStringLiteral("The date of birth \"%1\" is not a valid date").arg(*dateOfBirth));
-        }
-        date = stored->date().toString(QStringLiteral("MM/dd/yyyy"));
+    return birthDateText(dateOfBirth).value_or(QStringLiteral("Unknown")) + u' ' +
+           sexLabel(sex.value_or(QString()));
+}
+
+std::optional<QString> birthDateText(const std::optional<QString> &dateOfBirth)
+{
+    if (!dateOfBirth)
+        return std::nullopt;
+    // Read as everywhere else in the application: local time, of which only the day shows.
+    const std::optional<QDateTime> stored = parseDateTimeText(*dateOfBirth);
+    if (!stored) {
+        throw PedigreeError(
+            QStringLiteral("The date of birth \"%1\" is not a valid date").arg(*dateOfBirth));
     }
-    return date + u' ' + sexLabel(sex.value_or(QString()));
+    return stored->date().toString(QStringLiteral("MM/dd/yyyy"));
 }

@@ -9,3 +9,6 @@
 // when the stored date is not an ISO 8601 date.
 QString birthAndSexLine(const std::optional<QString> &dateOfBirth,
                         const std::optional<QString> &sex);
+
+// The date of birth alone as MM/dd/yyyy, none when none is stored; throws as birthAndSexLine().
+std::optional<QString> birthDateText(const std::optional<QString> &dateOfBirth);

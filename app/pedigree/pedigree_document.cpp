@@ -3,9 +3,16 @@
 #include "pedigree/pdf/document.h"
 #include "pedigree/pdf/flex.h"
 #include "pedigree/pdf/layers.h"
+#include "pedigree/pdf/image.h"
+#include "pedigree/pdf/pdf_error.h"
+#include "pedigree/pdf/sized.h"
 #include "pedigree/pdf/text.h"
+#include "pedigree/pedigree_coi.h"
+#include "pedigree/pedigree_error.h"
 #include "pedigree/pedigree_style.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QtConcurrent>
 
 #include <QCoroFuture>
@@ -14,17 +21,48 @@ using namespace pdf;
 
 namespace {
 
-// US Letter in landscape.
+// US Letter and A4 in landscape.
 const PageFormat letterLandscape{{792, 612}, {32, 32, 32, 32}};
+const PageFormat a4Landscape{{842, 595}, {32, 32, 32, 32}};
 constexpr int columnWeight = 2;
 constexpr double columnGap = 4;
 constexpr double groupGap = 8;
-constexpr double pairGap = 8;
-constexpr double pairsGap = 4;
 constexpr double breederGap = 4;
 constexpr double detailGap = 2;
+constexpr double logoGap = 12;
+constexpr QSizeF largestLogo(144, 72);
 
-ElementPtr pair(ElementPtr upper, ElementPtr lower)
+// The gaps inside a side's group of cards: between the two cards of a pair, and between pairs
+// (and larger groups). Compact columns hold 16 or 32 cards, which the full gaps would crowd out.
+struct GroupGaps
+{
+    double pair;
+    double pairs;
+};
+
+GroupGaps groupGaps(PedigreeDocument::CardForm form)
+{
+    switch (form) {
+    case PedigreeDocument::CardForm::Full:
+        return {8, 4};
+    case PedigreeDocument::CardForm::Compact:
+        return {4, 2};
+    case PedigreeDocument::CardForm::OneLine:
+        break;
+    }
+    return {2, 2};
+}
+
+// Great-grandparents and nearer have room for full cards; the two generations beyond do not.
+PedigreeDocument::CardForm cardForm(int generation)
+{
+    if (generation <= 3)
+        return PedigreeDocument::CardForm::Full;
+    return generation == 4 ? PedigreeDocument::CardForm::Compact
+                           : PedigreeDocument::CardForm::OneLine;
+}
+
+ElementPtr pair(ElementPtr upper, ElementPtr lower, double pairGap)
 {
     return column({std::move(upper), gap(pairGap), std::move(lower)}, CrossAlignment::Stretch);
 }
@@ -36,18 +74,50 @@ FlexItem chartColumn(std::vector<FlexItem> items)
                     column(std::move(items), CrossAlignment::Stretch, MainSpacing::Even));
 }
 
+// The logo at its own aspect, as large as the corner allows; none when its file has gone, as
+// with a photo.
+ElementPtr logo(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return nullptr;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize pixels = reader.size();
+    if (!pixels.isValid() || !reader.canRead()) {
+        throw PdfError(
+            QStringLiteral("Could not read the logo \"%1\": %2").arg(path, reader.errorString()));
+    }
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        pixels.transpose();
+    const QSizeF drawn = QSizeF(pixels).scaled(largestLogo, Qt::KeepAspectRatio);
+    return sized(drawn, image(path));
+}
+
 } // namespace
 
 QByteArray PedigreeDocument::render(const PedigreeData &data, const QString &heading,
                                     std::shared_ptr<FontSource> fontSource)
 {
+    return render(data, heading, PedigreeOptions(), std::move(fontSource));
+}
+
+QByteArray PedigreeDocument::render(const PedigreeData &data, const QString &heading,
+                                    const PedigreeOptions &options,
+                                    std::shared_ptr<FontSource> fontSource)
+{
+    if (!isSupportedGenerationCount(options.generations)) {
+        throw PedigreeError(
+            QStringLiteral("A pedigree shows 3 to 5 generations, not %1").arg(options.generations));
+    }
     Document document(std::move(fontSource));
-    document.addPage(letterLandscape, PedigreeDocument(data, heading)._buildPage());
+    document.addPage(options.paper == PaperSize::A4 ? a4Landscape : letterLandscape,
+                     PedigreeDocument(data, heading, options)._buildPage());
     return document.toBytes();
 }
 
-PedigreeDocument::PedigreeDocument(const PedigreeData &data, const QString &heading)
-    : _data(data), _heading(heading)
+PedigreeDocument::PedigreeDocument(const PedigreeData &data, const QString &heading,
+                                   const PedigreeOptions &options)
+    : _data(data), _heading(heading), m_options(options)
 {}
 
 ElementPtr PedigreeDocument::_buildPage() const
@@ -62,6 +132,10 @@ ElementPtr PedigreeDocument::_buildHeading() const
     const auto line = [&](const QString &value, const TextStyle &style) {
         lines.push_back(text(value, style, TextWrap::Cut));
     };
+    if (m_options.printCoi) {
+        lines.push_back(gap(detailGap));
+        line(coiLine(_data.coi), PedigreeStyle::headingBreeder);
+    }
     if (const std::optional<BreederSettings> &settings = _data.settings) {
         lines.push_back(gap(breederGap));
         line(settings->breederName, PedigreeStyle::headingBreeder);
@@ -79,64 +153,83 @@ ElementPtr PedigreeDocument::_buildHeading() const
             }
         }
     }
-    return column(std::move(lines));
+    ElementPtr logoImage = logo(m_options.logoPath);
+    if (!logoImage)
+        return column(std::move(lines));
+    return row({column(std::move(lines)), gap(logoGap), std::move(logoImage)});
 }
 
 ElementPtr PedigreeDocument::_buildPedigreeChart() const
 {
     const RowMap &subject = pedigreeSubject(_data);
-    return row(
-        {
-            chartColumn({_buildAnimalCard(subject)}),
-            gap(columnGap),
-            chartColumn({_buildParentSection(subject, ParentSide::Sire), gap(groupGap),
-                         _buildParentSection(subject, ParentSide::Dam)}),
-            gap(columnGap),
-            chartColumn({_buildGrandparentsSection(subject, ParentSide::Sire), gap(groupGap),
-                         _buildGrandparentsSection(subject, ParentSide::Dam)}),
-            gap(columnGap),
-            chartColumn({_buildGreatGrandparentsSection(subject, ParentSide::Sire), gap(groupGap),
-                         _buildGreatGrandparentsSection(subject, ParentSide::Dam)}),
-        },
-        CrossAlignment::Stretch);
+    const auto side = [&](ParentSide parentSide, int generation) -> ElementPtr {
+        switch (generation) {
+        case 1:
+            return _buildParentSection(subject, parentSide);
+        case 2:
+            return _buildGrandparentsSection(subject, parentSide);
+        case 3:
+            return _buildGreatGrandparentsSection(subject, parentSide);
+        default:
+            return _buildAncestors(pedigreeParent(_data, subject, parentSide), generation - 1,
+                                   cardForm(generation));
+        }
+    };
+    std::vector<FlexItem> columns{chartColumn({_buildAnimalCard(subject)})};
+    for (int generation = 1; generation <= m_options.generations; ++generation) {
+        columns.push_back(gap(columnGap));
+        columns.push_back(chartColumn({side(ParentSide::Sire, generation), gap(groupGap),
+                                       side(ParentSide::Dam, generation)}));
+    }
+    return row(std::move(columns), CrossAlignment::Stretch);
 }
 
 ElementPtr PedigreeDocument::_buildParentSection(const RowMap &animal, ParentSide side) const
 {
-    const RowMap *parent = pedigreeParent(_data, animal, side);
-    return parent ? _buildAnimalCard(*parent) : _buildEmptyCard();
+    return _buildAncestors(pedigreeParent(_data, animal, side), 0, CardForm::Full);
 }
 
 ElementPtr PedigreeDocument::_buildGrandparentsSection(const RowMap &animal, ParentSide side) const
 {
-    const RowMap *parent = pedigreeParent(_data, animal, side);
-    if (!parent) {
-        return pair(_buildEmptyCard(), _buildEmptyCard());
-    }
-    return pair(_buildParentSection(*parent, ParentSide::Sire),
-                _buildParentSection(*parent, ParentSide::Dam));
+    return _buildAncestors(pedigreeParent(_data, animal, side), 1, CardForm::Full);
 }
 
 ElementPtr PedigreeDocument::_buildGreatGrandparentsSection(const RowMap &animal,
                                                             ParentSide side) const
 {
-    const RowMap *parent = pedigreeParent(_data, animal, side);
-    if (!parent) {
-        return column({_buildEmptyCard(), gap(pairsGap), _buildEmptyCard(), gap(pairsGap),
-                       _buildEmptyCard(), gap(pairsGap), _buildEmptyCard()},
-                      CrossAlignment::Stretch);
+    return _buildAncestors(pedigreeParent(_data, animal, side), 2, CardForm::Full);
+}
+
+ElementPtr PedigreeDocument::_buildAncestors(const RowMap *animal, int levels, CardForm form) const
+{
+    if (levels == 0)
+        return animal ? _buildAnimalCard(*animal, form) : _buildEmptyCard(form);
+    const GroupGaps gaps = groupGaps(form);
+    const RowMap *sire = animal ? pedigreeParent(_data, *animal, ParentSide::Sire) : nullptr;
+    const RowMap *dam = animal ? pedigreeParent(_data, *animal, ParentSide::Dam) : nullptr;
+    if (levels == 1)
+        return pair(_buildAncestors(sire, 0, form), _buildAncestors(dam, 0, form), gaps.pair);
+    if (!animal) {
+        // A missing side is a plain run of empty cards, not pairs: no parents to group them by.
+        std::vector<FlexItem> empties{_buildEmptyCard(form)};
+        for (int index = 1; index < (1 << levels); ++index) {
+            empties.push_back(gap(gaps.pairs));
+            empties.push_back(_buildEmptyCard(form));
+        }
+        return column(std::move(empties), CrossAlignment::Stretch);
     }
-    return column({_buildGrandparentsSection(*parent, ParentSide::Sire), gap(pairsGap),
-                   _buildGrandparentsSection(*parent, ParentSide::Dam)},
+    return column({_buildAncestors(sire, levels - 1, form), gap(gaps.pairs),
+                   _buildAncestors(dam, levels - 1, form)},
                   CrossAlignment::Stretch);
 }
 
-QCoro::Task<QByteArray> renderPedigreeDocument(PedigreeData data, QString heading)
+QCoro::Task<QByteArray> renderPedigreeDocument(PedigreeData data, QString heading,
+                                               PedigreeOptions options)
 {
     // The worker owns its copies, so it may finish even after the awaiting task is gone.
-    QFuture<QByteArray> rendering =
-        QtConcurrent::run([data = std::move(data), heading = std::move(heading)] {
-            return PedigreeDocument::render(data, heading);
+    QFuture<QByteArray> rendering = QtConcurrent::run(
+        [data = std::move(data), heading = std::move(heading), options = std::move(options)] {
+            return PedigreeDocument::render(data, heading, options);
         });
     co_return co_await rendering;
 }

@@ -18,5 +18,11 @@ inline const pdf::TextStyle cardBirthAndSex{pdf::FontWeight::Normal, 8, Qt::blac
 inline const pdf::TextStyle cardField{pdf::FontWeight::Normal, 7, Qt::black};
 inline const pdf::TextStyle emptyCardUnknown{pdf::FontWeight::Normal, 10, midGrey};
 inline const pdf::TextStyle emptyCardBlank{pdf::FontWeight::Normal, 8, Qt::black};
+// Compact cards; nothing on the page is smaller than 6 points.
+inline const pdf::TextStyle compactName{pdf::FontWeight::Bold, 7, Qt::black};
+inline const pdf::TextStyle compactDetail{pdf::FontWeight::Normal, 6, Qt::black};
+inline const pdf::TextStyle compactUnknown{pdf::FontWeight::Normal, 7, midGrey};
+inline const pdf::TextStyle oneLineName{pdf::FontWeight::Bold, 6, Qt::black};
+inline const pdf::TextStyle oneLineUnknown{pdf::FontWeight::Normal, 6, midGrey};
 
 } // namespace PedigreeStyle

@@ -37,10 +37,10 @@ QList<RowMap> parentRows(const QList<RowMap> &rows, qint64 parentId, const QStri
 } // namespace
 
 QCoro::Task<PedigreeData> assemblePlannedLitter(DatabaseHelper &helper, qint64 sireId, qint64 damId,
-                                                QString litterName)
+                                                QString litterName, int generations)
 {
-    const QList<RowMap> sireRows = co_await helper.getPedigree(sireId);
-    const QList<RowMap> damRows = co_await helper.getPedigree(damId);
+    const QList<RowMap> sireRows = co_await helper.getPedigree(sireId, generations - 1);
+    const QList<RowMap> damRows = co_await helper.getPedigree(damId, generations - 1);
 
     PedigreeData data;
     data.rows.append(RowMap{{u"depth"_s, qint64(1)},

@@ -2,7 +2,7 @@
 
 #include "database_fixture.h"
 #include "pages/animals/animal_list_model.h"
-#include "pages/animals/animal_order.h"
+#include "register_list/animal_order.h"
 #include "pages/animals/sort_menu.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/navigation_stack.h"

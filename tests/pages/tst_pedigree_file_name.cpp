@@ -1,4 +1,4 @@
-#include "pages/animal_details/pedigree_file_name.h"
+#include "pedigree/pedigree_file_name.h"
 
 #include <QTest>
 

@@ -40,6 +40,33 @@ QString resolution(const PedigreeData &data)
     return ids.join(u' ');
 }
 
+// Every position `generations` back from the subject, in document order: "S", "D", "SS" …
+QStringList positionsBack(int generations)
+{
+    QStringList found{QString()};
+    QStringList previous{QString()};
+    for (int generation = 1; generation <= generations; ++generation) {
+        QStringList next;
+        for (const QString &position : std::as_const(previous)) {
+            next.append(position + u'S');
+            next.append(position + u'D');
+        }
+        found.append(next);
+        previous = next;
+    }
+    return found;
+}
+
+QString resolution(const PedigreeData &data, const QStringList &wanted)
+{
+    QStringList ids;
+    for (const QString &position : wanted) {
+        const RowMap *row = resolvePedigreePosition(data, position);
+        ids.append(row ? QString::number(idOf(*row)) : QStringLiteral("-"));
+    }
+    return ids.join(u' ');
+}
+
 QStringList fieldTexts(const QList<RowMap> &rows)
 {
     QStringList texts;
@@ -65,6 +92,10 @@ private slots:
 
     void resolvesEveryPositionById_data();
     void resolvesEveryPositionById();
+    void readsAsManyGenerationsAsAsked_data();
+    void readsAsManyGenerationsAsAsked();
+    void refusesGenerationCountsNoDocumentShows_data();
+    void refusesGenerationCountsNoDocumentShows();
     void fetchesEveryValueOnceAndPrintsOnlyMarkedFields();
     void readsTheFirstBreederRecord_data();
     void readsTheFirstBreederRecord();
@@ -151,6 +182,82 @@ void PedigreeAssemblyTest::resolvesEveryPositionById()
     const PedigreeData data = assembled.value();
     QCOMPARE(data.rows.size(), rowCount);
     QCOMPARE(resolution(data), expected);
+}
+
+void PedigreeAssemblyTest::readsAsManyGenerationsAsAsked_data()
+{
+    QTest::addColumn<QStringList>("animals");
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<qsizetype>("rowCount");
+    // The ids at the positions of the farthest generation asked for.
+    QTest::addColumn<QString>("farthest");
+
+    // Six generations recorded: animal i has sire 2i and dam 2i + 1, up to 127.
+    QStringList full;
+    for (int id = 1; id <= 127; ++id) {
+        full.append(id < 64 ? QStringLiteral("%1:%2:%3").arg(id).arg(2 * id).arg(2 * id + 1)
+                            : QStringLiteral("%1:0:0").arg(id));
+    }
+    const auto idsFrom = [](int first, int count) {
+        QStringList ids;
+        for (int id = first; id < first + count; ++id)
+            ids.append(QString::number(id));
+        return ids.join(u' ');
+    };
+    QTest::newRow("three of six") << full << 3 << qsizetype(15) << idsFrom(8, 8);
+    QTest::newRow("four of six") << full << 4 << qsizetype(31) << idsFrom(16, 16);
+    QTest::newRow("five of six") << full << 5 << qsizetype(63) << idsFrom(32, 32);
+
+    // One pair of animals on both sides of every generation: each path still gives its row.
+    QStringList repeated{"1:2:3"};
+    for (int id = 2; id <= 10; id += 2) {
+        repeated.append(QStringLiteral("%1:%2:%3").arg(id).arg(id + 2).arg(id + 3));
+        repeated.append(QStringLiteral("%1:%2:%3").arg(id + 1).arg(id + 2).arg(id + 3));
+    }
+    repeated.append({"12:0:0", "13:0:0"});
+    QTest::newRow("one pair on both sides of every generation")
+        << repeated << 5 << qsizetype(63) << QStringList(16, "10 11").join(u' ');
+
+    QTest::newRow("animal recorded as its own sire and dam")
+        << QStringList{"1:1:1"} << 5 << qsizetype(6) << QStringList(32, "1").join(u' ');
+    QTest::newRow("five asked, two recorded") << QStringList{"1:2:0", "2:0:3", "3:0:0"} << 5
+                                              << qsizetype(3) << QStringList(32, "-").join(u' ');
+}
+
+void PedigreeAssemblyTest::readsAsManyGenerationsAsAsked()
+{
+    QFETCH(QStringList, animals);
+    QFETCH(int, generations);
+    QFETCH(qsizetype, rowCount);
+    QFETCH(QString, farthest);
+    seed(animals);
+    AsyncCall assembled(assemblePedigree(*_helper, 1, generations));
+    AWAIT_SUCCESS(assembled);
+    const PedigreeData data = assembled.value();
+    QCOMPARE(data.rows.size(), rowCount);
+    qint64 deepest = 0;
+    for (const RowMap &row : data.rows)
+        deepest = std::max(deepest, RowReader(row, QLatin1StringView("test")).integer("depth"));
+    QVERIFY(deepest <= generations + 1);
+    const QStringList wanted = positionsBack(generations);
+    QCOMPARE(resolution(data, wanted.mid(wanted.size() - (1 << generations))), farthest);
+}
+
+void PedigreeAssemblyTest::refusesGenerationCountsNoDocumentShows_data()
+{
+    QTest::addColumn<int>("generations");
+    QTest::newRow("two") << 2;
+    QTest::newRow("six") << 6;
+    QTest::newRow("negative") << -1;
+}
+
+void PedigreeAssemblyTest::refusesGenerationCountsNoDocumentShows()
+{
+    QFETCH(int, generations);
+    seed({"1:1:1"});
+    AsyncCall assembled(assemblePedigree(*_helper, 1, generations));
+    AWAIT_FAILURE(assembled);
+    QVERIFY(assembled.error<PedigreeError>());
 }
 
 void PedigreeAssemblyTest::fetchesEveryValueOnceAndPrintsOnlyMarkedFields()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,9 @@ private slots:
     void longNamePrintsCutToItsBox();
     void refusesMisuse_data();
     void refusesMisuse();
+    void batchWritesEveryAnimalItCanAndNamesTheOthers();
+    void batchIntoAFolderThatCannotTakeFilesFails_data();
+    void batchIntoAFolderThatCannotTakeFilesFails();
 
 private:
     QTemporaryDir _folder;
@@ -274,6 +278,15 @@ void PedigreeCliTest::refusesMisuse_data()
     QTest::newRow("nothing") << QStringList();
     QTest::newRow("no output") << QStringList{"kennel.db", "1"};
     QTest::newRow("id that is no number") << QStringList{"kennel.db", "Bella", "out.pdf"};
+    QTest::newRow("batch without ids") << QStringList{"kennel.db", "--out", "folder"};
+    QTest::newRow("batch without folder") << QStringList{"kennel.db", "1", "2", "--out"};
+    QTest::newRow("batch with an id that is no number")
+        << QStringList{"kennel.db", "1", "Bella", "--out", "folder"};
+    QTest::newRow("unknown paper")
+        << QStringList{"kennel.db", "1", "--out", "folder", "--paper", "b5"};
+    QTest::newRow("six generations")
+        << QStringList{"kennel.db", "1", "--out", "folder", "--generations", "6"};
+    QTest::newRow("unknown option") << QStringList{"kennel.db", "1", "--out", "folder", "--logo"};
 }
 
 void PedigreeCliTest::refusesMisuse()
@@ -283,6 +296,73 @@ void PedigreeCliTest::refusesMisuse()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.error.startsWith("Usage: kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf"),
              qPrintable(run.error));
+}
+
+void PedigreeCliTest::batchWritesEveryAnimalItCanAndNamesTheOthers()
+{
+    // Animal 3's photo cannot be decoded and there is no animal 99.
+    const QString folder = _folder.filePath("batch/pedigrees");
+    const QByteArray databaseBefore = contentsOf(_database);
+    const Run run = runProgram(
+        {_database, "1", "3", "5", "99", "--out", folder, "--paper", "A4", "--generations", "5"});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.error.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("kestrova-pedigree: animal 3: ") &&
+                 lines[0].contains(_brokenPhoto),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith("kestrova-pedigree: animal 99: "), qPrintable(lines[1]));
+
+    // The others are written whole, named as the editor names them; nothing else is left.
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    QVERIFY2(QRegularExpression("^pedigree_Kestrel Dawn_\\d+\\.pdf$").match(files[0]).hasMatch(),
+             qPrintable(files[0]));
+    QVERIFY2(QRegularExpression("^pedigree_Żaneta Stormy_\\d+\\.pdf$").match(files[1]).hasMatch(),
+             qPrintable(files[1]));
+    for (const QString &file : files) {
+        const PdfProbe probe = PdfProbe::inspect(contentsOf(QDir(folder).filePath(file)));
+        QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
+        QCOMPARE(probe.pages().size(), 1);
+        QCOMPARE(probe.pages().first().size, QSizeF(842, 595));
+        // Five generations: 62 ancestors' places, almost all of them empty here.
+        QCOMPARE(probe.words("Unknown").size(), 61);
+    }
+    QCOMPARE(contentsOf(_database), databaseBefore);
+}
+
+void PedigreeCliTest::batchIntoAFolderThatCannotTakeFilesFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("a file where the folder should be") << "file";
+}
+
+void PedigreeCliTest::batchIntoAFolderThatCannotTakeFilesFails()
+{
+    QFETCH(QString, kind);
+    const QString folder = _folder.filePath("blocked-" + kind);
+    if (kind == "file") {
+        writeFile(folder, "not a folder");
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (kind != "file" && QFile(folder + "/probe").open(QIODevice::WriteOnly))
+        QSKIP("this user can write into read-only folders (running as root)");
+    const Run run = runProgram({_database, "1", "5", "--out", folder});
+    QCOMPARE(run.exitCode, 1);
+    if (kind == "file") {
+        QVERIFY2(run.error.contains("Cannot create the folder"), qPrintable(run.error));
+        QCOMPARE(contentsOf(folder), QByteArray("not a folder"));
+    } else {
+        QVERIFY2(run.error.contains("animal 1: ") && run.error.contains("animal 5: "),
+                 qPrintable(run.error));
+        QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
 }
 
 QTEST_GUILESS_MAIN(PedigreeCliTest)

@@ -1,13 +1,11 @@
 #include "pages/animal_details/pedigree_actions.h"
 
 #include "database/database_helper.h"
-#include "pages/animal_details/pedigree_file_name.h"
 #include "pages/animal_details/pedigree_files.h"
 #include "pages/animal_details/pedigree_output.h"
 #include "pages/animal_details/pedigree_options_dialog.h"
-#include "pedigree/pedigree_assembly.h"
-#include "pedigree/pedigree_document.h"
-#include "platform/clock.h"
+#include "pages/animal_details/pedigree_writing.h"
+#include "pedigree/pedigree_preferences.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/page_work.h"
 #include "toolkit/transient_messages.h"
@@ -23,23 +21,6 @@ namespace {
 bool hasPedigreeFile(const std::optional<QString> &path)
 {
     return path && !path->isEmpty();
-}
-
-// Writes the pedigree of animalId, headed `name`, into the pedigrees folder and then deletes the
-// file that `previous` names at that moment, unless it is the new one. Yields the new file.
-QCoro::Task<QString> writePedigree(DatabaseHelper &database, qint64 animalId, QString name,
-                                   std::function<std::optional<QString>()> previous)
-{
-    PedigreeData data = co_await assemblePedigree(database, animalId);
-    const QByteArray document = co_await renderPedigreeDocument(std::move(data), name);
-    const QString folder = pedigreeFolder();
-    co_await makeFolder(folder);
-    const QString path = pedigreeFilePath(folder, name, Clock::current().now().toMSecsSinceEpoch());
-    co_await writeWholeFile(path, document);
-    if (const std::optional<QString> replaced = previous();
-        hasPedigreeFile(replaced) && *replaced != path)
-        co_await removeFileIfPresent(*replaced);
-    co_return path;
 }
 
 } // namespace
@@ -96,10 +77,12 @@ QCoro::Task<> PedigreeActions::_generatePedigree()
             showTransientMessage(page, QStringLiteral("Error generating pedigree: ") + failure);
     };
 
-    auto writing = attempt(writePedigree(database, animalId, animalAtStart.name,
-                                         [self, this, atStart = animalAtStart.pedigreePath] {
-                                             return self ? _pedigreePath : atStart;
-                                         }));
+    auto writing = attempt(writePedigree(
+        database, animalId, animalAtStart.name,
+        [self, this, atStart = animalAtStart.pedigreePath] {
+            return self ? _pedigreePath : atStart;
+        },
+        currentPedigreeOptions()));
     WorkOutcome<QString> written = co_await std::move(writing);
     if (written.hasFailed()) {
         failed(written.failure());

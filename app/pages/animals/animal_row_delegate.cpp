@@ -31,6 +31,9 @@ void AnimalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const bool hovered = option.state & QStyle::State_MouseOver;
     const bool focused = option.state & QStyle::State_HasFocus;
+    if (option.state & QStyle::State_Selected) {
+        painter->fillRect(row, scheme.secondaryContainer);
+    }
     if (_openable && (hovered || focused)) {
         QColor layer = scheme.onSurface;
         layer.setAlphaF(focused ? 0.12F : 0.08F);

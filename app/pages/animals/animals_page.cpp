@@ -7,6 +7,7 @@
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/coi_column.h"
+#include "pages/animals/pedigree_batch_action.h"
 #include "pages/animals/photo_thumbnails.h"
 #include "pages/animals/sort_menu.h"
 #include "pages/register_check/register_check_icon.h"
@@ -58,6 +59,8 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
         if (m_trialMatingFactory)
             m_editorLauncher->open(m_trialMatingFactory);
     });
+    IconButton *printButton =
+        titleBar->addAction(Icons::Shape::Document, QStringLiteral("Print Pedigrees"));
     connect(m_sortMenu, &SortMenu::keyChosen, this, [this](AnimalSortKey key) {
         m_model->setOrder(m_model->order().afterChoosing(key));
         m_sortMenu->setOrder(m_model->order());
@@ -81,7 +84,6 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
@@ -92,7 +94,11 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     const auto openRow = [this](const QModelIndex &index) {
         openEditor(m_model->animalAt(index.row()));
     };
-    connect(m_list, &QAbstractItemView::clicked, this, openRow);
+    auto *batch = new PedigreeBatchAction(m_list, m_model, printButton, m_database);
+    connect(m_list, &QAbstractItemView::clicked, this, [batch, openRow](const QModelIndex &index) {
+        if (!batch->isSelectingClick())
+            openRow(index);
+    });
     connect(m_list, &QAbstractItemView::activated, this, openRow);
 
     m_emptyText->setObjectName(QStringLiteral("emptyText"));

@@ -1,6 +1,7 @@
 #include "settings_page.h"
 
 #include "data_section.h"
+#include "pedigree_section.h"
 #include "database/database_helper.h"
 #include "database/models/breeder_settings.h"
 #include "toolkit/button.h"
@@ -42,8 +43,10 @@ QCoro::Task<qint64> storeSettings(DatabaseHelper &database, BreederSettings sett
 
 } // namespace
 
-SettingsPage::SettingsPage(DatabaseHelper &database, QWidget *parent)
-    : QWidget(parent), m_database(database), m_layout(new QStackedLayout(this))
+SettingsPage::SettingsPage(DatabaseHelper &database,
+                           std::optional<PedigreePreferences> pedigreePreferences, QWidget *parent)
+    : QWidget(parent), m_database(database), m_pedigreePreferences(std::move(pedigreePreferences)),
+      m_layout(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("settingsPage"));
 
@@ -110,6 +113,10 @@ QWidget *SettingsPage::buildForm()
         runDetached(_saveSettings(), QStringLiteral("Saving the breeder settings"));
     });
     formLayout->addWidget(m_saveButton);
+    if (m_pedigreePreferences) {
+        formLayout->addSpacing(16);
+        formLayout->addWidget(new PedigreeSection(*m_pedigreePreferences));
+    }
     auto *data = new DataSection(m_database);
     m_dataSection = data;
     connect(data, &DataSection::registerReplaced, this, &SettingsPage::reloadAfterRestore);

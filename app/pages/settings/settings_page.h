@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pedigree/pedigree_preferences.h"
 #include "toolkit/form_validator.h"
 
 #include <QCoroTask>
@@ -23,7 +24,10 @@ class SettingsPage final : public QWidget
     Q_DISABLE_COPY_MOVE(SettingsPage)
 
 public:
-    explicit SettingsPage(DatabaseHelper &database, QWidget *parent = nullptr);
+    // The "Pedigree" section shows where pedigree preferences are handed in.
+    explicit SettingsPage(DatabaseHelper &database,
+                          std::optional<PedigreePreferences> pedigreePreferences = std::nullopt,
+                          QWidget *parent = nullptr);
 
     bool isLoading() const { return m_isLoading; }
     // What the animal list was last filtered with, for the export of the animals it showed.
@@ -38,6 +42,7 @@ private:
 
     DatabaseHelper &m_database;
     DataSection *m_dataSection = nullptr;
+    std::optional<PedigreePreferences> m_pedigreePreferences;
     bool m_isLoading = true;
     // A failed load leaves the page without knowing whether a row exists; the next save looks
     // again before it inserts, so the table never gains a second row that no page would show.

@@ -2,11 +2,12 @@
 
 #include "database/database_helper.h"
 #include "l10n/inbreeding_texts.h"
-#include "pages/animal_details/pedigree_file_name.h"
+#include "pedigree/pedigree_file_name.h"
 #include "pages/animal_details/pedigree_files.h"
 #include "pages/animal_details/pedigree_output.h"
 #include "pedigree/pedigree_document.h"
 #include "pedigree/pedigree_error.h"
+#include "pedigree/pedigree_preferences.h"
 #include "pedigree/planned_litter_assembly.h"
 #include "platform/clock.h"
 
@@ -24,9 +25,12 @@ QCoro::Task<QString> writePlannedLitterPedigree(DatabaseHelper &database, qint64
         throw PedigreeError(u"The dam is no longer in the register"_s);
 
     const QString heading = texts.plannedLitterHeading.arg(sire->name, dam->name);
-    PedigreeData data =
-        co_await assemblePlannedLitter(database, sireId, damId, texts.plannedLitter);
-    const QByteArray document = co_await renderPedigreeDocument(std::move(data), heading);
+    // Laid out as the breeder's settings lay out every pedigree.
+    const PedigreeOptions options = currentPedigreeOptions();
+    PedigreeData data = co_await assemblePlannedLitter(database, sireId, damId,
+                                                       texts.plannedLitter, options.generations);
+    const QByteArray document =
+        co_await renderPedigreeDocument(std::move(data), heading, options);
     const QString folder = pedigreeFolder();
     co_await makeFolder(folder);
     // "×" is not in every file system's or viewer's favour; the name says "x".

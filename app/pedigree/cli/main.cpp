@@ -1,4 +1,6 @@
 // kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf: writes one animal's pedigree document.
+// kestrova-pedigree DATABASE ID [ID…] --out FOLDER [--paper letter|a4] [--generations 3|4|5]:
+// writes one into FOLDER for each animal.
 #include "pedigree_export.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -18,11 +23,77 @@ void printError(const QString &message)
     std::fprintf(stderr, "kestrova-pedigree: %s\n", qUtf8Printable(message));
 }
 
-QCoro::Task<> run(QString database, qint64 animalId, QString output)
+struct Batch
+{
+    QString database;
+    QList<qint64> animalIds;
+    QString folder;
+    PedigreeOptions options;
+};
+
+std::optional<qint64> animalIdIn(const QString &argument)
+{
+    bool isNumber = false;
+    const qint64 id = argument.toLongLong(&isNumber);
+    return isNumber ? std::optional(id) : std::nullopt;
+}
+
+// The batch form's arguments after the program's name; none when they do not make one.
+std::optional<Batch> batchFrom(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return std::nullopt;
+    Batch batch{arguments.first(), {}, {}, {}};
+    bool hasFolder = false;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString &argument = arguments[index];
+        const bool hasValue = index + 1 < arguments.size();
+        if (argument == u"--out"_s && hasValue) {
+            batch.folder = arguments[++index];
+            hasFolder = !batch.folder.isEmpty();
+        } else if (argument == u"--paper"_s && hasValue) {
+            const std::optional<PaperSize> paper = paperSizeNamed(arguments[++index]);
+            if (!paper)
+                return std::nullopt;
+            batch.options.paper = *paper;
+        } else if (argument == u"--generations"_s && hasValue) {
+            bool isNumber = false;
+            batch.options.generations = arguments[++index].toInt(&isNumber);
+            if (!isNumber || !isSupportedGenerationCount(batch.options.generations))
+                return std::nullopt;
+        } else if (const std::optional<qint64> id = animalIdIn(argument)) {
+            batch.animalIds.append(*id);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hasFolder || batch.animalIds.isEmpty())
+        return std::nullopt;
+    return batch;
+}
+
+QCoro::Task<> runOne(QString database, qint64 animalId, QString output)
 {
     try {
         co_await exportPedigree(database, animalId, output);
         QCoreApplication::exit(0);
+    } catch (const std::exception &error) {
+        printError(QString::fromUtf8(error.what()));
+        QCoreApplication::exit(failed);
+    }
+}
+
+QCoro::Task<> runBatch(Batch batch)
+{
+    try {
+        // Started outside the co_await: GCC 12 destroys a lambda inside one twice.
+        QCoro::Task<QList<ExportFailure>> exporting =
+            exportPedigrees(batch.database, batch.animalIds, batch.folder, batch.options,
+                            [](const QString &path) { std::printf("%s\n", qUtf8Printable(path)); });
+        const QList<ExportFailure> failures = co_await std::move(exporting);
+        for (const ExportFailure &failure : failures)
+            printError(QStringLiteral("animal %1: %2").arg(failure.animalId).arg(failure.reason));
+        QCoreApplication::exit(failures.isEmpty() ? 0 : failed);
     } catch (const std::exception &error) {
         printError(QString::fromUtf8(error.what()));
         QCoreApplication::exit(failed);
@@ -34,13 +105,21 @@ QCoro::Task<> run(QString database, qint64 animalId, QString output)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    bool isNumber = false;
-    const qint64 animalId = arguments.size() == 4 ? arguments[2].toLongLong(&isNumber) : 0;
-    if (!isNumber) {
-        std::fprintf(stderr, "Usage: kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf\n");
-        return misused;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.contains(u"--out"_s)) {
+        const std::optional<Batch> batch = batchFrom(arguments);
+        if (batch) {
+            QTimer::singleShot(0, [&] { runBatch(*batch); });
+            return QCoreApplication::exec();
+        }
+    } else if (arguments.size() == 3) {
+        if (const std::optional<qint64> animalId = animalIdIn(arguments[1])) {
+            QTimer::singleShot(0, [&] { runOne(arguments[0], *animalId, arguments[2]); });
+            return QCoreApplication::exec();
+        }
     }
-    QTimer::singleShot(0, [&] { run(arguments[1], animalId, arguments[3]); });
-    return QCoreApplication::exec();
+    std::fprintf(stderr, "Usage: kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf\n"
+                         "       kestrova-pedigree DATABASE ID [ID...] --out FOLDER "
+                         "[--paper letter|a4] [--generations 3|4|5]\n");
+    return misused;
 }
