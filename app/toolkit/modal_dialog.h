@@ -68,6 +68,7 @@ protected:
 
 private:
     void close(const std::optional<QVariant> &answer);
+    void keepFocusInside(QWidget *now);
     QWidget *firstFocusable() const;
 
     DialogScrim *m_scrim;

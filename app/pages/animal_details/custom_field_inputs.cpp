@@ -106,6 +106,7 @@ QCoro::Task<> CustomFieldInputs::showFieldsOf(std::optional<qint64> breedId,
     if (!breedId) {
         m_fields.clear();
         m_values.clear();
+        m_loadedValues.clear();
         showInputs();
         co_return;
     }
@@ -119,6 +120,7 @@ QCoro::Task<> CustomFieldInputs::showFieldsOf(std::optional<qint64> breedId,
 
     m_fields = std::move(read->fields);
     m_values = std::move(read->values);
+    m_loadedValues = m_values;
     showInputs();
 }
 

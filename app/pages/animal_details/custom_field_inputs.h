@@ -39,6 +39,9 @@ public:
     // The inputs that take the keyboard, top to bottom.
     QList<QWidget *> tabStops() const { return m_tabStops; }
 
+    // Whether a value has been edited since the inputs were filled.
+    bool hasChanges() const { return m_values != m_loadedValues; }
+
 signals:
     // The inputs were built anew.
     void inputsChanged();
@@ -59,6 +62,7 @@ private:
     // id, in its stored form (empty for none).
     QList<CustomField> m_fields;
     std::map<qint64, QString> m_values;
+    std::map<qint64, QString> m_loadedValues;
     QVBoxLayout *m_inputsLayout;
     QList<QWidget *> m_tabStops;
 };
