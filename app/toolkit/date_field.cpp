@@ -1,5 +1,6 @@
 #include "toolkit/date_field.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/field_outline.h"
 #include "toolkit/icons.h"
 #include "toolkit/theme.h"
@@ -22,17 +23,26 @@ DateField::DateField(const QString &label, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(Accessibility::spokenLabel(label));
 }
 
 void DateField::setPlaceholder(const QString &placeholder)
 {
     m_placeholder = placeholder;
+    updateAccessibleDescription();
     update();
 }
 
 void DateField::setDisplayText(const QString &text)
 {
     setText(text);
+    updateAccessibleDescription();
+}
+
+// The name is the label; what the field shows is read after it.
+void DateField::updateAccessibleDescription()
+{
+    setAccessibleDescription(text().isEmpty() ? m_placeholder : text());
 }
 
 QSize DateField::sizeHint() const

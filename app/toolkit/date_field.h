@@ -26,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateAccessibleDescription();
+
     QString m_label;
     QString m_placeholder;
 };

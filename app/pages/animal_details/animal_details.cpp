@@ -85,6 +85,9 @@ AnimalDetails::AnimalDetails(DatabaseHelper &database, const std::optional<Anima
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
     m_scrollArea->setObjectName(QStringLiteral("formScrollArea"));
+    // The keyboard goes to the controls it scrolls, never to the area itself: a stop there would
+    // be a nameless one for a screen reader.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

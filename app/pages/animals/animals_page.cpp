@@ -77,6 +77,7 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     });
 
     m_list->setObjectName(QStringLiteral("animalList"));
+    m_list->setAccessibleName(QStringLiteral("Animals"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_rowDelegate);
     m_list->setUniformItemSizes(true);

@@ -23,4 +23,18 @@
         <translation>Zurück</translation>
     </message>
 </context>
+<context>
+    <name>FieldOutline</name>
+    <message>
+        <source>%1, required</source>
+        <translation>%1, Pflichtfeld</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+</context>
 </TS>

@@ -23,4 +23,18 @@
         <translation>Atrás</translation>
     </message>
 </context>
+<context>
+    <name>FieldOutline</name>
+    <message>
+        <source>%1, required</source>
+        <translation>%1, obligatorio</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
+    </message>
+</context>
 </TS>

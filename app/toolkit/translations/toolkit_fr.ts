@@ -23,4 +23,18 @@
         <translation>Retour</translation>
     </message>
 </context>
+<context>
+    <name>FieldOutline</name>
+    <message>
+        <source>%1, required</source>
+        <translation>%1, obligatoire</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+</context>
 </TS>
