@@ -154,7 +154,8 @@ QWidget *OpenEditor::openPicker() const
 
 bool OpenEditor::pickDate(QAbstractButton *field, QDate date) const
 {
-    QTest::mouseClick(field, Qt::LeftButton);
+    // On the calendar icon at the right of the box: the text takes clicks for typing.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 24, 36));
     auto *calendar = qobject_cast<QCalendarWidget *>(openPicker());
     if (!calendar)
         return false;

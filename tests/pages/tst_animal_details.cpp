@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,6 +105,8 @@ private slots:
     void optionDialogsStartAtTheirFirstEntry_data();
     void optionDialogsStartAtTheirFirstEntry();
     void pedigreeStoresTheFormAndTheTitleSaysSo();
+    void typedDatesAreCheckedAndSaved_data();
+    void typedDatesAreCheckedAndSaved();
 
 private:
     QTemporaryDir m_folder;
@@ -513,10 +516,11 @@ void TestAnimalDetails::tabFollowsTheForm()
         open.nameField()->editor(),
         // The sex choices are one stop, at the chosen one.
         open.sexChoice(QStringLiteral("Female")),
-        open.dateOfBirthField(),
+        // Dates are typed: their text takes the keyboard.
+        open.dateOfBirthField()->editor(),
         open.breedBox(),
         qobject_cast<OutlinedTextField *>(open.customInput(colour))->editor(),
-        open.customInput(weaned),
+        qobject_cast<DateField *>(open.customInput(weaned))->editor(),
         open.customInput(horns)->findChild<QComboBox *>(),
         open.parentText(QStringLiteral("sireField"))->editor(),
         open.parentText(QStringLiteral("damField"))->editor(),
@@ -764,6 +768,57 @@ void TestAnimalDetails::pedigreeStoresTheFormAndTheTitleSaysSo()
     QTest::keyClick(open.nameField()->editor(), Qt::Key_Escape);
     QTRY_VERIFY(open.result->isFinished());
     QVERIFY(!open.question());
+}
+
+void TestAnimalDetails::typedDatesAreCheckedAndSaved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byCtrlS");
+    QTest::addColumn<QDate>("stored");
+
+    QTest::newRow("typed, saved with the button") << "03/07/2021" << false << QDate(2021, 3, 7);
+    QTest::newRow("typed, saved with Ctrl+S") << "3/7/2021" << true << QDate(2021, 3, 7);
+    QTest::newRow("day first, Ctrl+S") << "31/12/2021" << true << QDate();
+    QTest::newRow("no such day, button") << "02/30/2021" << false << QDate();
+    QTest::newRow("before the picker's first") << "12/31/1999" << true << QDate();
+}
+
+// A date of birth and a date detail typed into the editor are read when saving, also with
+// Ctrl+S from inside the field; one that does not read stops the save and says why.
+void TestAnimalDetails::typedDatesAreCheckedAndSaved()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byCtrlS);
+    QFETCH(QDate, stored);
+    const qint64 breed = insertBreed(QStringLiteral("Angus"));
+    const qint64 weaned = insertField(breed, QStringLiteral("Weaned"), QStringLiteral("date"), 0);
+    const qint64 id = insertAnimal(QStringLiteral("Bella"), breed);
+    const OpenEditor open = openEditor(storedAnimal(id));
+    QTRY_VERIFY(open.customInput(weaned));
+    auto *weanedField = qobject_cast<DateField *>(open.customInput(weaned));
+    QTest::keyClicks(weanedField->editor(), QStringLiteral("04/01/2021"));
+
+    QLineEdit *editor = open.dateOfBirthField()->editor();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    if (byCtrlS)
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    else
+        open.save();
+
+    if (stored.isValid()) {
+        QTRY_VERIFY(open.result->isFinished());
+        QCOMPARE(storedAnimal(id).dateOfBirth.date(), stored);
+        QCOMPARE(storedValues(id), (QMap<qint64, QString>{{weaned, QStringLiteral("2021-04-01")}}));
+        return;
+    }
+    QTRY_VERIFY(!open.dateOfBirthField()->errorText().isEmpty());
+    resultOf(testDatabase().animal(0)); // a save started by the press has run by now
+    QVERIFY(open.isOpen());
+    QCOMPARE(storedAnimal(id).dateOfBirth.date(), QDate(2020, 1, 2));
+    QVERIFY(storedValues(id).isEmpty());
+    QCOMPARE(open.dateOfBirthField()->displayText(), typed);
 }
 
 QTEST_MAIN(TestAnimalDetails)

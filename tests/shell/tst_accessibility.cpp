@@ -7,6 +7,7 @@
 
 #include "animal_editor_fixture.h"
 #include "database_fixture.h"
+#include "toolkit/date_field.h"
 #include "toolkit/navigation_bar.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
@@ -14,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -202,10 +204,17 @@ void TestAccessibility::fieldsAreNamedByTheirLabels()
                       Qt::LeftButton);
     QTRY_COMPARE(nameEditor->text(QAccessible::Description), QString());
 
-    QAccessibleInterface *date =
-        interfaceOf(window.findChild<QWidget *>(QStringLiteral("dateOfBirthField")));
+    auto *dateField = window.findChild<DateField *>(QStringLiteral("dateOfBirthField"));
+    QAccessibleInterface *date = interfaceOf(dateField->editor());
+    QCOMPARE(date->role(), QAccessible::EditableText);
     QCOMPARE(date->text(QAccessible::Name), QStringLiteral("Date of Birth, required"));
-    QCOMPARE(date->text(QAccessible::Description), QStringLiteral("03/07/2021"));
+    QCOMPARE(date->text(QAccessible::Value), QStringLiteral("03/07/2021"));
+    // A date that does not read is described by its message, as the name is.
+    dateField->editor()->setFocus();
+    dateField->editor()->selectAll();
+    QTest::keyClicks(dateField->editor(), QStringLiteral("31/31/2021"));
+    QTest::keyClick(dateField->editor(), Qt::Key_Return);
+    QCOMPARE(date->text(QAccessible::Description), QStringLiteral("Enter a date like 03/07/2021"));
 
     QWidget *breed = window.findChild<QWidget *>(QStringLiteral("breedField"))
                          ->findChild<QWidget *>(QStringLiteral("comboBox"));

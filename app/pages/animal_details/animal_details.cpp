@@ -24,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,6 +52,10 @@ constexpr SexChoice sexChoices[] = {
     {"m", "Male", "sexMale"},
     {"f", "Female", "sexFemale"},
 };
+
+// The dates of birth the picker offers, and a typed one may take.
+const QDate firstBirthDate(2000, 1, 1);
+const QDate lastBirthDate(2100, 1, 1);
 
 QLabel *sectionTitle(const QString &text)
 {
@@ -160,9 +165,14 @@ QWidget *AnimalDetails::buildForm(const std::optional<Animal> &animal)
 
     m_dateOfBirthField = new DateField(QStringLiteral("Date of Birth *"));
     m_dateOfBirthField->setObjectName(QStringLiteral("dateOfBirthField"));
-    m_dateOfBirthField->setPlaceholder(QStringLiteral("Click to select"));
+    m_dateOfBirthField->setPlaceholder(QStringLiteral("MM/DD/YYYY"));
+    m_dateOfBirthField->setRange(firstBirthDate, lastBirthDate);
     connect(m_dateOfBirthField, &QAbstractButton::clicked, this,
             [this] { runDetached(_selectDate(), QStringLiteral("Picking the date of birth")); });
+    connect(m_dateOfBirthField, &DateField::dateEdited, this, [this](QDate date) {
+        _dateOfBirth = date.isValid() ? std::optional(date) : std::nullopt;
+        updateTitleBar();
+    });
     showDateOfBirth();
     formLayout->addWidget(m_dateOfBirthField);
 
@@ -370,7 +380,7 @@ void AnimalDetails::updateTabOrder()
     stops.append(m_nameField->editor());
     for (QRadioButton *choice : std::as_const(m_sexChoices))
         stops.append(choice);
-    stops.append({m_dateOfBirthField, m_breedField->comboBox()});
+    stops.append({m_dateOfBirthField->editor(), m_breedField->comboBox()});
     stops.append(m_customFieldInputs->tabStops());
     stops.append(m_parentFields->tabStops());
     stops.append({m_saveButton, m_cancelButton});
@@ -380,7 +390,12 @@ void AnimalDetails::updateTabOrder()
 
 void AnimalDetails::savePressed()
 {
-    if (m_isSaving || !m_formKey.validate())
+    if (m_isSaving)
+        return;
+    // Ctrl+S leaves the focus where it is: a date being typed is read now. Every field shows
+    // its message at once.
+    const bool datesRead = m_dateOfBirthField->validate() & m_customFieldInputs->validate();
+    if (!m_formKey.validate() || !datesRead)
         return;
     runDetached(_saveAnimal(), QStringLiteral("Saving the animal"));
 }
@@ -435,7 +450,7 @@ QCoro::Task<> AnimalDetails::_selectDate()
 {
     QPointer self(this);
     const std::optional<QDate> picked = co_await DatePickerDialog::pick(
-        this, _dateOfBirth.value_or(QDate::currentDate()), QDate(2000, 1, 1), QDate(2100, 1, 1));
+        this, _dateOfBirth.value_or(QDate::currentDate()), firstBirthDate, lastBirthDate);
     if (!self || !picked)
         co_return;
     _dateOfBirth = *picked;

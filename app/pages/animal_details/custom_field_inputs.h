@@ -35,6 +35,8 @@ public:
 
     // Taken when "Save Animal" is pressed, so the save writes what was on screen then.
     QList<CustomValue> valuesToSave() const;
+    // Reads the dates being typed; false, with the message under each, when one does not read.
+    bool validate();
 
     // The inputs that take the keyboard, top to bottom.
     QList<QWidget *> tabStops() const { return m_tabStops; }
@@ -65,4 +67,5 @@ private:
     std::map<qint64, QString> m_loadedValues;
     QVBoxLayout *m_inputsLayout;
     QList<QWidget *> m_tabStops;
+    QList<DateField *> m_dateInputs;
 };

@@ -37,4 +37,15 @@
         <translation>Seiten</translation>
     </message>
 </context>
+<context>
+    <name>DateField</name>
+    <message>
+        <source>Enter a date like 03/07/2021</source>
+        <translation>Geben Sie ein Datum wie 03/07/2021 ein</translation>
+    </message>
+    <message>
+        <source>Enter a date from %1 to %2</source>
+        <translation>Geben Sie ein Datum vom %1 bis %2 ein</translation>
+    </message>
+</context>
 </TS>

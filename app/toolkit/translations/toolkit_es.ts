@@ -37,4 +37,15 @@
         <translation>Páginas</translation>
     </message>
 </context>
+<context>
+    <name>DateField</name>
+    <message>
+        <source>Enter a date like 03/07/2021</source>
+        <translation>Escriba una fecha como 03/07/2021</translation>
+    </message>
+    <message>
+        <source>Enter a date from %1 to %2</source>
+        <translation>Escriba una fecha del %1 al %2</translation>
+    </message>
+</context>
 </TS>
