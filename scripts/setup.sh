@@ -15,6 +15,8 @@ packages=(
     poppler-utils qpdf xvfb xauth imagemagick fonts-dejavu-core sqlite3
     # Chinese, Japanese and Korean glyphs (TrueType outlines, which the PDF writer can embed)
     fonts-wqy-zenhei
+    # the accessibility test: the AT-SPI bus a screen reader reads, and its Python client
+    at-spi2-core dbus python3-pyatspi
     # the Windows build: cross-compiler, the SDK's unpacking, wine to run the programs in the
     # tests, and the installer's maker
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev zstd

@@ -4,6 +4,7 @@
 #include "toolkit/typography.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -35,6 +36,17 @@ QSize DialogEntry::sizeHint() const
                                QFontMetrics(Typography::font(Typography::Role::BodyMedium))
                                    .horizontalAdvance(m_subtitle));
     return {width, m_subtitle.isEmpty() ? 56 : 72};
+}
+
+// Enter chooses the entry that has the focus, like Space.
+void DialogEntry::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void DialogEntry::paintEvent(QPaintEvent *)

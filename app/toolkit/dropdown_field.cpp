@@ -1,10 +1,12 @@
 #include "toolkit/dropdown_field.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/field_outline.h"
 #include "toolkit/typography.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -16,9 +18,14 @@ constexpr int arrowRoom = 12;
 } // namespace
 
 DropdownField::DropdownField(const QString &label, QWidget *parent)
-    : QWidget(parent), m_label(label), m_comboBox(new QComboBox(this))
+    : QWidget(parent), m_label(label), m_comboBox(new QComboBox(this)),
+      m_spokenLabel(new QLabel(Accessibility::spokenLabel(label), this))
 {
+    m_spokenLabel->setBuddy(m_comboBox);
+    m_spokenLabel->hide();
     m_comboBox->setObjectName(QStringLiteral("comboBox"));
+    // Said before the choice, which Qt gives as the value.
+    m_comboBox->setAccessibleName(Accessibility::spokenLabel(label));
     m_comboBox->setFont(Typography::font(Typography::Role::BodyLarge));
     // The field draws the box; the drop-down only shows its choice and arrow inside it.
     m_comboBox->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent;"

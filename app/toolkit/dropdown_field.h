@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 
 // A drop-down in the outlined box of the text fields, its label on the border. The entries and
 // the choice are those of comboBox(): addItem(text, data), currentData(), activated(index).
@@ -24,4 +25,7 @@ protected:
 private:
     QString m_label;
     QComboBox *m_comboBox;
+    // Never shown: the field paints its label. On Linux a drop-down's name is its choice, and a
+    // screen reader finds the label through this one's buddy relation.
+    QLabel *m_spokenLabel;
 };

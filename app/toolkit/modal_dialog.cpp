@@ -114,6 +114,8 @@ ModalDialog::ModalDialog(QWidget *anchor)
     connect(m_scrim, &DialogScrim::clickedOutside, this, &ModalDialog::dismiss);
     setFocusPolicy(Qt::StrongFocus);
     m_scrim->setDialog(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
 }
 
 ModalDialog::~ModalDialog()
@@ -170,6 +172,8 @@ QWidget *ModalDialog::addEntry(const QIcon &icon, const QString &title, const QS
 Button *ModalDialog::addButton(const QString &text, Button::Kind kind)
 {
     auto *button = new Button(text, kind, this);
+    // Enter presses the button that has the focus, as in the system's own dialogs.
+    button->setAutoDefault(true);
     m_buttons->addWidget(button);
     return button;
 }
@@ -224,6 +228,22 @@ void ModalDialog::close(const std::optional<QVariant> &answer)
     }
     m_answer.complete(answer);
     m_scrim->deleteLater();
+}
+
+// A popup that closes after the dialog has opened (the list of a drop-down whose choice asked
+// the question) hands the focus back to its owner below the scrim; it belongs in the dialog, and
+// that owner is where it returns once the dialog closes.
+void ModalDialog::keepFocusInside(QWidget *now)
+{
+    if (!m_open || !now || now == this)
+        return;
+    for (QWidget *ancestor = now; ancestor; ancestor = ancestor->parentWidget()) {
+        if (ancestor == this)
+            return;
+    }
+    m_focusBefore = now;
+    QWidget *first = firstFocusable();
+    (first ? first : this)->setFocus(Qt::PopupFocusReason);
 }
 
 QWidget *ModalDialog::firstFocusable() const

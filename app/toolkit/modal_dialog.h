@@ -71,6 +71,7 @@ protected:
 
 private:
     void close(const std::optional<QVariant> &answer);
+    void keepFocusInside(QWidget *now);
     QWidget *firstFocusable() const;
 
     DialogScrim *m_scrim;

@@ -3,6 +3,7 @@
 #include "toolkit/theme.h"
 #include "toolkit/typography.h"
 
+#include <QAccessible>
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -58,7 +59,23 @@ void NavigationBar::setSelectedIndex(int index)
     if (index != m_selected && index >= 0 && index < count()) {
         m_selected = index;
         update();
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
     }
+}
+
+void NavigationBar::chooseDestination(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    setSelectedIndex(index);
+    emit destinationSelected(index);
 }
 
 QSize NavigationBar::sizeHint() const
@@ -142,8 +159,7 @@ void NavigationBar::mouseReleaseEvent(QMouseEvent *event)
     const int pressed = std::exchange(m_pressed, -1);
     update();
     if (released >= 0 && released == pressed) {
-        setSelectedIndex(released);
-        emit destinationSelected(released);
+        chooseDestination(released);
     }
 }
 
@@ -162,8 +178,7 @@ void NavigationBar::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (target != m_selected) {
-        setSelectedIndex(target);
-        emit destinationSelected(target);
+        chooseDestination(target);
     }
 }
 

@@ -24,6 +24,9 @@ public:
     QString label(int index) const;
     int selectedIndex() const;
     void setSelectedIndex(int index);
+    // Selects the destination and tells so, as a click on it does.
+    void chooseDestination(int index);
+    QRect destinationRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -45,7 +48,6 @@ private:
         QString label;
     };
 
-    QRect destinationRect(int index) const;
     int destinationAt(const QPoint &position) const;
 
     std::vector<Destination> m_destinations;

@@ -1,5 +1,6 @@
 #include "toolkit/outlined_text_field.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/field_outline.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
@@ -141,6 +142,7 @@ OutlinedTextField::OutlinedTextField(const QString &label, InputKind kind, QWidg
         m_box->setFixedHeight(singleLineBoxHeight);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateAccessibleName();
     refresh();
 }
 
@@ -166,12 +168,14 @@ QString OutlinedTextField::label() const
 void OutlinedTextField::setLabel(const QString &label)
 {
     m_label = label;
+    updateAccessibleName();
     refresh();
 }
 
 void OutlinedTextField::setHint(const QString &hint)
 {
     m_hint = hint;
+    updateAccessibleName();
     refresh();
 }
 
@@ -223,12 +227,21 @@ void OutlinedTextField::setErrorText(const QString &message)
 {
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
+    // Read after the name, as the message is seen under the box.
+    editor()->setAccessibleDescription(message);
     update();
 }
 
 QWidget *OutlinedTextField::editor() const
 {
     return m_lineEdit ? static_cast<QWidget *>(m_lineEdit) : m_plainTextEdit;
+}
+
+// The editor is what takes the focus, so it carries the name; a field without a label is named
+// by its hint.
+void OutlinedTextField::updateAccessibleName()
+{
+    editor()->setAccessibleName(Accessibility::spokenLabel(m_label.isEmpty() ? m_hint : m_label));
 }
 
 bool OutlinedTextField::isLabelFloating() const

@@ -73,6 +73,7 @@ private:
     bool isLabelFloating() const;
     bool editorHasFocus() const;
     void refresh();
+    void updateAccessibleName();
 
     InputKind m_kind;
     QString m_label;

@@ -26,7 +26,9 @@ TitleBar::TitleBar(const QString &title, QWidget *parent)
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->hide();
     connect(m_back, &QAbstractButton::clicked, this, [this] {
-        if (NavigationStack *stack = NavigationStack::of(this)) {
+        if (m_backHandler) {
+            m_backHandler();
+        } else if (NavigationStack *stack = NavigationStack::of(this)) {
             stack->pop();
         }
         emit backClicked();
@@ -57,6 +59,11 @@ QString TitleBar::title() const
 void TitleBar::setTitle(const QString &title)
 {
     m_title->setText(title);
+}
+
+void TitleBar::setBackHandler(std::function<void()> handler)
+{
+    m_backHandler = std::move(handler);
 }
 
 IconButton *TitleBar::addAction(Icons::Shape shape, const QString &toolTip)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class IconButton;
 class QHBoxLayout;
 class QLabel;
@@ -27,9 +29,13 @@ public:
     IconButton *addAction(const QIcon &icon, const QString &toolTip);
 
     IconButton *backButton() const { return m_back; }
+    // What the back control does instead of popping the page: a page with unsaved work asks
+    // first and pops itself.
+    void setBackHandler(std::function<void()> handler);
 
 signals:
-    // The back control was pressed; the page has been popped already.
+    // The back control was pressed; the page has been popped already unless a back handler
+    // took the press.
     void backClicked();
 
 protected:
@@ -40,4 +46,5 @@ private:
     IconButton *m_back;
     QLabel *m_title;
     QHBoxLayout *m_actions;
+    std::function<void()> m_backHandler;
 };

@@ -4,6 +4,7 @@
 #include "toolkit/theme.h"
 #include "toolkit/typography.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +109,9 @@ void TransientMessages::showNext()
     if (openScrim != scrims.end()) {
         stackUnder(*openScrim);
     }
+    // Read out by screen readers, which have no other way to learn of a message.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     m_timer.start(std::chrono::milliseconds(
         std::llround(static_cast<double>(m_current.duration.count()) * m_timeScale)));
     emit messageShown(m_current.text);

@@ -4,6 +4,7 @@
 #include "pages/animal_details/parent_search_field.h"
 #include "toolkit/date_field.h"
 #include "toolkit/dropdown_field.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
@@ -18,6 +19,29 @@
 #include <QTest>
 
 #include <stdexcept>
+
+ModalDialog *OpenEditor::question() const
+{
+    for (ModalDialog *dialog : stack->findChildren<ModalDialog *>()) {
+        if (dialog->isOpen() && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+bool OpenEditor::answer(const QString &button) const
+{
+    ModalDialog *dialog = question();
+    if (!dialog)
+        return false;
+    for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
+        if (candidate->text() == button) {
+            QTest::mouseClick(candidate, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
 
 QString OpenEditor::title() const
 {
@@ -130,7 +154,8 @@ QWidget *OpenEditor::openPicker() const
 
 bool OpenEditor::pickDate(QAbstractButton *field, QDate date) const
 {
-    QTest::mouseClick(field, Qt::LeftButton);
+    // On the calendar icon at the right of the box: the text takes clicks for typing.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 24, 36));
     auto *calendar = qobject_cast<QCalendarWidget *>(openPicker());
     if (!calendar)
         return false;

@@ -15,6 +15,7 @@
 #include <optional>
 
 class DateField;
+class ModalDialog;
 class OutlinedTextField;
 class ParentSearchField;
 class QAbstractButton;
@@ -59,6 +60,10 @@ struct OpenEditor
     bool pickDate(QAbstractButton *field, QDate date) const;
     QWidget *openPicker() const;
     void save() const;
+    // The dialog open over the editor's window, or null.
+    ModalDialog *question() const;
+    // The text of its button with this label, pressed as a click would; false when it has none.
+    bool answer(const QString &button) const;
     // Name, sex and date of birth: what a save needs.
     void fillIn(const QString &name, const QString &sex, QDate dateOfBirth) const;
 };

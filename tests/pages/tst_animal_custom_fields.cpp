@@ -5,13 +5,16 @@
 #include "database/sqlite_connection.h"
 #include "toolkit/date_field.h"
 #include "toolkit/dropdown_field.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/transient_messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
@@ -101,6 +104,8 @@ private slots:
     void savedValuesAreTrimmedAndEmptyOnesDeleted();
     void valuesOfANewAnimalFollowItsInsert();
     void breedChangeDeletesTheValuesAtOnce();
+    void breedChangeAsksFirst_data();
+    void breedChangeAsksFirst();
     void wheelOverADropDownScrollsTheForm();
     void failedClearingSaysSoAndLoadsTheNewFields();
     void failedLoadKeepsTheInputs();
@@ -257,6 +262,8 @@ void TestAnimalCustomFields::breedChangeDeletesTheValuesAtOnce()
     QCOMPARE(storedValues(id).size(), 2);
 
     open.chooseBreed(QStringLiteral("Zebu"));
+    QTRY_VERIFY(open.question());
+    QVERIFY(open.answer(QStringLiteral("Change Breed")));
     QTRY_VERIFY(storedValues(id).isEmpty());
     QTRY_VERIFY(open.customInput(hump));
     QCOMPARE(open.customInputText(hump), QString());
@@ -271,6 +278,101 @@ void TestAnimalCustomFields::breedChangeDeletesTheValuesAtOnce()
     QCOMPARE(open.result->value(), QVariant());
     QCOMPARE(storedAnimal(id).breedId, std::optional(cattle.breed));
     QVERIFY(storedValues(id).isEmpty());
+}
+
+void TestAnimalCustomFields::breedChangeAsksFirst_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("change");
+
+    for (const bool change : {false, true}) {
+        const char *answer = change ? ", changed" : ", called off";
+        const auto row = [answer](const char *way) -> QTestData & {
+            return QTest::newRow(qPrintable(QLatin1StringView(way) + QLatin1StringView(answer)));
+        };
+        row("Down") << QStringLiteral("Down") << QStringLiteral("Zebu") << change;
+        row("Up") << QStringLiteral("Up") << QStringLiteral("No Breed") << change;
+        row("PageDown") << QStringLiteral("PageDown") << QStringLiteral("Zebu") << change;
+        row("PageUp") << QStringLiteral("PageUp") << QStringLiteral("No Breed") << change;
+        row("typed letter") << QStringLiteral("z") << QStringLiteral("Zebu") << change;
+        row("popup click") << QStringLiteral("popup") << QStringLiteral("Zebu") << change;
+    }
+}
+
+// However the closed or open drop-down changes its choice, stored breed details are deleted
+// only after the user says so.
+void TestAnimalCustomFields::breedChangeAsksFirst()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, chosen);
+    QFETCH(bool, change);
+    const Cattle cattle = seedCattle();
+    const qint64 zebu = insertBreed(QStringLiteral("Zebu"));
+    const qint64 hump = insertField(zebu, QStringLiteral("Hump"), QStringLiteral("text"), 0);
+    const qint64 id = insertAnimal(QStringLiteral("Bella"), cattle.breed);
+    insertValue(id, cattle.colour, QStringLiteral("Red"));
+    insertValue(id, cattle.horns, QStringLiteral("Horned"));
+    const OpenEditor open = openEditor(storedAnimal(id));
+    QTRY_COMPARE(open.customInputText(cattle.colour), QStringLiteral("Red"));
+    QComboBox *box = open.breedBox();
+    box->setFocus();
+
+    const QMap<QString, Qt::Key> keys{{QStringLiteral("Down"), Qt::Key_Down},
+                                      {QStringLiteral("Up"), Qt::Key_Up},
+                                      {QStringLiteral("PageDown"), Qt::Key_PageDown},
+                                      {QStringLiteral("PageUp"), Qt::Key_PageUp}};
+    if (keys.contains(way)) {
+        QTest::keyClick(box, keys.value(way));
+    } else if (way == QLatin1StringView("popup")) {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect entry = list->visualRect(list->model()->index(box->findText(chosen), 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+        // The offscreen platform leaves no window active after a popup, as a desktop would.
+        QTRY_VERIFY(!list->isVisible());
+        open.stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(open.stack.get()));
+    } else {
+        QTest::keyClicks(box, way);
+    }
+
+    QTRY_VERIFY(open.question());
+    QCOMPARE(open.question()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
+             QStringLiteral("Change breed?"));
+    QCOMPARE(open.question()->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
+             QStringLiteral("The breed details of this animal (2 values) will be deleted."));
+    QPushButton *focused = nullptr;
+    QTRY_VERIFY((focused = qobject_cast<QPushButton *>(QApplication::focusWidget())));
+    QCOMPARE(focused->text(), QStringLiteral("Cancel"));
+    if (change)
+        QVERIFY(open.answer(QStringLiteral("Change Breed")));
+    else
+        QTest::keyClick(focused, Qt::Key_Return); // the safe answer takes Enter
+    QTRY_VERIFY(!open.question());
+
+    if (!change) {
+        QTRY_COMPARE(box->currentText(), QStringLiteral("Angus"));
+        resultOf(testDatabase().animal(0)); // a deletion started by the answer has run by now
+        QCOMPARE(storedValues(id).size(), 2);
+        QCOMPARE(open.customInputText(cattle.colour), QStringLiteral("Red"));
+        QCOMPARE(open.page->animal().breedId, std::optional(cattle.breed));
+        return;
+    }
+    QTRY_VERIFY(storedValues(id).isEmpty());
+    QCOMPARE(box->currentText(), chosen);
+    if (chosen == QLatin1StringView("Zebu")) {
+        QTRY_VERIFY(open.customInput(hump));
+        QCOMPARE(open.page->animal().breedId, std::optional(zebu));
+    } else {
+        QTRY_VERIFY(!open.breedDetails()->isVisible());
+        QCOMPARE(open.page->animal().breedId, std::nullopt);
+    }
+    // Nothing is stored any more that a further change could delete: no question.
+    QTest::keyClick(box, Qt::Key_Down);
+    resultOf(testDatabase().animal(0));
+    QVERIFY(!open.question());
 }
 
 void TestAnimalCustomFields::wheelOverADropDownScrollsTheForm()
@@ -313,6 +415,8 @@ void TestAnimalCustomFields::failedClearingSaysSoAndLoadsTheNewFields()
     failEvery(QStringLiteral("DELETE ON CustomFieldValues"));
 
     open.chooseBreed(QStringLiteral("Zebu"));
+    QTRY_VERIFY(open.question());
+    QVERIFY(open.answer(QStringLiteral("Change Breed")));
 
     QTRY_COMPARE(shown.count(), 1);
     const QString message = shown.at(0).at(0).toString();
@@ -483,6 +587,9 @@ void TestAnimalCustomFields::saveBeforeTheNewBreedsFieldsLoadWritesNoFormerValue
     QTRY_COMPARE(open.customInputText(cattle.colour), QStringLiteral("Red"));
 
     open.chooseBreed(QStringLiteral("Zebu"));
+    QTRY_VERIFY(open.question());
+    QVERIFY(open.answer(QStringLiteral("Change Breed")));
+    QTRY_COMPARE(open.page->animal().breedId, std::optional(zebu));
     open.save();
 
     QTRY_VERIFY(open.result->isFinished());

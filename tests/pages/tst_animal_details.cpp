@@ -19,7 +19,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,6 +100,13 @@ private slots:
     void tabFollowsTheForm();
     void photoPathIsSavedAndRemoved();
     void pedigreeIsMadeFromAStoredAnimal();
+    void leavingAChangedFormAsksFirst_data();
+    void leavingAChangedFormAsksFirst();
+    void optionDialogsStartAtTheirFirstEntry_data();
+    void optionDialogsStartAtTheirFirstEntry();
+    void pedigreeStoresTheFormAndTheTitleSaysSo();
+    void typedDatesAreCheckedAndSaved_data();
+    void typedDatesAreCheckedAndSaved();
 
 private:
     QTemporaryDir m_folder;
@@ -480,10 +490,12 @@ void TestAnimalDetails::escapeClosesThePickerBeforeThePage()
     QVERIFY(open.isOpen());
     QCOMPARE(open.dateOfBirthField()->displayText(), QString());
 
-    // With nothing open above it, Escape leaves the page as "Cancel" does.
+    // With nothing open above it, Escape leaves the page once the typed name is given up.
     QTRY_VERIFY(QApplication::focusWidget() &&
                 open.page->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(open.question());
+    QVERIFY(open.answer(QStringLiteral("Discard")));
     QTRY_VERIFY(open.result->isFinished());
     QCOMPARE(open.result->value(), QVariant());
     QCOMPARE(animalCount(), 0);
@@ -508,10 +520,11 @@ void TestAnimalDetails::tabFollowsTheForm()
         open.nameField()->editor(),
         // The sex choices are one stop, at the chosen one.
         open.sexChoice(QStringLiteral("Female")),
-        open.dateOfBirthField(),
+        // Dates are typed: their text takes the keyboard.
+        open.dateOfBirthField()->editor(),
         open.breedBox(),
         qobject_cast<OutlinedTextField *>(open.customInput(colour))->editor(),
-        open.customInput(weaned),
+        qobject_cast<DateField *>(open.customInput(weaned))->editor(),
         open.customInput(horns)->findChild<QComboBox *>(),
         open.parentText(QStringLiteral("sireField"))->editor(),
         open.parentText(QStringLiteral("damField"))->editor(),
@@ -599,6 +612,218 @@ void TestAnimalDetails::pedigreeIsMadeFromAStoredAnimal()
     QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("pedigree_Bella_")));
     QCOMPARE(storedAnimal(id).pedigreePath, std::optional(path));
     QCOMPARE(open.page->animal().pedigreePath, std::optional(path));
+}
+
+void TestAnimalDetails::leavingAChangedFormAsksFirst_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<QString>("answer");
+
+    // No answer: the page closes at once, without a question.
+    QTest::newRow("unchanged, Escape") << QString() << true << QString();
+    QTest::newRow("unchanged, back") << QString() << false << QString();
+    QTest::newRow("name typed back to itself")
+        << QStringLiteral("name and back") << true << QString();
+    QTest::newRow("name, Escape, kept")
+        << QStringLiteral("name") << true << QStringLiteral("Keep Editing");
+    QTest::newRow("name, back, discarded")
+        << QStringLiteral("name") << false << QStringLiteral("Discard");
+    QTest::newRow("sex, back, kept")
+        << QStringLiteral("sex") << false << QStringLiteral("Keep Editing");
+    QTest::newRow("breed detail, Escape, discarded")
+        << QStringLiteral("colour") << true << QStringLiteral("Discard");
+    QTest::newRow("breed detail, Escape, dismissed by Escape")
+        << QStringLiteral("colour") << true << QStringLiteral("Escape");
+}
+
+void TestAnimalDetails::leavingAChangedFormAsksFirst()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, byEscape);
+    QFETCH(QString, answer);
+    const qint64 breed = insertBreed(QStringLiteral("Angus"));
+    const qint64 colour = insertField(breed, QStringLiteral("Colour"), QStringLiteral("text"), 0);
+    const qint64 id = insertAnimal(QStringLiteral("Bella"), breed);
+    const OpenEditor open = openEditor(storedAnimal(id));
+    QTRY_VERIFY(open.customInput(colour));
+    auto *colourInput = qobject_cast<OutlinedTextField *>(open.customInput(colour));
+
+    if (change == QLatin1StringView("name")) {
+        open.typeName(QStringLiteral(" B"));
+    } else if (change == QLatin1StringView("name and back")) {
+        open.typeName(QStringLiteral("x"));
+        QTest::keyClick(open.nameField()->editor(), Qt::Key_Backspace);
+    } else if (change == QLatin1StringView("sex")) {
+        QTest::mouseClick(open.sexChoice(QStringLiteral("Male")), Qt::LeftButton);
+    } else if (change == QLatin1StringView("colour")) {
+        QTest::keyClicks(colourInput->editor(), QStringLiteral("Red"));
+    }
+    const auto leave = [&open, byEscape] {
+        if (byEscape) {
+            open.nameField()->editor()->setFocus();
+            QTest::keyClick(open.nameField()->editor(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(open.page->findChild<QAbstractButton *>(QStringLiteral("backButton")),
+                              Qt::LeftButton);
+        }
+    };
+    leave();
+
+    if (answer.isEmpty()) {
+        QTRY_VERIFY(open.result->isFinished());
+        QCOMPARE(open.result->value(), QVariant());
+        return;
+    }
+    QTRY_VERIFY(open.question());
+    QCOMPARE(open.question()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
+             QStringLiteral("Discard changes?"));
+    // The safe answer takes Enter.
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->text(), QStringLiteral("Keep Editing"));
+    if (answer == QLatin1StringView("Escape"))
+        QTest::keyClick(focused, Qt::Key_Escape);
+    else
+        QVERIFY(open.answer(answer));
+    QTRY_VERIFY(!open.question());
+
+    if (answer == QLatin1StringView("Discard")) {
+        QTRY_VERIFY(open.result->isFinished());
+        QCOMPARE(open.result->value(), QVariant());
+    } else {
+        // Kept: the page stays however long the answer's work takes to run.
+        resultOf(testDatabase().animal(0));
+        QVERIFY(open.isOpen());
+        QCOMPARE(open.nameField()->text(), change == QLatin1StringView("name")
+                                               ? QStringLiteral("Bella B")
+                                               : QStringLiteral("Bella"));
+        if (change == QLatin1StringView("colour"))
+            QCOMPARE(open.customInputText(colour), QStringLiteral("Red"));
+        // Asked again: the edits are still unsaved.
+        leave();
+        QTRY_VERIFY(open.question());
+        QVERIFY(open.answer(QStringLiteral("Discard")));
+        QTRY_VERIFY(open.result->isFinished());
+    }
+    QCOMPARE(storedAnimal(id).name, QStringLiteral("Bella"));
+    QCOMPARE(storedAnimal(id).sex, QStringLiteral("f"));
+    QVERIFY(storedValues(id).isEmpty());
+}
+
+void TestAnimalDetails::optionDialogsStartAtTheirFirstEntry_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("firstEntry");
+
+    QTest::newRow("pedigree options")
+        << QStringLiteral("pedigreeButton") << QStringLiteral("Generate Pedigree");
+    QTest::newRow("photo source") << QStringLiteral("photoBox")
+                                  << QStringLiteral("Choose from Gallery");
+}
+
+void TestAnimalDetails::optionDialogsStartAtTheirFirstEntry()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, firstEntry);
+    const qint64 id = insertAnimal(QStringLiteral("Bella"));
+    const OpenEditor open = openEditor(storedAnimal(id));
+    m_opened.clear();
+
+    QTest::mouseClick(open.page->findChild<QAbstractButton *>(trigger), Qt::LeftButton);
+    QTRY_VERIFY(open.question());
+    auto *focused = qobject_cast<DialogEntry *>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->text(), firstEntry);
+
+    QTest::keyClick(focused, Qt::Key_Return);
+
+    QTRY_VERIFY(!open.question());
+    if (trigger == QLatin1StringView("pedigreeButton"))
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
+    else
+        QTRY_VERIFY(open.page->animal().photoPath.has_value());
+}
+
+void TestAnimalDetails::pedigreeStoresTheFormAndTheTitleSaysSo()
+{
+    const qint64 id = insertAnimal(QStringLiteral("Bella"));
+    const OpenEditor open = openEditor(storedAnimal(id));
+    open.typeName(QStringLiteral(" B"));
+    m_opened.clear();
+
+    QTest::mouseClick(open.page->findChild<QAbstractButton *>(QStringLiteral("pedigreeButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(open.question());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 10000);
+    QTRY_VERIFY(open.shown->count() > 0);
+    QCOMPARE(open.shown->last().at(0).toString(),
+             QStringLiteral("Pedigree saved to: ") + m_opened.first());
+    QCOMPARE(storedAnimal(id).name, QStringLiteral("Bella B"));
+    QCOMPARE(open.title(), QStringLiteral("Edit Animal (saved)"));
+
+    // The next edit is not stored, and the title stops saying so; undone, the form is as
+    // stored, so Escape closes it without a question.
+    QTest::keyClick(open.nameField()->editor(), Qt::Key_End);
+    open.typeName(QStringLiteral("!"));
+    QCOMPARE(open.title(), QStringLiteral("Edit Animal"));
+    QTest::keyClick(open.nameField()->editor(), Qt::Key_Backspace);
+    QTest::keyClick(open.nameField()->editor(), Qt::Key_Escape);
+    QTRY_VERIFY(open.result->isFinished());
+    QVERIFY(!open.question());
+}
+
+void TestAnimalDetails::typedDatesAreCheckedAndSaved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byCtrlS");
+    QTest::addColumn<QDate>("stored");
+
+    QTest::newRow("typed, saved with the button") << "03/07/2021" << false << QDate(2021, 3, 7);
+    QTest::newRow("typed, saved with Ctrl+S") << "3/7/2021" << true << QDate(2021, 3, 7);
+    QTest::newRow("day first, Ctrl+S") << "31/12/2021" << true << QDate();
+    QTest::newRow("no such day, button") << "02/30/2021" << false << QDate();
+    QTest::newRow("before the picker's first") << "12/31/1999" << true << QDate();
+}
+
+// A date of birth and a date detail typed into the editor are read when saving, also with
+// Ctrl+S from inside the field; one that does not read stops the save and says why.
+void TestAnimalDetails::typedDatesAreCheckedAndSaved()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byCtrlS);
+    QFETCH(QDate, stored);
+    const qint64 breed = insertBreed(QStringLiteral("Angus"));
+    const qint64 weaned = insertField(breed, QStringLiteral("Weaned"), QStringLiteral("date"), 0);
+    const qint64 id = insertAnimal(QStringLiteral("Bella"), breed);
+    const OpenEditor open = openEditor(storedAnimal(id));
+    QTRY_VERIFY(open.customInput(weaned));
+    auto *weanedField = qobject_cast<DateField *>(open.customInput(weaned));
+    QTest::keyClicks(weanedField->editor(), QStringLiteral("04/01/2021"));
+
+    QLineEdit *editor = open.dateOfBirthField()->editor();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    if (byCtrlS)
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    else
+        open.save();
+
+    if (stored.isValid()) {
+        QTRY_VERIFY(open.result->isFinished());
+        QCOMPARE(storedAnimal(id).dateOfBirth.date(), stored);
+        QCOMPARE(storedValues(id), (QMap<qint64, QString>{{weaned, QStringLiteral("2021-04-01")}}));
+        return;
+    }
+    QTRY_VERIFY(!open.dateOfBirthField()->errorText().isEmpty());
+    resultOf(testDatabase().animal(0)); // a save started by the press has run by now
+    QVERIFY(open.isOpen());
+    QCOMPARE(storedAnimal(id).dateOfBirth.date(), QDate(2020, 1, 2));
+    QVERIFY(storedValues(id).isEmpty());
+    QCOMPARE(open.dateOfBirthField()->displayText(), typed);
 }
 
 QTEST_MAIN(TestAnimalDetails)

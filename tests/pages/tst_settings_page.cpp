@@ -114,8 +114,10 @@ void TestSettingsPage::nameRule_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("storedRows");
 
-    QTest::newRow("empty is refused") << "" << "Breeder name is required" << 0;
-    QTest::newRow("spaces are a name") << "   " << "" << 1;
+    QTest::newRow("empty is refused") << ""
+                                      << "Breeder name is required" << 0;
+    QTest::newRow("spaces are a name") << "   "
+                                       << "" << 1;
 }
 
 void TestSettingsPage::nameRule()
@@ -141,7 +143,7 @@ void TestSettingsPage::valuesSurviveLeavingThePage()
     const QString address = QStringLiteral("12 Mill Lane\nLittle Hadham\nSG11 2AB");
     {
         auto page = openPage();
-    QVERIFY(!page->isLoading());
+        QVERIFY(!page->isLoading());
         field(page.get(), "breederNameField")->setText(QStringLiteral("Ølstykke Kennel"));
         field(page.get(), "phoneField")->setText(QStringLiteral("+45 12 34 56 78"));
         field(page.get(), "addressField")->setText(address);

@@ -1,6 +1,7 @@
 #include "task_result.h"
 #include "toolkit/date_picker_dialog.h"
 #include "toolkit/icon_button.h"
+#include "toolkit/outlined_text_field.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/toolkit_translations.h"
 
@@ -35,17 +36,23 @@ void TestToolkitTranslations::toolkitTextsFollowTheChosenLanguage_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("required");
 
     QTest::newRow("German") << "de_DE" << true << QStringLiteral("Datum auswählen")
-                            << QStringLiteral("Abbrechen") << QStringLiteral("Zurück");
+                            << QStringLiteral("Abbrechen") << QStringLiteral("Zurück")
+                            << QStringLiteral("Name, Pflichtfeld");
     QTest::newRow("Spanish") << "es_ES" << true << QStringLiteral("Seleccionar fecha")
-                             << QStringLiteral("Cancelar") << QStringLiteral("Atrás");
+                             << QStringLiteral("Cancelar") << QStringLiteral("Atrás")
+                             << QStringLiteral("Name, obligatorio");
     QTest::newRow("French") << "fr_FR" << true << QStringLiteral("Sélectionner une date")
-                            << QStringLiteral("Annuler") << QStringLiteral("Retour");
+                            << QStringLiteral("Annuler") << QStringLiteral("Retour")
+                            << QStringLiteral("Name, obligatoire");
     QTest::newRow("English") << "en_US" << true << QStringLiteral("Select date")
-                             << QStringLiteral("Cancel") << QStringLiteral("Back");
-    QTest::newRow("Japanese stays English") << "ja_JP" << false << QStringLiteral("Select date")
-                                            << QStringLiteral("Cancel") << QStringLiteral("Back");
+                             << QStringLiteral("Cancel") << QStringLiteral("Back")
+                             << QStringLiteral("Name, required");
+    QTest::newRow("Japanese stays English")
+        << "ja_JP" << false << QStringLiteral("Select date") << QStringLiteral("Cancel")
+        << QStringLiteral("Back") << QStringLiteral("Name, required");
 }
 
 void TestToolkitTranslations::toolkitTextsFollowTheChosenLanguage()
@@ -55,6 +62,7 @@ void TestToolkitTranslations::toolkitTextsFollowTheChosenLanguage()
     QFETCH(QString, title);
     QFETCH(QString, cancel);
     QFETCH(QString, back);
+    QFETCH(QString, required);
 
     QCOMPARE(ToolkitTranslations::install(QLocale(locale)), translated);
 
@@ -74,6 +82,10 @@ void TestToolkitTranslations::toolkitTextsFollowTheChosenLanguage()
     TitleBar bar(QStringLiteral("Animals"));
     QCOMPARE(bar.backButton()->toolTip(), back);
     QCOMPARE(bar.title(), QStringLiteral("Animals"));
+
+    // What a screen reader says of a required field.
+    OutlinedTextField field(QStringLiteral("Name *"));
+    QCOMPARE(field.editor()->accessibleName(), required);
 }
 
 void TestToolkitTranslations::qtStandardControlsAreTranslatedToo()

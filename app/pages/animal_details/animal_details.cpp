@@ -3,6 +3,7 @@
 #include "database/database_helper.h"
 #include "database/models/breed.h"
 #include "pages/animal_details/custom_field_inputs.h"
+#include "pages/animal_details/editor_questions.h"
 #include "pages/animal_details/inbreeding_section.h"
 #include "pages/animal_details/parent_fields.h"
 #include "pages/animal_details/pedigree_actions.h"
@@ -24,6 +25,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,6 +53,10 @@ constexpr SexChoice sexChoices[] = {
     {"m", "Male", "sexMale"},
     {"f", "Female", "sexFemale"},
 };
+
+// The dates of birth the picker offers, and a typed one may take.
+const QDate firstBirthDate(2000, 1, 1);
+const QDate lastBirthDate(2100, 1, 1);
 
 QLabel *sectionTitle(const QString &text)
 {
@@ -85,11 +91,21 @@ AnimalDetails::AnimalDetails(DatabaseHelper &database, const std::optional<Anima
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
     m_scrollArea->setObjectName(QStringLiteral("formScrollArea"));
+    // The keyboard goes to the controls it scrolls, never to the area itself: a stop there would
+    // be a nameless one for a screen reader.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidget(buildForm(animal));
     layout->addWidget(m_scrollArea, 1);
+    m_unchanged = this->animal();
+    m_titleBar->setBackHandler([this] { leave(); });
+    connect(m_pedigreeActions, &PedigreeActions::animalStored, this, [this](const Animal &stored) {
+        m_unchanged = stored;
+        m_storedByPedigree = true;
+        updateTitleBar();
+    });
     updateTitleBar();
     // The page takes the keyboard at the name, so typing starts there.
     setFocusProxy(m_nameField->editor());
@@ -139,8 +155,10 @@ QWidget *AnimalDetails::buildForm(const std::optional<Animal> &animal)
             return QStringLiteral("Name is required");
         return std::nullopt;
     });
-    connect(m_nameField, &OutlinedTextField::textChanged, this,
-            [this](const QString &text) { _name = text; });
+    connect(m_nameField, &OutlinedTextField::textChanged, this, [this](const QString &text) {
+        _name = text;
+        updateTitleBar();
+    });
     m_formKey.addField(m_nameField);
     formLayout->addWidget(m_nameField);
 
@@ -148,9 +166,14 @@ QWidget *AnimalDetails::buildForm(const std::optional<Animal> &animal)
 
     m_dateOfBirthField = new DateField(QStringLiteral("Date of Birth *"));
     m_dateOfBirthField->setObjectName(QStringLiteral("dateOfBirthField"));
-    m_dateOfBirthField->setPlaceholder(QStringLiteral("Click to select"));
+    m_dateOfBirthField->setPlaceholder(QStringLiteral("MM/DD/YYYY"));
+    m_dateOfBirthField->setRange(firstBirthDate, lastBirthDate);
     connect(m_dateOfBirthField, &QAbstractButton::clicked, this,
             [this] { runDetached(_selectDate(), QStringLiteral("Picking the date of birth")); });
+    connect(m_dateOfBirthField, &DateField::dateEdited, this, [this](QDate date) {
+        _dateOfBirth = date.isValid() ? std::optional(date) : std::nullopt;
+        updateTitleBar();
+    });
     showDateOfBirth();
     formLayout->addWidget(m_dateOfBirthField);
 
@@ -217,8 +240,10 @@ QWidget *AnimalDetails::buildSexBox()
         const QString code = QString::fromLatin1(choice.code);
         button->setChecked(_sex == code);
         connect(button, &QAbstractButton::toggled, this, [this, code](bool checked) {
-            if (checked)
+            if (checked) {
                 _sex = code;
+                updateTitleBar();
+            }
         });
         button->installEventFilter(this);
         group->addButton(button);
@@ -254,11 +279,11 @@ bool AnimalDetails::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Escape that nothing in the form took (an open list of parents closes first) leaves the page
-// as "Cancel" does.
+// as the back control does.
 void AnimalDetails::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancel();
+        leave();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -267,7 +292,11 @@ void AnimalDetails::keyPressEvent(QKeyEvent *event)
 // The title, and the actions that need a stored animal, follow _animalId.
 void AnimalDetails::updateTitleBar()
 {
-    m_titleBar->setTitle(_animalId ? QStringLiteral("Edit Animal") : QStringLiteral("New Animal"));
+    if (m_storedByPedigree && hasChanges())
+        m_storedByPedigree = false;
+    m_titleBar->setTitle(!_animalId           ? QStringLiteral("New Animal")
+                         : m_storedByPedigree ? QStringLiteral("Edit Animal (saved)")
+                                              : QStringLiteral("Edit Animal"));
     // A pedigree is of a stored animal: a new one must be saved first.
     m_pedigreeButton->setVisible(_animalId.has_value());
 }
@@ -293,17 +322,58 @@ void AnimalDetails::showBreeds()
     comboBox->setCurrentIndex(shown);
 }
 
-void AnimalDetails::breedChosen(int index)
+// The drop-down shows _breedId again after a breed change was called off.
+void AnimalDetails::showBreedChoice()
 {
-    const QVariant value = m_breedField->comboBox()->itemData(index);
-    const std::optional<qint64> breedId =
-        value.isValid() ? std::optional(value.toLongLong()) : std::nullopt;
-    // Choosing the breed the animal has already would delete its values for nothing.
-    if (breedId == _breedId)
+    QComboBox *comboBox = m_breedField->comboBox();
+    const int found = _breedId ? comboBox->findData(QVariant(*_breedId)) : 0;
+    comboBox->setCurrentIndex(std::max(found, 0));
+}
+
+// A closed drop-down changes its choice on arrow keys and typed letters too, each time with
+// `activated`: every way of choosing comes here.
+void AnimalDetails::breedChosen(int)
+{
+    if (m_isChangingBreed)
         return;
-    _breedId = breedId;
-    runDetached(m_customFieldInputs->breedChanged(breedId, _animalId),
-                QStringLiteral("Changing the breed"));
+    runDetached(changeBreed(), QStringLiteral("Changing the breed"));
+}
+
+QCoro::Task<> AnimalDetails::changeBreed()
+{
+    QPointer self(this);
+    const auto chosenBreed = [this]() -> std::optional<qint64> {
+        const QVariant value = m_breedField->comboBox()->currentData();
+        return value.isValid() ? std::optional(value.toLongLong()) : std::nullopt;
+    };
+    // Choosing the breed the animal has already would delete its values for nothing.
+    if (chosenBreed() == _breedId)
+        co_return;
+
+    if (_animalId) {
+        m_isChangingBreed = true;
+        auto counted = whileBusy(this, QStringLiteral("Error changing breed: "),
+                                 m_database.customValues(*_animalId));
+        const std::optional<QList<CustomValue>> stored = co_await std::move(counted);
+        if (!self)
+            co_return;
+        bool change = stored.has_value();
+        if (stored && !stored->isEmpty()) {
+            change = co_await confirmBreedChange(this, stored->size());
+            if (!self)
+                co_return;
+        }
+        m_isChangingBreed = false;
+        if (!change) {
+            showBreedChoice();
+            co_return;
+        }
+        if (chosenBreed() == _breedId)
+            co_return;
+    }
+    _breedId = chosenBreed();
+    updateTitleBar();
+    co_await m_customFieldInputs->breedChanged(_breedId, _animalId);
 }
 
 // Inputs built after the form would otherwise come last in the Tab order; the order is the
@@ -318,7 +388,7 @@ void AnimalDetails::updateTabOrder()
     stops.append(m_nameField->editor());
     for (QRadioButton *choice : std::as_const(m_sexChoices))
         stops.append(choice);
-    stops.append({m_dateOfBirthField, m_breedField->comboBox()});
+    stops.append({m_dateOfBirthField->editor(), m_breedField->comboBox()});
     stops.append(m_customFieldInputs->tabStops());
     stops.append(m_parentFields->tabStops());
     if (m_inbreedingSection)
@@ -330,9 +400,39 @@ void AnimalDetails::updateTabOrder()
 
 void AnimalDetails::savePressed()
 {
-    if (m_isSaving || !m_formKey.validate())
+    if (m_isSaving)
+        return;
+    // Ctrl+S leaves the focus where it is: a date being typed is read now. Every field shows
+    // its message at once.
+    const bool datesRead = m_dateOfBirthField->validate() & m_customFieldInputs->validate();
+    if (!m_formKey.validate() || !datesRead)
         return;
     runDetached(_saveAnimal(), QStringLiteral("Saving the animal"));
+}
+
+bool AnimalDetails::hasChanges() const
+{
+    return (m_unchanged && animal().toMap() != m_unchanged->toMap()) ||
+           m_customFieldInputs->hasChanges();
+}
+
+// Escape and the back control: edits are given up only when the user says so.
+void AnimalDetails::leave()
+{
+    if (!hasChanges()) {
+        cancel();
+        return;
+    }
+    runDetached(leaveUnlessKept(), QStringLiteral("Asking to discard the changes"));
+}
+
+QCoro::Task<> AnimalDetails::leaveUnlessKept()
+{
+    // While the question is open it covers the window and takes Escape: it cannot be asked twice.
+    QPointer self(this);
+    const bool discard = co_await confirmDiscard(this);
+    if (self && discard)
+        cancel();
 }
 
 void AnimalDetails::cancel()
@@ -360,11 +460,12 @@ QCoro::Task<> AnimalDetails::_selectDate()
 {
     QPointer self(this);
     const std::optional<QDate> picked = co_await DatePickerDialog::pick(
-        this, _dateOfBirth.value_or(QDate::currentDate()), QDate(2000, 1, 1), QDate(2100, 1, 1));
+        this, _dateOfBirth.value_or(QDate::currentDate()), firstBirthDate, lastBirthDate);
     if (!self || !picked)
         co_return;
     _dateOfBirth = *picked;
     showDateOfBirth();
+    updateTitleBar();
 }
 
 QCoro::Task<> AnimalDetails::_saveAnimal()

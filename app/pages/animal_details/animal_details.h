@@ -30,7 +30,8 @@ class TitleBar;
 // animal's name, sex, date of birth and breed; its photo, parents, custom field values and
 // pedigree file are kept by the parts of the form that show them. "Save Animal" writes the animal
 // and the values of its breed's custom fields and closes the page with the result true; "Cancel"
-// and the back control close it with none.
+// closes it with none, and so do Escape and the back control once a changed form's edits have
+// been given up.
 class AnimalDetails final : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     // The animal as the form holds it now, saved or not: what "Save Animal" and the pedigree's
     // row update write.
     Animal animal() const;
+    // Whether the form holds anything that is not stored.
+    bool hasChanges() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,13 +61,17 @@ private:
     void showDateOfBirth();
     void showBreeds();
     void breedChosen(int index);
+    void showBreedChoice();
     void updateTabOrder();
     void savePressed();
     void cancel();
+    void leave();
 
     QCoro::Task<> _loadBreeds();
     QCoro::Task<> _selectDate();
     QCoro::Task<> _saveAnimal();
+    QCoro::Task<> changeBreed();
+    QCoro::Task<> leaveUnlessKept();
 
     DatabaseHelper &m_database;
     std::optional<qint64> _animalId;
@@ -76,6 +83,13 @@ private:
     // Every breed, by name in code-unit order, for the breed drop-down.
     QList<Breed> m_breeds;
     bool m_isSaving = false;
+    // A breed change waits for the stored values to be counted or for the user's answer; the
+    // drop-down's choice when it ends is the one taken.
+    bool m_isChangingBreed = false;
+    // The animal as stored, or as a new one starts: what the form is compared with.
+    std::optional<Animal> m_unchanged;
+    // The pedigree stored the form's values; the title says so until they are edited.
+    bool m_storedByPedigree = false;
     FormValidator m_formKey;
 
     TitleBar *m_titleBar;

@@ -12,6 +12,7 @@
 #include "toolkit/typography.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDate>
 #include <QLabel>
 #include <QPointer>
@@ -23,6 +24,9 @@
 namespace {
 
 const QString storedDatePattern = QStringLiteral("yyyy-MM-dd");
+// The dates a date field offers and takes.
+const QDate firstDate(1900, 1, 1);
+const QDate lastDate(2100, 1, 1);
 
 // A value of a field whose kind has since become "date" may not read as a date; it is shown
 // as stored until a date is picked.
@@ -106,6 +110,7 @@ QCoro::Task<> CustomFieldInputs::showFieldsOf(std::optional<qint64> breedId,
     if (!breedId) {
         m_fields.clear();
         m_values.clear();
+        m_loadedValues.clear();
         showInputs();
         co_return;
     }
@@ -119,6 +124,7 @@ QCoro::Task<> CustomFieldInputs::showFieldsOf(std::optional<qint64> breedId,
 
     m_fields = std::move(read->fields);
     m_values = std::move(read->values);
+    m_loadedValues = m_values;
     showInputs();
 }
 
@@ -137,6 +143,14 @@ QList<CustomValue> CustomFieldInputs::valuesToSave() const
     return values;
 }
 
+bool CustomFieldInputs::validate()
+{
+    bool allRead = true;
+    for (DateField *input : std::as_const(m_dateInputs))
+        allRead = input->validate() && allRead;
+    return allRead;
+}
+
 void CustomFieldInputs::showInputs()
 {
     while (QLayoutItem *item = m_inputsLayout->takeAt(0)) {
@@ -144,6 +158,7 @@ void CustomFieldInputs::showInputs()
         delete item;
     }
     m_tabStops.clear();
+    m_dateInputs.clear();
     for (const CustomField &field : std::as_const(m_fields))
         m_inputsLayout->addWidget(_buildCustomFieldInput(field));
     setVisible(!m_fields.isEmpty());
@@ -177,12 +192,17 @@ QWidget *CustomFieldInputs::buildDateInput(qint64 fieldId, const CustomField &fi
 {
     auto *input = new DateField(field.fieldName);
     input->setObjectName(QStringLiteral("customField%1").arg(fieldId));
-    input->setPlaceholder(QStringLiteral("Click to select"));
+    input->setPlaceholder(QStringLiteral("MM/DD/YYYY"));
+    input->setRange(firstDate, lastDate);
     input->setDisplayText(dateShown(m_values[fieldId]));
+    connect(input, &DateField::dateEdited, this, [this, fieldId](QDate date) {
+        m_values[fieldId] = date.isValid() ? date.toString(storedDatePattern) : QString();
+    });
+    m_dateInputs.append(input);
+    m_tabStops.append(input->editor());
     connect(input, &QAbstractButton::clicked, this, [this, fieldId, input] {
         runDetached(pickDate(fieldId, input), QStringLiteral("Picking a date"));
     });
-    m_tabStops.append(input);
     return input;
 }
 
@@ -190,9 +210,8 @@ QCoro::Task<> CustomFieldInputs::pickDate(qint64 fieldId, DateField *input)
 {
     QPointer field(input);
     const QDate stored = QDate::fromString(m_values[fieldId], storedDatePattern);
-    const std::optional<QDate> picked =
-        co_await DatePickerDialog::pick(input, stored.isValid() ? stored : QDate::currentDate(),
-                                        QDate(1900, 1, 1), QDate(2100, 1, 1));
+    const std::optional<QDate> picked = co_await DatePickerDialog::pick(
+        input, stored.isValid() ? stored : QDate::currentDate(), firstDate, lastDate);
     // Inputs built anew meanwhile hold freshly loaded values; the pick was for the old ones.
     if (!field || !picked)
         co_return;

@@ -35,9 +35,14 @@ public:
 
     // Taken when "Save Animal" is pressed, so the save writes what was on screen then.
     QList<CustomValue> valuesToSave() const;
+    // Reads the dates being typed; false, with the message under each, when one does not read.
+    bool validate();
 
     // The inputs that take the keyboard, top to bottom.
     QList<QWidget *> tabStops() const { return m_tabStops; }
+
+    // Whether a value has been edited since the inputs were filled.
+    bool hasChanges() const { return m_values != m_loadedValues; }
 
 signals:
     // The inputs were built anew.
@@ -59,6 +64,8 @@ private:
     // id, in its stored form (empty for none).
     QList<CustomField> m_fields;
     std::map<qint64, QString> m_values;
+    std::map<qint64, QString> m_loadedValues;
     QVBoxLayout *m_inputsLayout;
     QList<QWidget *> m_tabStops;
+    QList<DateField *> m_dateInputs;
 };

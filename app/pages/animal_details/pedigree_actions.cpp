@@ -104,6 +104,7 @@ QCoro::Task<> PedigreeActions::_generatePedigree()
     if (!self)
         co_return;
 
+    emit animalStored(animal);
     showTransientMessage(page, QStringLiteral("Pedigree saved to: ") + path,
                          TransientMessages::longDuration);
     runDetached(_openFile(path), QStringLiteral("Opening the pedigree"));

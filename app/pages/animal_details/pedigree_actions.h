@@ -38,6 +38,8 @@ public:
 signals:
     // pedigreePath() has changed; the page redraws what depends on it.
     void pedigreePathChanged();
+    // A generation run stored the animal's row as the form held it: `animal`.
+    void animalStored(const Animal &animal);
 
 private:
     // The tests take the steps one at a time, also those the options cannot reach.

@@ -106,8 +106,12 @@ QVariant AnimalListModel::data(const QModelIndex &index, int role) const
     const int animal = _shown[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return _store->name(animal);
+    // A screen reader reads the row's one text: all that the row shows.
+    case Qt::AccessibleTextRole:
+        return _store->name(animal) + QStringLiteral(", ") + sexLabel(_store->sex(animal)) +
+               QStringLiteral(", born ") +
+               _store->dateOfBirth(animal).toString(QStringLiteral("MM-dd-yyyy"));
     case SubtitleRole:
         return sexLabel(_store->sex(animal)) + QStringLiteral(", ") +
                _store->dateOfBirth(animal).toString(QStringLiteral("MM-dd-yyyy"));

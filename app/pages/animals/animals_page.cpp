@@ -78,6 +78,7 @@ Animals::Animals(DatabaseHelper &database, QWidget *parent)
     connect(m_coiColumn, &CoiColumn::computed, m_model, &AnimalListModel::coiChanged);
 
     m_list->setObjectName(QStringLiteral("animalList"));
+    m_list->setAccessibleName(QStringLiteral("Animals"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_rowDelegate);
     m_list->setUniformItemSizes(true);

@@ -97,6 +97,9 @@ QWidget *BreedDetails::buildForm()
 
     auto *scrollArea = new QScrollArea;
     scrollArea->setObjectName(QStringLiteral("breedForm"));
+    // The keyboard goes to the controls it scrolls, never to the area itself: a stop there would
+    // be a nameless one for a screen reader.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

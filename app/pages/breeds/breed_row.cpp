@@ -1,5 +1,6 @@
 #include "breed_row.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
 #include "toolkit/text_label.h"
@@ -17,6 +18,10 @@ BreedRow::BreedRow(const QString &name, const QString &description, QWidget *par
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("breedRow"));
+    // A row opens its breed on Enter or a click, like a button named by the breed.
+    Accessibility::setRole(this, QAccessible::Button);
+    setAccessibleName(name);
+    setAccessibleDescription(description);
     const ColorScheme &scheme = Theme::scheme();
 
     auto *texts = new QVBoxLayout;

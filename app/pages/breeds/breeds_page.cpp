@@ -71,6 +71,9 @@ BreedsPage::BreedsPage(DatabaseHelper &database, QWidget *parent)
     emptyLayout->addStretch();
 
     m_listView->setObjectName(QStringLiteral("breedList"));
+    // The keyboard goes to the controls it scrolls, never to the area itself: a stop there would
+    // be a nameless one for a screen reader.
+    m_listView->setFocusPolicy(Qt::NoFocus);
     m_listView->setFrameShape(QFrame::NoFrame);
     m_listView->setWidgetResizable(true);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

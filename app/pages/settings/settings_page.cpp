@@ -125,6 +125,9 @@ QWidget *SettingsPage::buildForm()
     formLayout->addStretch();
 
     auto *scrollArea = new QScrollArea;
+    // The keyboard goes to the controls it scrolls, never to the area itself: a stop there would
+    // be a nameless one for a screen reader.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
     scrollArea->setWidget(form);

@@ -23,4 +23,29 @@
         <translation>Atrás</translation>
     </message>
 </context>
+<context>
+    <name>FieldOutline</name>
+    <message>
+        <source>%1, required</source>
+        <translation>%1, obligatorio</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
+    </message>
+</context>
+<context>
+    <name>DateField</name>
+    <message>
+        <source>Enter a date like 03/07/2021</source>
+        <translation>Escriba una fecha como 03/07/2021</translation>
+    </message>
+    <message>
+        <source>Enter a date from %1 to %2</source>
+        <translation>Escriba una fecha del %1 al %2</translation>
+    </message>
+</context>
 </TS>

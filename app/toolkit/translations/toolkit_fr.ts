@@ -23,4 +23,29 @@
         <translation>Retour</translation>
     </message>
 </context>
+<context>
+    <name>FieldOutline</name>
+    <message>
+        <source>%1, required</source>
+        <translation>%1, obligatoire</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+</context>
+<context>
+    <name>DateField</name>
+    <message>
+        <source>Enter a date like 03/07/2021</source>
+        <translation>Saisissez une date comme 03/07/2021</translation>
+    </message>
+    <message>
+        <source>Enter a date from %1 to %2</source>
+        <translation>Saisissez une date du %1 au %2</translation>
+    </message>
+</context>
 </TS>
