@@ -5,6 +5,8 @@ set(KESTROVA_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/lsan.supp:print_suppressions=0")
+set(KESTROVA_THREAD_SANITIZER_ENVIRONMENT
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/tsan.supp:print_suppressions=0")
 
 function(kestrova_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
@@ -14,6 +16,8 @@ function(kestrova_add_test name)
     set(environment "QT_QPA_PLATFORM=offscreen" ${ARG_ENVIRONMENT})
     if(KESTROVA_SANITIZERS)
         list(APPEND environment ${KESTROVA_SANITIZER_ENVIRONMENT})
+    elseif(KESTROVA_THREAD_SANITIZER)
+        list(APPEND environment ${KESTROVA_THREAD_SANITIZER_ENVIRONMENT})
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()

@@ -1,5 +1,8 @@
 #include "database_fixture.h"
 
+#include "database/database.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -51,6 +54,13 @@ DatabaseHelper &testDatabase()
 void execute(const QString &sql, const QList<SqlValue> &arguments)
 {
     resultOf(resultOf(testDatabase().db()).execute(sql, arguments));
+}
+
+void settleDatabaseWork()
+{
+    const Database database = resultOf(testDatabase().db());
+    resultOf(database.run([](SqliteConnection &) {}));
+    QCoreApplication::processEvents();
 }
 
 void clearRegister()

@@ -32,6 +32,11 @@ DatabaseHelper &testDatabase();
 // A statement without result rows, on the register's connection.
 void execute(const QString &sql, const QList<SqlValue> &arguments = {});
 QList<RowMap> select(const QString &sql, const QList<SqlValue> &arguments = {});
+// Lets the statements submitted so far run and their results reach the page, so that a test
+// can show that something did not happen: the worker runs its jobs in order, so once a no-op
+// job submitted now has answered, every earlier one has, and the events its results posted
+// before it are handled.
+void settleDatabaseWork();
 // Empties the animals, breeds and custom fields with their values.
 void clearRegister();
 // The text of a column: "<null>" for NULL, the digits of an integer.

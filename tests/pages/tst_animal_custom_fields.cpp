@@ -220,7 +220,7 @@ void TestAnimalCustomFields::valuesOfANewAnimalFollowItsInsert()
 
     // A breed without fields has no section; one with fields shows it; "No Breed" removes it.
     open.chooseBreed(QStringLiteral("Calves"));
-    QTest::qWait(50); // the load of no fields shows nothing new to wait for
+    settleDatabaseWork(); // the load of no fields shows nothing new to wait for
     QVERIFY(!open.breedDetails()->isVisible());
     open.chooseBreed(QStringLiteral("Angus"));
     QTRY_VERIFY(open.breedDetails()->isVisible());
@@ -258,7 +258,7 @@ void TestAnimalCustomFields::breedChangeDeletesTheValuesAtOnce()
 
     // Choosing the breed it has already deletes nothing.
     open.chooseBreed(QStringLiteral("Angus"));
-    QTest::qWait(50);
+    settleDatabaseWork();
     QCOMPARE(storedValues(id).size(), 2);
 
     open.chooseBreed(QStringLiteral("Zebu"));
@@ -396,7 +396,7 @@ void TestAnimalCustomFields::wheelOverADropDownScrollsTheForm()
         QVERIFY(scrollBar->value() > before || scrollBar->value() == scrollBar->maximum());
     }
 
-    QTest::qWait(50); // a breed chosen by mistake would delete the values by now
+    settleDatabaseWork(); // a breed chosen by mistake would have deleted the values by now
     QCOMPARE(open.breedBox()->currentText(), QStringLiteral("Angus"));
     QCOMPARE(open.customInputText(cattle.horns), QStringLiteral("Horned"));
     QCOMPARE(storedValues(id).size(), 1);

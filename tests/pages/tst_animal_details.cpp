@@ -220,7 +220,7 @@ void TestAnimalDetails::validationStopsAtTheFirstFailure()
 
     if (message.isEmpty()) {
         QCOMPARE(open.nameField()->errorText(), nameError);
-        QTest::qWait(50); // nothing is awaited here: give a wrongly started save its chance
+        settleDatabaseWork(); // a wrongly started save has stored and said so by now
         QCOMPARE(shown.count(), 0);
     } else {
         QTRY_COMPARE(shown.count(), 1);

@@ -261,8 +261,7 @@ void TestParentSearchField::searchOffersOnlyTheFieldsSex()
     QCOMPARE(search.texts.last(), text);
     if (offered.isEmpty()) {
         // Wait for the last search through the database's queue before asserting nothing.
-        resultOf(testDatabase().animal(0));
-        QTest::qWait(0);
+        settleDatabaseWork();
     }
     QTRY_COMPARE_WITH_TIMEOUT(open.resultNames(), offered, 10000);
     QCOMPARE(open.shownNames(), offered);
@@ -343,9 +342,7 @@ void TestParentSearchField::overtakenSearchIsDiscarded()
 
     // The search for "B" ends last; its animals must not replace those of the current text.
     search.gate.complete(true);
-    resultOf(testDatabase().animal(0));
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    settleDatabaseWork();
 
     QCOMPARE(open.resultNames(), offered);
     QCOMPARE(open.shownNames(), offered);

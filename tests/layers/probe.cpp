@@ -1,0 +1,1 @@
+#include KESTROVA_PROBE_HEADER
