@@ -154,7 +154,10 @@ QList<qint64> storeBatch(SqliteConnection &connection, const ImportBatch &batch,
             const SqlValue id = referenced(parent, animalIds);
             return isSqlNull(id) ? 0 : std::get<qint64>(id);
         };
-        linkParents.bindAll({parentId(animal.sire), parentId(animal.dam), animalIds[index]});
+        // Named first: mingw's GCC 12 at -O3 takes the list's temporaries for uninitialised.
+        const qint64 sireId = parentId(animal.sire);
+        const qint64 damId = parentId(animal.dam);
+        linkParents.bindAll({sireId, damId, animalIds[index]});
         linkParents.run();
         linkParents.reset();
     }
