@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int unknown = -1;
-// Measured on a closed population of 500,000: a sire's pass took about 20 ms, the whole
-// register by the breeders' table about 500 ms.
-constexpr std::size_t mostSireGroupsToRecompute = 12;
+// Measured on a closed population of 500,000: a sire's pass took about 18 ms, the whole
+// register by the breeders' table about 300 ms.
+constexpr std::size_t mostSireGroupsToRecompute = 15;
 
 } // namespace
 

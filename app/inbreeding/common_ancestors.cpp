@@ -4,7 +4,6 @@
 #include "inbreeding/inbreeding_error.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -14,18 +13,25 @@ std::vector<AncestorContribution> commonAncestors(const Ancestry &ancestry, qint
     if (ancestry.sire == Ancestry::none || ancestry.dam == Ancestry::none)
         return found;
     // Waiting pairs of path ends by their younger end: the share of path pairs that reached
-    // them without meeting. The older end's weight is gathered per younger end.
-    std::vector<std::unordered_map<int, double>> waiting(ancestry.size());
+    // them without meeting. Shares are appended as they come and gathered per older end when
+    // their younger end's turn comes, which is cheaper than a map per animal.
+    std::vector<std::vector<std::pair<int, double>>> waiting(ancestry.size());
     const auto enqueue = [&waiting](int a, int b, double weight) {
-        waiting[std::max(a, b)][std::min(a, b)] += weight;
+        waiting[std::max(a, b)].emplace_back(std::min(a, b), weight);
     };
     enqueue(ancestry.sire, ancestry.dam, 1.0);
     std::vector<double> met(ancestry.size(), 0.0);
     qint64 steps = 0;
     for (int younger = std::max(ancestry.sire, ancestry.dam); younger >= 0; --younger) {
-        std::unordered_map<int, double> ends;
+        std::vector<std::pair<int, double>> ends;
         ends.swap(waiting[younger]);
-        for (const auto &[older, weight] : ends) {
+        std::sort(ends.begin(), ends.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto end = ends.begin(); end != ends.end();) {
+            const int older = end->first;
+            double weight = 0;
+            for (; end != ends.end() && end->first == older; ++end)
+                weight += end->second;
             if (++steps > maxSteps) {
                 throw InbreedingError(InbreedingError::Reason::tooManyPaths,
                                       u"The sire's and the dam's lines meet over too many paths "

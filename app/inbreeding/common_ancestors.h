@@ -19,7 +19,7 @@ struct AncestorContribution
 // younger end a generation further, so pairs that share a start are summed once rather than
 // listed; the parts add up to the litter's COI. Largest first.
 //
-// In a long, closed line the pairs can grow beyond counting; after maxSteps steps this throws
-// InbreedingError (tooManyPaths) rather than keep the caller waiting.
+// In a long, closed line the pairs can grow beyond counting; after maxSteps steps (about a
+// second) this throws InbreedingError (tooManyPaths) rather than keep the caller waiting.
 std::vector<AncestorContribution> commonAncestors(const Ancestry &ancestry,
-                                                  qint64 maxSteps = 50'000'000);
+                                                  qint64 maxSteps = 4'000'000);

@@ -3,6 +3,8 @@
 #include "inbreeding/parent_loops.h"
 #include "inbreeding/pedigree_graph.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace {
@@ -41,19 +43,29 @@ std::vector<int> parentsJustInTime(const PedigreeGraph &graph, const LoopFinding
     return order;
 }
 
-// A symmetric table, kept whole: each new row is also written as a column, so that every row
-// a parent's offspring reads is complete and read in one sweep.
+// The kinship of the animals alive, slot by slot. A new animal's row is complete when it is
+// written; its column is written only into the rows that will still be read whole, those of
+// animals with offspring to come that enter the table themselves. Any pair is also found in
+// the row of the newer of its two animals, which is how the other rows are read.
 class KinshipTable
 {
 public:
-    explicit KinshipTable(int size) : m_size(size), m_cells(std::size_t(size) * size, 0.0) {}
+    explicit KinshipTable(int size)
+        : m_size(size), m_cells(std::size_t(size) * size, 0.0), m_enteredAt(size, 0),
+          m_placeInReaders(size, none)
+    {}
 
-    double at(int row, int column) const { return m_cells[std::size_t(row) * m_size + column]; }
-
-    // Row slot becomes half the sum of two rows (a row of none counts as zeros) over columns
-    // 0…count-1, and so does column slot. The loops are kept plain, so that they vectorise.
-    void setHalfSum(int slot, int first, int second, int count)
+    double kinship(int a, int b) const
     {
+        return m_enteredAt[a] > m_enteredAt[b] ? at(a, b) : at(b, a);
+    }
+
+    // Fills the slot's row from its parents' whole rows (a row of none counts as zeros) over
+    // columns 0…count-1, then its column in the rows read whole. The row's loops are kept
+    // plain, so that they vectorise.
+    void enter(int slot, int first, int second, int count, double diagonal)
+    {
+        m_enteredAt[slot] = ++m_entered;
         double *row = rowOf(slot);
         const double *a = first == none ? nullptr : rowOf(first);
         const double *b = second == none ? nullptr : rowOf(second);
@@ -67,17 +79,38 @@ public:
         } else {
             std::fill(row, row + count, 0.0);
         }
-        for (int at = 0; at < count; ++at)
-            m_cells[std::size_t(at) * m_size + slot] = row[at];
+        row[slot] = diagonal;
+        for (const int reader : m_readers)
+            m_cells[std::size_t(reader) * m_size + slot] = row[reader];
     }
 
-    void setDiagonal(int slot, double value) { rowOf(slot)[slot] = value; }
+    // Whether the slot's row is to be kept whole from now on.
+    void setReadWhole(int slot, bool whole)
+    {
+        if (whole == (m_placeInReaders[slot] != none))
+            return;
+        if (whole) {
+            m_placeInReaders[slot] = int(m_readers.size());
+            m_readers.push_back(slot);
+            return;
+        }
+        const int place = m_placeInReaders[slot];
+        m_readers[place] = m_readers.back();
+        m_placeInReaders[m_readers[place]] = place;
+        m_readers.pop_back();
+        m_placeInReaders[slot] = none;
+    }
 
 private:
+    double at(int row, int column) const { return m_cells[std::size_t(row) * m_size + column]; }
     double *rowOf(int slot) { return &m_cells[std::size_t(slot) * m_size]; }
 
     int m_size;
     std::vector<double> m_cells;
+    std::vector<qint64> m_enteredAt;
+    qint64 m_entered = 0;
+    std::vector<int> m_readers;
+    std::vector<int> m_placeInReaders;
 };
 
 } // namespace
@@ -108,6 +141,17 @@ std::optional<std::vector<double>> coiByLiveKinship(const PedigreeGraph &graph,
     if (std::size_t(most) * std::size_t(most) * sizeof(double) > maxBytes)
         return std::nullopt;
 
+    // Offspring to come that enter the table themselves: their rows are made from this one.
+    std::vector<int> enteringLeft(graph.size(), 0);
+    for (const int animal : order) {
+        if (offspringLeft[animal] == 0)
+            continue;
+        for (const int parent : {graph.sire(animal), graph.dam(animal)}) {
+            if (parent != none)
+                ++enteringLeft[parent];
+        }
+    }
+
     // Slot by slot, the kinship of every pair of animals alive; a freed slot is reused.
     KinshipTable table(most);
     std::vector<int> slotOf(graph.size(), none);
@@ -120,19 +164,24 @@ std::optional<std::vector<double>> coiByLiveKinship(const PedigreeGraph &graph,
         const int sire = graph.sire(animal) == none ? none : slotOf[graph.sire(animal)];
         const int dam = graph.dam(animal) == none ? none : slotOf[graph.dam(animal)];
         if (sire != none && dam != none)
-            coi[animal] = table.at(sire, dam);
-        if (offspringLeft[animal] > 0) {
+            coi[animal] = table.kinship(sire, dam);
+        const bool enters = offspringLeft[animal] > 0;
+        if (enters) {
             const int slot = freeSlots.back();
             freeSlots.pop_back();
             inUse = std::max(inUse, slot + 1);
             slotOf[animal] = slot;
             // Stale values of freed slots are carried along, never read: a pair is read only
             // while both of its animals are alive.
-            table.setHalfSum(slot, sire, dam, inUse);
-            table.setDiagonal(slot, 0.5 * (1.0 + coi[animal]));
+            table.enter(slot, sire, dam, inUse, 0.5 * (1.0 + coi[animal]));
+            table.setReadWhole(slot, enteringLeft[animal] > 0);
         }
         for (const int parent : {graph.sire(animal), graph.dam(animal)}) {
-            if (parent != none && --offspringLeft[parent] == 0)
+            if (parent == none)
+                continue;
+            if (enters && --enteringLeft[parent] == 0)
+                table.setReadWhole(slotOf[parent], false);
+            if (--offspringLeft[parent] == 0)
                 freeSlots.push_back(slotOf[parent]);
         }
     }

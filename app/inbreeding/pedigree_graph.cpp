@@ -10,6 +10,12 @@ char sexLetter(const QString &sex)
     return sex.isEmpty() ? char(0) : sex.at(0).toLatin1();
 }
 
+// Sorted ids without gaps.
+bool areConsecutive(const std::vector<qint64> &ids)
+{
+    return ids.empty() || ids.back() - ids.front() == qint64(ids.size()) - 1;
+}
+
 } // namespace
 
 PedigreeGraph::PedigreeGraph(const std::vector<ParentLink> &links)
@@ -35,6 +41,7 @@ PedigreeGraph::PedigreeGraph(const std::vector<ParentLink> &links)
         m_damIds.push_back(link.damId);
         m_sexes.push_back(sexLetter(link.sex));
     }
+    m_consecutive = areConsecutive(m_ids);
     m_sires.resize(m_ids.size());
     m_dams.resize(m_ids.size());
     for (int index = 0; index < size(); ++index) {
@@ -45,6 +52,11 @@ PedigreeGraph::PedigreeGraph(const std::vector<ParentLink> &links)
 
 int PedigreeGraph::indexOf(qint64 id) const
 {
+    // Row ids are mostly 1, 2, 3…: then the index is the id's distance from the first.
+    if (m_consecutive) {
+        const qint64 offset = m_ids.empty() ? -1 : id - m_ids.front();
+        return offset >= 0 && offset < qint64(m_ids.size()) ? int(offset) : none;
+    }
     // 0 is "no parent recorded"; row ids start at 1, but a hand-made file may hold a 0.
     const auto found = std::lower_bound(m_ids.begin(), m_ids.end(), id);
     if (found == m_ids.end() || *found != id)
@@ -72,6 +84,7 @@ int PedigreeGraph::add(const ParentLink &link)
     m_sireIds.insert(m_sireIds.begin() + index, link.sireId);
     m_damIds.insert(m_damIds.begin() + index, link.damId);
     m_sexes.insert(m_sexes.begin() + index, sexLetter(link.sex));
+    m_consecutive = areConsecutive(m_ids);
     m_sires.resize(m_ids.size());
     m_dams.resize(m_ids.size());
     // Indices behind the new one moved, and parents recorded without a row may now have one.

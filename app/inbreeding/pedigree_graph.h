@@ -40,4 +40,5 @@ private:
     std::vector<int> m_sires;
     std::vector<int> m_dams;
     std::vector<char> m_sexes;
+    bool m_consecutive = true;
 };

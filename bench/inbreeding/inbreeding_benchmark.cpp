@@ -1,6 +1,7 @@
 // The inbreeding computation on a closed population: a few dozen founders bred over many
 // generations (each generation's sires and dams drawn from the two before it), with some
 // outcrossing to animals of unknown parentage.
+#include "inbreeding/inbreeding_error.h"
 #include "inbreeding/inbreeding_register.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -126,9 +128,15 @@ void plannedMating(benchmark::State &state)
     while (links[dam - 1].sex != u"f"_s || links[dam - 1].sireId == 0)
         ++dam;
     const int generations = int(state.range(1));
+    // 0: the common ancestors over all generations, which such a population refuses.
+    const std::optional<int> over = generations == 0 ? std::nullopt : std::optional(generations);
     PlannedLitter litter;
     for (auto _ : state) {
-        litter = inbreeding.plannedLitter(sire, dam, generations, generations);
+        try {
+            litter = inbreeding.plannedLitter(sire, dam, std::max(generations, 5), over);
+        } catch (const InbreedingError &) {
+            state.counters["refused"] = 1;
+        }
         benchmark::DoNotOptimize(litter.coi);
     }
     state.counters["common_ancestors"] = double(litter.commonAncestors.size());
@@ -182,6 +190,7 @@ void recomputeAfterChange(benchmark::State &state)
 BENCHMARK(wholeRegister)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(kinship)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(plannedMating)
+    ->Args({500'000, 0})
     ->Args({500'000, 5})
     ->Args({500'000, 10})
     ->Unit(benchmark::kMillisecond)

@@ -48,6 +48,8 @@ private slots:
     void longChainsNeitherHangNorOverflow_data();
     void longChainsNeitherHangNorOverflow();
     void parentsResolveById();
+    void changeOfParentsKeepsFindingsWhenNoLoopCanChange_data();
+    void changeOfParentsKeepsFindingsWhenNoLoopCanChange();
 };
 
 void TestParentLoops::findsAndNamesLoops_data()
@@ -168,6 +170,48 @@ void TestParentLoops::parentsResolveById()
     QCOMPARE(graph.sire(graph.indexOf(7)), added);
     QCOMPARE(graph.sire(graph.indexOf(5)), graph.indexOf(9));
     QCOMPARE(graph.indexOf(9), 3);
+}
+
+void TestParentLoops::changeOfParentsKeepsFindingsWhenNoLoopCanChange_data()
+{
+    QTest::addColumn<QStringList>("links");
+    // The animal's new parents, "id:sireId:damId".
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+
+    // Kahn's order places 5 after 2 and 3; 2 and its offspring 3 must follow 5 now.
+    const QStringList line{u"1:0:0"_s, u"2:1:0"_s, u"3:2:0"_s, u"4:0:0"_s, u"5:4:0"_s};
+    QTest::newRow("new sire placed after the animal") << line << u"2:5:0"_s << true;
+    QTest::newRow("parents removed") << line << u"3:0:0"_s << true;
+    QTest::newRow("a parent without a row") << line << u"3:99:0"_s << true;
+    QTest::newRow("its own offspring as sire") << line << u"1:3:0"_s << false;
+    QTest::newRow("itself as dam") << line << u"1:0:1"_s << false;
+    const QStringList loop{u"1:2:0"_s, u"2:1:0"_s, u"3:1:0"_s, u"4:0:0"_s};
+    QTest::newRow("an animal on a loop") << loop << u"1:4:0"_s << false;
+    QTest::newRow("a new parent below a loop") << loop << u"4:3:0"_s << false;
+}
+
+void TestParentLoops::changeOfParentsKeepsFindingsWhenNoLoopCanChange()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+
+    PedigreeGraph graph(linksFrom(links));
+    LoopFindings findings = findParentLoops(graph);
+    const LoopFindings before = findings;
+    const QStringList parts = change.split(u':');
+    const int changed = graph.indexOf(parts[0].toLongLong());
+    graph.setParents(changed, parts[1].toLongLong(), parts[2].toLongLong());
+
+    QCOMPARE(keepFindingsAfterChange(graph, findings, changed), kept);
+    if (kept) {
+        QCOMPARE(findings.loopOf, findParentLoops(graph).loopOf);
+        verifyOrder(graph, findings);
+    } else {
+        QCOMPARE(findings.order, before.order);
+        QCOMPARE(findings.loopOf, before.loopOf);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestParentLoops)
