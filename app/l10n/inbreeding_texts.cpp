@@ -19,6 +19,8 @@ const InbreedingTexts english{
     .relationship = u"Relationship of sire and dam"_s,
     .commonAncestors = u"Common Ancestors"_s,
     .noCommonAncestors = u"The parents have no common ancestors."_s,
+    .ancestorsLimited =
+        u"Over the last %1 generations only: over all generations the lines are too tangled to follow."_s,
     .details = u"Details"_s,
     .close = u"Close"_s,
     .computing = u"Computing…"_s,
@@ -48,6 +50,8 @@ const InbreedingTexts spanish{
     .relationship = u"Parentesco entre padre y madre"_s,
     .commonAncestors = u"Antepasados comunes"_s,
     .noCommonAncestors = u"Los padres no tienen antepasados comunes."_s,
+    .ancestorsLimited =
+        u"Solo en las últimas %1 generaciones: en todas, las líneas están demasiado entrelazadas para seguirlas."_s,
     .details = u"Detalles"_s,
     .close = u"Cerrar"_s,
     .computing = u"Calculando…"_s,
@@ -77,6 +81,8 @@ const InbreedingTexts french{
     .relationship = u"Parenté du père et de la mère"_s,
     .commonAncestors = u"Ancêtres communs"_s,
     .noCommonAncestors = u"Les parents n’ont aucun ancêtre commun."_s,
+    .ancestorsLimited =
+        u"Sur les %1 dernières générations seulement : sur toutes, les lignées sont trop enchevêtrées pour être suivies."_s,
     .details = u"Détails"_s,
     .close = u"Fermer"_s,
     .computing = u"Calcul en cours…"_s,
@@ -106,6 +112,8 @@ const InbreedingTexts german{
     .relationship = u"Verwandtschaft von Vater und Mutter"_s,
     .commonAncestors = u"Gemeinsame Ahnen"_s,
     .noCommonAncestors = u"Die Eltern haben keine gemeinsamen Ahnen."_s,
+    .ancestorsLimited =
+        u"Nur über die letzten %1 Generationen: über alle Generationen sind die Linien zu verflochten."_s,
     .details = u"Details"_s,
     .close = u"Schließen"_s,
     .computing = u"Wird berechnet…"_s,

@@ -19,6 +19,8 @@ struct InbreedingTexts
     QString relationship;
     QString commonAncestors;
     QString noCommonAncestors;
+    // %1 the number of generations.
+    QString ancestorsLimited;
     QString details;
     QString close;
     QString computing;

@@ -11,6 +11,7 @@
 #include "database/sqlite_connection.h"
 #include "database/sqlite_statement.h"
 #include "database/sqlite_transaction.h"
+#include "pages/animals/animal_list_model.h"
 #include "register_list/animal_store.h"
 #include "pages/animals/animals_page.h"
 #include "pages/animals/sort_menu.h"
@@ -219,6 +220,60 @@ void BM_Keystroke(benchmark::State &state)
     state.counters["shown"] = openPage->page->findChild<QAbstractItemView *>()->model()->rowCount();
 }
 
+// Whether the rows show their coefficients of inbreeding, which follow the load.
+bool coiShown(Animals *page)
+{
+    const QAbstractItemModel *model = page->findChild<QAbstractItemView *>()->model();
+    return model->rowCount() > 0 &&
+           !model->index(0, 0).data(AnimalListModel::CoiRole).toString().isEmpty();
+}
+
+bool waitUntilCoiShown(Animals *page)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!coiShown(page) && clock.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return coiShown(page);
+}
+
+// From a new page to its rows showing every coefficient: the load, the parents read on the
+// worker, the computation on the thread pool, the list painted again.
+void BM_CoiShown(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        ShownPage shown = showPage();
+        if (!waitUntilCoiShown(shown.page))
+            state.SkipWithError("the coefficients were not shown");
+        settleAndPaint(shown.window.get());
+        state.SetIterationTime(seconds(clock));
+    }
+}
+
+// "Sort by COI" chosen in the menu once the coefficients are shown (each choice flips the
+// direction), 100,000 rows shown.
+void BM_SortByCoi(benchmark::State &state)
+{
+    openPage->search()->setText({});
+    if (!waitUntilCoiShown(openPage->page))
+        state.SkipWithError("the coefficients were not shown");
+    settleAndPaint(openPage->window.get());
+    auto *menu = openPage->page->findChild<SortMenu *>();
+    double uiThread = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuStart = threadSeconds();
+        menu->entry(AnimalSortKey::Coi)->trigger();
+        settleAndPaint(openPage->window.get());
+        state.SetIterationTime(seconds(clock));
+        uiThread += threadSeconds() - cpuStart;
+    }
+    state.counters["ui_thread_cpu_ms"] = uiThread * 1000 / double(state.iterations());
+}
+
 // Every choice is a real change: choosing the current key again flips the direction.
 void BM_SortChange(benchmark::State &state)
 {
@@ -381,6 +436,8 @@ BENCHMARK(BM_Keystroke)
     ->UseManualTime()
     ->Iterations(20);
 BENCHMARK(BM_SortChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_CoiShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SortByCoi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_ReadAndDecodeOnWorker)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DecodeRows)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BuildStore)->Unit(benchmark::kMillisecond)->Iterations(10);

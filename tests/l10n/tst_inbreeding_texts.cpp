@@ -28,6 +28,7 @@ const Entry entries[] = {
     {"relationship", &InbreedingTexts::relationship, 0},
     {"commonAncestors", &InbreedingTexts::commonAncestors, 0},
     {"noCommonAncestors", &InbreedingTexts::noCommonAncestors, 0},
+    {"ancestorsLimited", &InbreedingTexts::ancestorsLimited, 1},
     {"details", &InbreedingTexts::details, 0},
     {"close", &InbreedingTexts::close, 0},
     {"computing", &InbreedingTexts::computing, 0},

@@ -58,6 +58,7 @@ struct AnimalFigures
     double completeness = 0;
     std::optional<QString> note;
     QList<AncestorShare> commonAncestors;
+    std::optional<QString> commonAncestorsNote;
 };
 
 AnimalFigures animalFigures(const RegisterFigures &computed, qint64 id)
@@ -80,9 +81,11 @@ AnimalFigures animalFigures(const RegisterFigures &computed, qint64 id)
     const int index = graph.indexOf(id);
     const int sire = graph.sire(index);
     const int dam = graph.dam(index);
-    if (sire != PedigreeGraph::none && dam != PedigreeGraph::none)
-        shown.commonAncestors =
-            matingFigures(computed, graph.id(sire), graph.id(dam)).commonAncestors;
+    if (sire != PedigreeGraph::none && dam != PedigreeGraph::none) {
+        MatingFigures parents = matingFigures(computed, graph.id(sire), graph.id(dam));
+        shown.commonAncestors = std::move(parents.commonAncestors);
+        shown.commonAncestorsNote = std::move(parents.commonAncestorsNote);
+    }
     return shown;
 }
 
@@ -169,6 +172,7 @@ QCoro::Task<> InbreedingSection::_computeFigures()
     m_completeness->setText(percentText(figures.completeness));
     m_numbers->show();
     m_commonAncestors = figures.commonAncestors;
+    m_commonAncestorsNote = figures.commonAncestorsNote;
     m_detailsButton->setEnabled(true);
     emit figuresShown();
 }
@@ -183,6 +187,8 @@ QCoro::Task<> InbreedingSection::_showDetails()
     if (m_commonAncestors.isEmpty()) {
         dialog->setText(texts.noCommonAncestors);
     } else {
+        if (m_commonAncestorsNote)
+            dialog->setText(*m_commonAncestorsNote);
         auto *list = new CommonAncestorList;
         list->setAncestors(m_commonAncestors);
         connect(list, &CommonAncestorList::animalChosen, dialog,

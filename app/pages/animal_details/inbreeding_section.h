@@ -47,6 +47,7 @@ private:
     EditorFactory m_editorFactory;
     bool m_computing = true;
     QList<AncestorShare> m_commonAncestors;
+    std::optional<QString> m_commonAncestorsNote;
 
     QLabel *m_coi;
     QLabel *m_coiFiveGenerations;

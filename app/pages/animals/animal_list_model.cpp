@@ -6,6 +6,7 @@
 #include "register_list/animal_store.h"
 
 #include <algorithm>
+#include <limits>
 
 AnimalListModel::AnimalListModel(QObject *parent) : QAbstractListModel(parent)
 {}
@@ -15,6 +16,8 @@ AnimalListModel::~AnimalListModel() = default;
 void AnimalListModel::setStore(std::shared_ptr<const AnimalStore> store)
 {
     _shownFilter.reset();
+    // A new store may lie where a freed one lay.
+    m_coiStore = nullptr;
     _filterAnimals(std::move(store));
 }
 
@@ -57,6 +60,7 @@ void AnimalListModel::setCoiColumn(const CoiColumn *column)
 
 void AnimalListModel::coiChanged()
 {
+    m_coiStore = nullptr;
     if (_order.key == AnimalSortKey::Coi) {
         setOrder(_order);
     } else if (!_shown.empty()) {
@@ -73,20 +77,37 @@ std::vector<int> AnimalListModel::ordered(const AnimalStore &store) const
     std::vector<int> byName = store.ordered({AnimalSortKey::Name, true});
     if (!m_coiColumn)
         return byName;
-    std::vector<std::optional<double>> coi(size_t(store.size()));
-    for (int index : byName) {
-        const std::optional<qint64> id = store.id(index);
-        coi[size_t(index)] = id ? m_coiColumn->coi(*id) : std::nullopt;
-    }
+    const std::vector<std::optional<double>> &coi = coiOf(store);
+    // Sorted as one key beside each animal, ascending: an animal without a coefficient last.
     const bool highestFirst = !_order.ascending;
-    std::stable_sort(byName.begin(), byName.end(), [&](int left, int right) {
-        const std::optional<double> &a = coi[size_t(left)];
-        const std::optional<double> &b = coi[size_t(right)];
-        if (!a || !b)
-            return a.has_value() && !b.has_value();
-        return highestFirst ? *a > *b : *a < *b;
-    });
+    std::vector<std::pair<double, int>> keyed;
+    keyed.reserve(byName.size());
+    for (int index : byName) {
+        const std::optional<double> &value = coi[size_t(index)];
+        keyed.emplace_back(!value ? std::numeric_limits<double>::infinity()
+                                  : (highestFirst ? -*value : *value),
+                           index);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &left, const auto &right) { return left.first < right.first; });
+    for (size_t position = 0; position < keyed.size(); ++position)
+        byName[position] = keyed[position].second;
     return byName;
+}
+
+const std::vector<std::optional<double>> &AnimalListModel::coiOf(const AnimalStore &store) const
+{
+    if (m_coiStore != &store) {
+        m_storeCoi.assign(size_t(store.size()), std::nullopt);
+        if (m_coiColumn) {
+            for (int index = 0; index < store.size(); ++index) {
+                if (const std::optional<qint64> id = store.id(index))
+                    m_storeCoi[size_t(index)] = m_coiColumn->coi(*id);
+            }
+        }
+        m_coiStore = &store;
+    }
+    return m_storeCoi;
 }
 
 Animal AnimalListModel::animalAt(int row) const
@@ -120,8 +141,7 @@ QVariant AnimalListModel::data(const QModelIndex &index, int role) const
     case CoiRole: {
         if (!m_coiColumn || !m_coiColumn->isComputed())
             return QString();
-        const std::optional<qint64> id = _store->id(animal);
-        const std::optional<double> coi = id ? m_coiColumn->coi(*id) : std::nullopt;
+        const std::optional<double> &coi = coiOf(*_store)[size_t(animal)];
         return InbreedingTexts::current().coiInList.arg(coi ? percentText(*coi)
                                                             : QStringLiteral("–"));
     }

@@ -69,6 +69,8 @@ private:
     void replaceShown(std::shared_ptr<const AnimalStore> store, std::vector<int> shown);
     // Every animal of store in the chosen order.
     std::vector<int> ordered(const AnimalStore &store) const;
+    // Each animal's coefficient by its index in store; looked up once per store and figures.
+    const std::vector<std::optional<double>> &coiOf(const AnimalStore &store) const;
 
     std::shared_ptr<const AnimalStore> _store;
     std::vector<int> _shown;
@@ -78,4 +80,6 @@ private:
     QString _searchText;
     AnimalOrder _order;
     const CoiColumn *m_coiColumn = nullptr;
+    mutable const AnimalStore *m_coiStore = nullptr;
+    mutable std::vector<std::optional<double>> m_storeCoi;
 };

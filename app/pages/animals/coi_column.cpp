@@ -17,9 +17,10 @@ CoiColumn::~CoiColumn() = default;
 
 std::optional<double> CoiColumn::coi(qint64 id) const
 {
-    if (!m_computed || !m_computed->figures.contains(id))
+    if (!m_computed)
         return std::nullopt;
-    return m_computed->figures.coi(id);
+    const int index = m_computed->figures.graph().indexOf(id);
+    return index == PedigreeGraph::none ? std::nullopt : m_computed->coi[size_t(index)];
 }
 
 void CoiColumn::refresh()
@@ -85,13 +86,17 @@ CoiColumn::update(std::shared_ptr<const Computed> previous, std::vector<ParentLi
     auto computed = std::make_shared<Computed>();
     if (!followable) {
         computed->figures = InbreedingRegister(links);
-        return computed;
+    } else {
+        computed->figures = previous->figures;
+        // Added first, so that a changed animal may name a new one as a parent.
+        for (const ParentLink *link : added)
+            computed->figures.addAnimal(*link);
+        for (const ParentLink *link : changed)
+            computed->figures.changeParents(link->id, link->sireId, link->damId);
     }
-    computed->figures = previous->figures;
-    // Added first, so that a changed animal may name a new one as a parent.
-    for (const ParentLink *link : added)
-        computed->figures.addAnimal(*link);
-    for (const ParentLink *link : changed)
-        computed->figures.changeParents(link->id, link->sireId, link->damId);
+    const PedigreeGraph &graph = computed->figures.graph();
+    computed->coi.reserve(size_t(graph.size()));
+    for (int index = 0; index < graph.size(); ++index)
+        computed->coi.push_back(computed->figures.coi(graph.id(index)));
     return computed;
 }

@@ -45,6 +45,9 @@ private:
     struct Computed
     {
         InbreedingRegister figures;
+        // By the figures' animal index: what the list draws and sorts by, looked up without the
+        // notes and loop checks that asking the figures costs.
+        std::vector<std::optional<double>> coi;
     };
 
     QCoro::Task<> _compute();

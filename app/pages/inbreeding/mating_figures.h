@@ -18,6 +18,9 @@ struct MatingFigures
     std::optional<double> coiFiveGenerations;
     std::optional<double> relationship;
     QList<AncestorShare> commonAncestors;
+    // Set when the paths over all generations were too many to follow: why, and over how many
+    // generations the common ancestors are given instead.
+    std::optional<QString> commonAncestorsNote;
     std::optional<QString> loopNote;
 };
 

@@ -159,6 +159,8 @@ QWidget *TrialMatingPage::buildFigures()
     m_noCommonAncestors =
         label(texts.noCommonAncestors, Typography::Role::BodyMedium, u"noCommonAncestors"_s);
     figures->addWidget(m_noCommonAncestors);
+    m_commonAncestorsNote = label({}, Typography::Role::BodySmall, u"commonAncestorsNote"_s);
+    figures->addWidget(m_commonAncestorsNote);
     m_commonAncestors = new CommonAncestorList;
     connect(m_commonAncestors, &CommonAncestorList::animalChosen, this,
             &TrialMatingPage::openAnimal);
@@ -224,6 +226,8 @@ void TrialMatingPage::showFigures(const MatingFigures &figures)
     m_commonAncestors->setAncestors(figures.commonAncestors);
     m_commonAncestors->setVisible(!figures.commonAncestors.isEmpty());
     m_noCommonAncestors->setVisible(figures.commonAncestors.isEmpty() && !figures.loopNote);
+    m_commonAncestorsNote->setText(figures.commonAncestorsNote.value_or(QString()));
+    m_commonAncestorsNote->setVisible(figures.commonAncestorsNote.has_value());
     m_figures->show();
     m_printButton->setEnabled(!m_isPrinting);
     emit figuresShown();

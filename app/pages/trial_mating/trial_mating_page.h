@@ -82,6 +82,7 @@ private:
     QLabel *m_relationship = nullptr;
     QLabel *m_loopNote = nullptr;
     QLabel *m_noCommonAncestors = nullptr;
+    QLabel *m_commonAncestorsNote = nullptr;
     CommonAncestorList *m_commonAncestors = nullptr;
     Button *m_printButton = nullptr;
 };
