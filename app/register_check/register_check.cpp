@@ -10,6 +10,7 @@
 
 #include <QCoroFuture>
 #include <QHash>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -320,6 +321,14 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
     QFuture<std::vector<Finding>> files = beside(&checkFiles);
     QFuture<std::vector<Finding>> loops = beside(&checkLoops);
     QFuture<std::vector<Finding>> duplicates = beside(&checkDuplicates);
+    // They refer to this frame: all of them have ended before it goes, however it goes. A
+    // future whose result was taken is no longer valid, and has ended.
+    const auto joined = qScopeGuard([&files, &loops, &duplicates] {
+        for (QFuture<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {
+            if (other->isValid())
+                other->waitForFinished();
+        }
+    });
 
     RegisterFindings result;
     std::vector<Finding> &found = result.findings;
