@@ -239,7 +239,6 @@ BENCHMARK_CAPTURE(fiveGenerations, a4, PaperSize::A4)
 BENCHMARK(batchOfHundred)
     ->Name("pedigree/batch_of_100_with_photos")
     ->Arg(1600)
-    ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
