@@ -2,10 +2,12 @@
 // fifteen camera-sized photos, beside the cost of the three database reads alone.
 #include "pedigree/pedigree_assembly.h"
 #include "pedigree/pedigree_document.h"
+#include "pedigree/pedigree_file.h"
 
 #include "database/database_helper.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr int animalCount = 15;
 const QSize photoSize(4000, 3000);
 
 // Runs a task on this thread's event loop until it ends; a benchmark has no other loop.
@@ -49,7 +50,7 @@ template <typename T> T finish(QCoro::Task<T> task)
 
 // A photo unlike the others: shapes at every scale in its own colours, under grain, so that
 // JPEG has detail to encode and decode both at full size and at the size printed.
-QImage photo(int index)
+QImage photo(int index, QSize photoSize = ::photoSize)
 {
     QImage image(photoSize, QImage::Format_RGB32);
     QRandomGenerator random(index);
@@ -85,8 +86,12 @@ QImage photo(int index)
 class Kennel
 {
 public:
-    explicit Kennel(bool withPhotos, const QString &name = QStringLiteral("Kestrel Valley Animal"))
+    // `generations` back from animal 1: 15 animals for three, 63 for five; `siblings` full
+    // siblings of animal 1 from id firstSibling on, each with a photo of its own.
+    explicit Kennel(bool withPhotos, const QString &name = QStringLiteral("Kestrel Valley Animal"),
+                    int generations = 3, QSize photoPixels = photoSize, int siblings = 0)
     {
+        const int animalCount = (2 << generations) - 1;
         _helper = std::make_unique<DatabaseHelper>(_folder.filePath("kennel.db"));
         const Database database = finish(_helper->db());
         QStringList statements{
@@ -97,19 +102,19 @@ public:
             "INSERT INTO CustomFields VALUES (1, 1, 'Colour', 'text', NULL, 1, 1), "
             "(2, 1, 'Registration', 'text', NULL, 1, 2), (3, 1, 'Notes', 'text', NULL, 0, 3)"};
         for (int id = 1; id <= animalCount; ++id) {
-            const bool hasParents = id < 8;
+            const bool hasParents = id < (1 << generations);
             QString photoPath = QStringLiteral("NULL");
             if (withPhotos) {
                 const QString path = _folder.filePath(QStringLiteral("photo%1.jpg").arg(id));
-                photo(id).save(path, "jpeg", 90);
-                _photoBytes += QFileInfo(path).size();
+                photo(id, photoPixels).save(path, "jpeg", 90);
+                _photoBytes += QFileInfo(path).size() / animalCount;
                 photoPath = u'\'' + path + u'\'';
             }
             statements.append(QStringLiteral("INSERT INTO Animals VALUES (%1, '%7 %1', '%2', "
                                              "'2015-04-%3T00:00:00.000', %4, %5, %6, NULL, 1)")
                                   .arg(id)
                                   .arg(id % 2 ? "f" : "m")
-                                  .arg(id + 10)
+                                  .arg(11 + (id - 1) % 18)
                                   .arg(hasParents ? 2 * id : 0)
                                   .arg(hasParents ? 2 * id + 1 : 0)
                                   .arg(photoPath, name));
@@ -117,6 +122,15 @@ public:
                                              "customFieldId, value) VALUES (%1, 1, 'Black and "
                                              "white'), (%1, 2, 'KC-2015-%1'), (%1, 3, 'private')")
                                   .arg(id));
+        }
+        for (int sibling = 0; sibling < siblings; ++sibling) {
+            const int id = firstSibling + sibling;
+            const QString path = _folder.filePath(QStringLiteral("photo%1.jpg").arg(id));
+            photo(id, photoPixels).save(path, "jpeg", 90);
+            statements.append(QStringLiteral("INSERT INTO Animals VALUES (%1, '%2 %1', 'f', "
+                                             "'2019-06-01T00:00:00.000', 2, 3, '%3', NULL, 1)")
+                                  .arg(id)
+                                  .arg(name, path));
         }
         for (const QString &statement : statements) {
             finish([&]() -> QCoro::Task<bool> {
@@ -126,7 +140,10 @@ public:
         }
     }
 
+    static constexpr int firstSibling = 1000;
+
     DatabaseHelper &helper() { return *_helper; }
+    QString folder() const { return _folder.path(); }
     qint64 photoBytes() const { return _photoBytes; }
 
 private:
@@ -154,7 +171,7 @@ void document(benchmark::State &state, bool withPhotos)
     }
     state.counters["pdf_bytes"] = double(size);
     if (withPhotos) {
-        state.counters["photo_file_bytes"] = double(kennel.photoBytes() / animalCount);
+        state.counters["photo_file_bytes"] = double(kennel.photoBytes());
     }
 }
 
@@ -169,8 +186,62 @@ void renderingAlone(benchmark::State &state, const QString &name)
     state.counters["pdf_bytes"] = double(size);
 }
 
+// Five generations, 63 cards, no photos: from the database to the bytes, as the editor and the
+// batch produce them.
+void fiveGenerations(benchmark::State &state, PaperSize paper)
+{
+    Kennel kennel(false, QStringLiteral("Kestrel Valley Animal"), 5);
+    PedigreeOptions options;
+    options.paper = paper;
+    options.generations = 5;
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const PedigreeData data = finish(assemblePedigree(kennel.helper(), 1, 5));
+        const QByteArray bytes = finish(
+            renderPedigreeDocument(data, QStringLiteral("Kestrel Valley Animal 1"), options));
+        size = bytes.size();
+    }
+    state.counters["pdf_bytes"] = double(size);
+}
+
+// A litter's hundred pedigrees, one after another as the list's batch writes them: each read,
+// rendered and written whole to its file. Every card has a photo; the hundred siblings' own and
+// their fourteen shared ancestors'.
+void batchOfHundred(benchmark::State &state)
+{
+    constexpr int siblings = 100;
+    Kennel kennel(true, QStringLiteral("Kestrel Valley Animal"), 3,
+                  QSize(int(state.range(0)), int(state.range(0)) * 3 / 4), siblings);
+    const QString output = kennel.folder() + QStringLiteral("/pedigrees");
+    QDir().mkpath(output);
+    for (auto _ : state) {
+        for (int sibling = 0; sibling < siblings; ++sibling) {
+            const qint64 id = Kennel::firstSibling + sibling;
+            const PedigreeData data = finish(assemblePedigree(kennel.helper(), id));
+            const QByteArray bytes =
+                finish(renderPedigreeDocument(data, QStringLiteral("Sibling %1").arg(id)));
+            writePedigreeFile(output + QStringLiteral("/pedigree_%1.pdf").arg(id), bytes);
+        }
+    }
+    state.counters["photo_file_bytes"] = double(kennel.photoBytes());
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(fiveGenerations, letter, PaperSize::Letter)
+    ->Name("pedigree/database_to_bytes/five_generations_letter_without_photos")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(fiveGenerations, a4, PaperSize::A4)
+    ->Name("pedigree/database_to_bytes/five_generations_a4_without_photos")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(batchOfHundred)
+    ->Name("pedigree/batch_of_100_with_photos")
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(reads)->Name("pedigree/three_reads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(document, without_photos, false)
     ->Name("pedigree/database_to_bytes/without_photos")

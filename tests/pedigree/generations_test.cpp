@@ -146,6 +146,7 @@ private slots:
     void logoSitsBesideTheHeadingAtItsAspect_data();
     void logoSitsBesideTheHeadingAtItsAspect();
     void missingLogoFileLeavesTheLogoOut();
+    void photoReplacedOnDiskPrintsAnew();
     void logoThatIsNoImageFailsNamingTheFile();
 
 private:
@@ -413,6 +414,32 @@ void PedigreeGenerationsTest::logoSitsBesideTheHeadingAtItsAspect()
              qPrintable(QString::number(red.width() / scale)));
     QVERIFY2(std::abs(red.height() / scale - drawn.height()) < 1.5,
              qPrintable(QString::number(red.height() / scale)));
+}
+
+void PedigreeGenerationsTest::photoReplacedOnDiskPrintsAnew()
+{
+    // Photos decoded once serve every later document, but not once the file has changed.
+    const QString path = m_folder.filePath(QStringLiteral("replaced.png"));
+    PedigreeData data = fullTree(3, 0, 0);
+    data.rows[0] = pedigreeRow({.id = 1, .name = "N1", .sireId = 2, .damId = 3, .photoPath = path});
+    const auto photoColour = [&](const QColor &fill, int side) -> QColor {
+        QImage image(side, side, QImage::Format_RGB888);
+        image.fill(fill);
+        if (!image.save(path))
+            return {};
+        const QImage page = PdfProbe::renderFirstPage(PedigreeDocument::render(data, "Bella"), 72);
+        // The subject's photo square: padding 8 into its card, centred in the first column.
+        for (int y = 0; y < page.height(); ++y) {
+            const QColor colour = page.pixelColor(32 + 8 + 20, y);
+            if (colour != Qt::white && colour.saturation() > 100)
+                return colour;
+        }
+        return {};
+    };
+    const QColor first = photoColour(Qt::red, 64);
+    QVERIFY2(first.red() > 200 && first.blue() < 80, qPrintable(first.name()));
+    const QColor second = photoColour(Qt::blue, 80);
+    QVERIFY2(second.blue() > 200 && second.red() < 80, qPrintable(second.name()));
 }
 
 void PedigreeGenerationsTest::missingLogoFileLeavesTheLogoOut()

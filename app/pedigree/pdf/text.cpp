@@ -197,14 +197,29 @@ double Text::lineHeight(double size)
     return size * lineSpacing;
 }
 
+Text::LaidOut Text::laidOut(Fonts &fonts, const Constraints &constraints) const
+{
+    {
+        const std::lock_guard lock(_lastMutex);
+        if (_last.fonts == &fonts && _last.maxWidth == constraints.maxWidth &&
+            _last.maxHeight == constraints.maxHeight) {
+            return _last;
+        }
+    }
+    LaidOut result{&fonts, constraints.maxWidth, constraints.maxHeight, lines(fonts, constraints),
+                   0};
+    for (const QString &line : std::as_const(result.lines)) {
+        result.width = std::max(result.width, fonts.width(line, _style.weight) * _style.size);
+    }
+    const std::lock_guard lock(_lastMutex);
+    _last = result;
+    return result;
+}
+
 QSizeF Text::layout(Canvas &canvas, const Constraints &constraints) const
 {
-    const QStringList laidOut = lines(canvas.fonts(), constraints);
-    double width = 0;
-    for (const QString &line : laidOut) {
-        width = std::max(width, canvas.fonts().width(line, _style.weight) * _style.size);
-    }
-    return constraints.constrain(QSizeF(width, lineHeight(_style.size) * laidOut.size()));
+    const LaidOut text = laidOut(canvas.fonts(), constraints);
+    return constraints.constrain(QSizeF(text.width, lineHeight(_style.size) * text.lines.size()));
 }
 
 void Text::paint(Canvas &canvas, const Constraints &constraints, QPointF origin) const
@@ -216,7 +231,7 @@ void Text::paint(Canvas &canvas, const Constraints &constraints, QPointF origin)
     const double baseline =
         (height - (ascent - fonts.descent(_style.weight)) * size) / 2 + ascent * size;
     double top = origin.y();
-    for (const QString &line : lines(fonts, constraints)) {
+    for (const QString &line : laidOut(fonts, constraints).lines) {
         double left = origin.x();
         for (const TextRun &run : fonts.runs(line, _style.weight)) {
             if (run.face) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
+
 namespace pdf {
 
 class Fonts;
@@ -33,11 +35,24 @@ public:
     static double lineHeight(double size);
 
 private:
+    struct LaidOut
+    {
+        const Fonts *fonts = nullptr;
+        double maxWidth = 0;
+        double maxHeight = 0;
+        QStringList lines;
+        double width = 0;
+    };
+    // The lines and their width for these constraints. Nested rows and columns lay a text out
+    // again for every level above it, always with the same constraints: the last answer is kept.
+    LaidOut laidOut(Fonts &fonts, const Constraints &constraints) const;
     QStringList lines(Fonts &fonts, const Constraints &constraints) const;
 
     QString _text;
     TextStyle _style;
     TextWrap _wrap;
+    mutable std::mutex _lastMutex;
+    mutable LaidOut _last;
 };
 
 ElementPtr text(QString text, TextStyle style, TextWrap wrap = TextWrap::Wrap);
