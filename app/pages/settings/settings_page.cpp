@@ -3,6 +3,7 @@
 #include "data_section.h"
 #include "database/database_helper.h"
 #include "database/models/breeder_settings.h"
+#include "toolkit/form_column.h"
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
@@ -122,7 +123,7 @@ QWidget *SettingsPage::buildForm()
     scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
-    scrollArea->setWidget(form);
+    scrollArea->setWidget(FormColumn::centred(form));
     pageLayout->addWidget(scrollArea, 1);
     return page;
 }
