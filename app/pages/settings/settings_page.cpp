@@ -76,7 +76,10 @@ QWidget *SettingsPage::buildForm()
     formLayout->setSpacing(16);
 
     auto *heading = new QLabel(QStringLiteral("Breeder Information"));
-    heading->setFont(Typography::font(Typography::Role::TitleLarge));
+    // Bold, as the headings of the other pages.
+    QFont headingFont = Typography::font(Typography::Role::TitleLarge);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
     formLayout->addWidget(heading);
 
     using Kind = OutlinedTextField::InputKind;
