@@ -2,6 +2,8 @@
 #include "toolkit/date_picker_dialog.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,6 +41,8 @@ private slots:
     void cancelAndEscapeYieldNothing_data();
     void cancelAndEscapeYieldNothing();
     void enterOnADayConfirmsIt();
+    void headlineFollowsTheLanguage_data();
+    void headlineFollowsTheLanguage();
 
 private:
     QCalendarWidget *calendar() const;
@@ -165,6 +169,41 @@ void TestDatePickerDialog::enterOnADayConfirmsIt()
 
     QTRY_VERIFY(picked.isReady());
     QCOMPARE(picked.value(), std::optional<QDate>(QDate(2021, 3, 8)));
+}
+
+void TestDatePickerDialog::headlineFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("dayFirst");
+
+    QTest::newRow("English") << "en_US" << false;
+    QTest::newRow("German") << "de_DE" << true;
+    QTest::newRow("French") << "fr_FR" << true;
+    QTest::newRow("Spanish") << "es_ES" << true;
+}
+
+void TestDatePickerDialog::headlineFollowsTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, dayFirst);
+    const QLocale language(locale);
+    const QLocale before;
+    QLocale::setDefault(language);
+    TaskResult<std::optional<QDate>> picked(
+        DatePickerDialog::pick(m_window.get(), QDate(2021, 3, 17), first, last));
+    auto *headline = m_window->findChild<QLabel *>(QStringLiteral("datePickerHeadline"));
+    QVERIFY(headline);
+    const QString text = headline->text();
+    QLocale::setDefault(before);
+
+    const qsizetype day = text.indexOf(QStringLiteral("17"));
+    const qsizetype month = text.indexOf(language.monthName(3, QLocale::ShortFormat));
+    QVERIFY2(day >= 0 && month >= 0, qPrintable(text));
+    QCOMPARE(day < month, dayFirst);
+    QVERIFY2(text.contains(QStringLiteral("2021")), qPrintable(text));
+    QVERIFY2(text.startsWith(language.dayName(3, QLocale::ShortFormat)), qPrintable(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(picked.isReady());
 }
 
 QTEST_MAIN(TestDatePickerDialog)
