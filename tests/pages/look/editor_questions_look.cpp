@@ -4,13 +4,16 @@
 #include "pages/animal_details/animal_details.h"
 
 #include "database/database_helper.h"
+#include "toolkit/calendar_view.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/dropdown_field.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QComboBox>
 #include <QCoroTask>
 #include <QDir>
@@ -84,5 +87,18 @@ int main(int argc, char *argv[])
     QTest::keyClick(breed, Qt::Key_Down);
     QTest::qWait(500);
     window.grab().save(out.filePath(QStringLiteral("breed_change.png")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::qWait(300);
+
+    // The date picker, and the list of years its heading opens (a window of its own).
+    auto *dateOfBirth = editor->findChild<QAbstractButton *>(QStringLiteral("dateOfBirthField"));
+    dateOfBirth->click();
+    QTest::qWait(300);
+    window.grab().save(out.filePath(QStringLiteral("picker.png")));
+    auto *calendar = window.findChild<CalendarView *>();
+    QTest::mouseClick(calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_yearbutton")),
+                      Qt::LeftButton);
+    QTest::qWait(300);
+    calendar->yearList()->grab().save(out.filePath(QStringLiteral("years.png")));
     return 0;
 }
