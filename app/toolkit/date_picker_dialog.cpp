@@ -25,9 +25,14 @@ QLabel *makeLabel(Typography::Role role, const QColor &color)
     return label;
 }
 
+// In the language's own order ("Sun, Mar 7, 2021"; "So., 7. März 2021"), with short names.
 QString headline(QDate date)
 {
-    return QLocale().toString(date, QStringLiteral("ddd, MMM d, yyyy"));
+    const QLocale locale;
+    QString pattern = locale.dateFormat(QLocale::LongFormat);
+    pattern.replace(QStringLiteral("dddd"), QStringLiteral("ddd"));
+    pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return locale.toString(date, pattern);
 }
 
 } // namespace

@@ -102,7 +102,9 @@ QString Theme::styleSheetFor(const ColorScheme &s)
                        "QPushButton:disabled { color: %2; }\n")
             .arg(css(s.primary), css(disabledText));
     const auto filled = [&](const QString &kind, const QColor &fill, const QColor &text) {
+        // The focused button shows it, so Enter's target can be seen.
         return QStringLiteral("QPushButton[kind=\"%1\"] { background: %2; color: %3; }\n"
+                              "QPushButton[kind=\"%1\"]:focus { background: %5; }\n"
                               "QPushButton[kind=\"%1\"]:hover { background: %4; }\n"
                               "QPushButton[kind=\"%1\"]:pressed { background: %5; }\n"
                               "QPushButton[kind=\"%1\"]:disabled { background: %6; color: %7; }\n")
@@ -113,6 +115,7 @@ QString Theme::styleSheetFor(const ColorScheme &s)
     sheet += filled(QStringLiteral("tonal"), s.secondaryContainer, s.onSecondaryContainer);
     const auto flat = [&](const QString &kind, const QColor &text, const QString &extra) {
         return QStringLiteral("QPushButton[kind=\"%1\"] { color: %2; %3 }\n"
+                              "QPushButton[kind=\"%1\"]:focus { background: %5; }\n"
                               "QPushButton[kind=\"%1\"]:hover { background: %4; }\n"
                               "QPushButton[kind=\"%1\"]:pressed { background: %5; }\n"
                               "QPushButton[kind=\"%1\"]:disabled { color: %6; }\n")

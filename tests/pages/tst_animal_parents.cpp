@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +64,7 @@ private slots:
     void initialNamesAreLookedUpOnce_data();
     void initialNamesAreLookedUpOnce();
     void escapeClosesTheListBeforeThePage();
+    void resultsBelowTheEdgeAreScrolledIntoView();
 
 private:
     QTemporaryDir m_folder;
@@ -179,6 +181,31 @@ void TestAnimalParents::escapeClosesTheListBeforeThePage()
     QTest::keyClick(open.parentText(sire)->editor(), Qt::Key_Escape);
     QTRY_VERIFY(open.result->isFinished());
     QCOMPARE(animalCount(), 1);
+}
+
+void TestAnimalParents::resultsBelowTheEdgeAreScrolledIntoView()
+{
+    for (const char *name : {"Bella", "Bess", "Betty", "Bonnie"})
+        insertAnimal(QString::fromLatin1(name), {}, 0, 0, QStringLiteral("f"));
+    const OpenEditor open = openEditor();
+    open.stack->resize(480, 500);
+    auto *area = open.page->findChild<QScrollArea *>(QStringLiteral("formScrollArea"));
+    const QString dam = QStringLiteral("damField");
+    // The dam field at the window's bottom edge, as a user scrolls to it.
+    area->ensureWidgetVisible(open.parentText(dam), 0, 0);
+    QTRY_VERIFY(open.parentText(dam)->visibleRegion().boundingRect().height() > 0);
+
+    typeInto(open, dam, QStringLiteral("B"));
+
+    QListWidget *list = open.parentResults(dam);
+    QTRY_VERIFY(list->isVisible());
+    const auto listBottom = [&] {
+        return list->mapTo(area->viewport(), QPoint(0, list->height())).y();
+    };
+    QTRY_VERIFY2(
+        listBottom() <= area->viewport()->height(),
+        qPrintable(QStringLiteral("%1 > %2").arg(listBottom()).arg(area->viewport()->height())));
+    QVERIFY(list->mapTo(area->viewport(), QPoint()).y() >= 0);
 }
 
 QTEST_MAIN(TestAnimalParents)

@@ -2,6 +2,9 @@
 #include "toolkit/date_picker_dialog.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,6 +42,10 @@ private slots:
     void cancelAndEscapeYieldNothing_data();
     void cancelAndEscapeYieldNothing();
     void enterOnADayConfirmsIt();
+    void headlineFollowsTheLanguage_data();
+    void headlineFollowsTheLanguage();
+    void yearIsChosenFromAList_data();
+    void yearIsChosenFromAList();
 
 private:
     QCalendarWidget *calendar() const;
@@ -165,6 +172,93 @@ void TestDatePickerDialog::enterOnADayConfirmsIt()
 
     QTRY_VERIFY(picked.isReady());
     QCOMPARE(picked.value(), std::optional<QDate>(QDate(2021, 3, 8)));
+}
+
+void TestDatePickerDialog::headlineFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("dayFirst");
+
+    QTest::newRow("English") << "en_US" << false;
+    QTest::newRow("German") << "de_DE" << true;
+    QTest::newRow("French") << "fr_FR" << true;
+    QTest::newRow("Spanish") << "es_ES" << true;
+}
+
+void TestDatePickerDialog::headlineFollowsTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, dayFirst);
+    const QLocale language(locale);
+    const QLocale before;
+    QLocale::setDefault(language);
+    TaskResult<std::optional<QDate>> picked(
+        DatePickerDialog::pick(m_window.get(), QDate(2021, 3, 17), first, last));
+    auto *headline = m_window->findChild<QLabel *>(QStringLiteral("datePickerHeadline"));
+    QVERIFY(headline);
+    const QString text = headline->text();
+    QLocale::setDefault(before);
+
+    const qsizetype day = text.indexOf(QStringLiteral("17"));
+    const qsizetype month = text.indexOf(language.monthName(3, QLocale::ShortFormat));
+    QVERIFY2(day >= 0 && month >= 0, qPrintable(text));
+    QCOMPARE(day < month, dayFirst);
+    QVERIFY2(text.contains(QStringLiteral("2021")), qPrintable(text));
+    QVERIFY2(text.startsWith(language.dayName(3, QLocale::ShortFormat)), qPrintable(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(picked.isReady());
+}
+
+void TestDatePickerDialog::yearIsChosenFromAList_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+
+    QTest::newRow("clicks") << false;
+    QTest::newRow("keys") << true;
+}
+
+void TestDatePickerDialog::yearIsChosenFromAList()
+{
+    QFETCH(bool, byKeyboard);
+    TaskResult<std::optional<QDate>> picked(
+        DatePickerDialog::pick(m_window.get(), QDate(2020, 2, 29), first, last));
+    auto *yearButton = calendar()->findChild<QWidget *>(QStringLiteral("qt_calendar_yearbutton"));
+    QVERIFY(yearButton);
+
+    if (byKeyboard) {
+        yearButton->setFocus();
+        QTest::keyClick(yearButton, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(yearButton, Qt::LeftButton);
+    }
+    auto *years = calendar()->findChild<QListWidget *>(QStringLiteral("datePickerYears"));
+    QVERIFY(years);
+    QTRY_VERIFY(years->isVisible());
+    // Every year the picker offers, the shown one marked; never Qt's spin box.
+    QCOMPARE(years->count(), 101);
+    QCOMPARE(years->item(0)->text(), QStringLiteral("2000"));
+    QCOMPARE(years->currentItem()->text(), QStringLiteral("2020"));
+    auto *spin = calendar()->findChild<QWidget *>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(!spin || !spin->isVisible());
+
+    if (byKeyboard) {
+        QTest::keyClick(years, Qt::Key_Down);
+        QTest::keyClick(years, Qt::Key_Return);
+    } else {
+        QListWidgetItem *year2023 = years->item(23);
+        years->scrollToItem(year2023);
+        QTest::mouseClick(years->viewport(), Qt::LeftButton, {},
+                          years->visualItemRect(year2023).center());
+    }
+
+    QTRY_VERIFY(!years->isVisible());
+    // The 29th of February moves to the last day of February of a common year.
+    const QDate expected = byKeyboard ? QDate(2021, 2, 28) : QDate(2023, 2, 28);
+    QCOMPARE(calendar()->yearShown(), expected.year());
+    QCOMPARE(calendar()->selectedDate(), expected);
+    QTest::mouseClick(buttonWithText(m_window.get(), QStringLiteral("OK")), Qt::LeftButton);
+    QTRY_VERIFY(picked.isReady());
+    QCOMPARE(picked.value(), std::optional<QDate>(expected));
 }
 
 QTEST_MAIN(TestDatePickerDialog)

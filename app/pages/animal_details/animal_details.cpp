@@ -9,6 +9,7 @@
 #include "pages/animal_details/pedigree_actions.h"
 #include "pages/animal_details/photo_section.h"
 #include "pages/breeds/offered_breeds.h"
+#include "toolkit/form_column.h"
 #include "toolkit/button.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker_dialog.h"
@@ -97,7 +98,7 @@ AnimalDetails::AnimalDetails(DatabaseHelper &database, const std::optional<Anima
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setWidget(buildForm(animal));
+    m_scrollArea->setWidget(FormColumn::centred(buildForm(animal)));
     layout->addWidget(m_scrollArea, 1);
     m_unchanged = this->animal();
     m_titleBar->setBackHandler([this] { leave(); });

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -173,9 +174,30 @@ void ParentSearchField::setResults(QList<Animal> results)
         m_list->setFixedHeight(std::min(content, maxResultsHeight));
     }
     m_list->setVisible(!m_results.isEmpty());
+    if (!m_results.isEmpty())
+        scrollIntoView();
     if (listHadFocus && m_results.isEmpty())
         m_field->setFocus(Qt::OtherFocusReason);
     emit resultsChanged(m_results);
+}
+
+// Results that open below the window's edge are scrolled up into view, once the form has been
+// laid out around the list.
+void ParentSearchField::scrollIntoView()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QWidget *ancestor = parentWidget(); ancestor;
+                 ancestor = ancestor->parentWidget()) {
+                if (auto *area = qobject_cast<QScrollArea *>(ancestor)) {
+                    if (m_list->isVisible())
+                        area->ensureWidgetVisible(m_list, 0, 16);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ParentSearchField::closeResults()

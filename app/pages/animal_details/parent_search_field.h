@@ -43,6 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void scrollIntoView();
     void userChangedText(const QString &text);
     QCoro::Task<> runSearch(QString text, quint64 generation);
     void setResults(QList<Animal> results);

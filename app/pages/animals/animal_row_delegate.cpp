@@ -2,6 +2,7 @@
 
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/photo_thumbnails.h"
+#include "toolkit/icons.h"
 #include "toolkit/theme.h"
 #include "toolkit/typography.h"
 
@@ -41,11 +42,22 @@ void AnimalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
 
     const QString photoPath = index.data(AnimalListModel::PhotoPathRole).toString();
-    if (!photoPath.isEmpty()) {
-        const QPixmap photo =
-            _thumbnails->thumbnail(photoPath, painter->device()->devicePixelRatioF());
-        if (!photo.isNull())
-            painter->drawPixmap(photoRect(row).topLeft(), photo);
+    const QPixmap photo =
+        photoPath.isEmpty()
+            ? QPixmap()
+            : _thumbnails->thumbnail(photoPath, painter->device()->devicePixelRatioF());
+    if (!photo.isNull()) {
+        painter->drawPixmap(photoRect(row).topLeft(), photo);
+    } else {
+        // Rows without a photo (or whose photo cannot be shown) keep the column, so the names
+        // stay aligned and no row looks broken.
+        const QRectF box(photoRect(row));
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(scheme.surfaceContainerHighest);
+        painter->drawRoundedRect(box, 8, 8);
+        const QRectF icon(box.center() - QPointF(12, 12), QSizeF(24, 24));
+        Icons::paint(painter, Icons::Shape::PawPrints, icon, scheme.onSurfaceVariant);
     }
 
     const int textLeft = photoRect(row).right() + 1 + horizontalPadding;

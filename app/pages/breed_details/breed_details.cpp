@@ -2,6 +2,7 @@
 
 #include "database/database_helper.h"
 #include "pages/breed_details/custom_field_section.h"
+#include "toolkit/form_column.h"
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
@@ -103,7 +104,7 @@ QWidget *BreedDetails::buildForm()
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setWidget(form);
+    scrollArea->setWidget(FormColumn::centred(form));
     return scrollArea;
 }
 

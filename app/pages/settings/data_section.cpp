@@ -176,7 +176,9 @@ DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
     layout->setSpacing(12);
 
     auto *heading = new QLabel(QStringLiteral("Data"));
-    heading->setFont(Typography::font(Typography::Role::TitleLarge));
+    QFont headingFont = Typography::font(Typography::Role::TitleLarge);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
     layout->addWidget(heading);
 
     auto *facts = new QGridLayout;

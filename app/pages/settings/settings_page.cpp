@@ -4,6 +4,7 @@
 #include "pedigree_section.h"
 #include "database/database_helper.h"
 #include "database/models/breeder_settings.h"
+#include "toolkit/form_column.h"
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/outlined_text_field.h"
@@ -78,7 +79,10 @@ QWidget *SettingsPage::buildForm()
     formLayout->setSpacing(16);
 
     auto *heading = new QLabel(QStringLiteral("Breeder Information"));
-    heading->setFont(Typography::font(Typography::Role::TitleLarge));
+    // Bold, as the headings of the other pages.
+    QFont headingFont = Typography::font(Typography::Role::TitleLarge);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
     formLayout->addWidget(heading);
 
     using Kind = OutlinedTextField::InputKind;
@@ -130,7 +134,7 @@ QWidget *SettingsPage::buildForm()
     scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
-    scrollArea->setWidget(form);
+    scrollArea->setWidget(FormColumn::centred(form));
     pageLayout->addWidget(scrollArea, 1);
     return page;
 }
