@@ -154,10 +154,11 @@ QList<qint64> storeBatch(SqliteConnection &connection, const ImportBatch &batch,
             const SqlValue id = referenced(parent, animalIds);
             return isSqlNull(id) ? 0 : std::get<qint64>(id);
         };
-        // Named first: mingw's GCC 12 at -O3 takes the list's temporaries for uninitialised.
-        const qint64 sireId = parentId(animal.sire);
-        const qint64 damId = parentId(animal.dam);
-        linkParents.bindAll({sireId, damId, animalIds[index]});
+        // One by one: from a list of these numbers, mingw's GCC 12 at -O3 takes the list's
+        // unused text for uninitialised.
+        linkParents.bind(1, parentId(animal.sire));
+        linkParents.bind(2, parentId(animal.dam));
+        linkParents.bind(3, animalIds[index]);
         linkParents.run();
         linkParents.reset();
     }
