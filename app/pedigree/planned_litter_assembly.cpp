@@ -42,16 +42,18 @@ QCoro::Task<PedigreeData> assemblePlannedLitter(DatabaseHelper &helper, qint64 s
     const QList<RowMap> sireRows = co_await helper.getPedigree(sireId, generations - 1);
     const QList<RowMap> damRows = co_await helper.getPedigree(damId, generations - 1);
 
+    // Filled one column at a time: from one list of them, GCC 12 at -O1 takes the unused
+    // alternatives of the values for uninitialised.
+    RowMap litter;
+    litter.insert(u"depth"_s, qint64(1));
+    litter.insert(u"name"_s, litterName);
+    litter.insert(u"sireId"_s, sireId);
+    litter.insert(u"damId"_s, damId);
+    for (const QString &empty :
+         {u"id"_s, u"sex"_s, u"dateOfBirth"_s, u"photoPath"_s, u"pedigreePath"_s})
+        litter.insert(empty, SqlValue());
     PedigreeData data;
-    data.rows.append(RowMap{{u"depth"_s, qint64(1)},
-                            {u"id"_s, SqlValue()},
-                            {u"name"_s, litterName},
-                            {u"sex"_s, SqlValue()},
-                            {u"sireId"_s, sireId},
-                            {u"damId"_s, damId},
-                            {u"dateOfBirth"_s, SqlValue()},
-                            {u"photoPath"_s, SqlValue()},
-                            {u"pedigreePath"_s, SqlValue()}});
+    data.rows.append(std::move(litter));
     data.rows.append(parentRows(sireRows, sireId, u"The sire is no longer in the register"_s));
     data.rows.append(parentRows(damRows, damId, u"The dam is no longer in the register"_s));
 
