@@ -71,6 +71,12 @@ DateField::DateField(const QString &label, QWidget *parent)
     setAccessibleName(Accessibility::spokenLabel(label));
 }
 
+// The editor loses its focus while the children go, and would check a field that is gone.
+DateField::~DateField()
+{
+    disconnect(m_editor, nullptr, this, nullptr);
+}
+
 void DateField::setPlaceholder(const QString &placeholder)
 {
     m_editor->setPlaceholderText(placeholder);

@@ -17,6 +17,7 @@ class DateField final : public QAbstractButton
 
 public:
     explicit DateField(const QString &label, QWidget *parent = nullptr);
+    ~DateField() override;
 
     QString label() const { return m_label; }
     // Shown in grey while the field is empty.

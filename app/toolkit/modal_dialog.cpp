@@ -114,12 +114,13 @@ ModalDialog::ModalDialog(QWidget *anchor)
     connect(m_scrim, &DialogScrim::clickedOutside, this, &ModalDialog::dismiss);
     setFocusPolicy(Qt::StrongFocus);
     m_scrim->setDialog(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { keepFocusInside(now); });
 }
 
 ModalDialog::~ModalDialog()
 {
+    disconnect(m_focusWatch);
     m_answer.complete(std::nullopt);
     m_scrim->deleteLater();
 }

@@ -75,6 +75,8 @@ private:
     QWidget *firstFocusable() const;
 
     DialogScrim *m_scrim;
+    // Ended first thing on destruction: focus moves while the children go.
+    QMetaObject::Connection m_focusWatch;
     QLabel *m_title;
     QLabel *m_text;
     QScrollArea *m_scrollArea;
