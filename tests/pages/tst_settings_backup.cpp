@@ -16,6 +16,7 @@
 #include "toolkit/transient_messages.h"
 
 #include "database_fixture.h"
+#include "worker_gate.h"
 
 #include <QDir>
 #include <QLabel>
@@ -26,10 +27,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -108,30 +105,6 @@ QPushButton *dialogButton(ModalDialog *dialog, const QString &text)
     }
     return nullptr;
 }
-
-// Holds the database worker in a job of its own until opened (at the latest when it goes), so
-// that what a page submits after it waits.
-class WorkerGate
-{
-public:
-    WorkerGate() : _open(std::make_shared<std::atomic<bool>>(false))
-    {
-        const Database database = resultOf(testDatabase().db());
-        _held = std::make_unique<AsyncCall<void>>(database.run([open = _open](SqliteConnection &) {
-            while (!*open)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }));
-    }
-    ~WorkerGate() { open(); }
-    WorkerGate(const WorkerGate &) = delete;
-    WorkerGate &operator=(const WorkerGate &) = delete;
-
-    void open() { *_open = true; }
-
-private:
-    std::shared_ptr<std::atomic<bool>> _open;
-    std::unique_ptr<AsyncCall<void>> _held;
-};
 
 QStringList animalNames()
 {
