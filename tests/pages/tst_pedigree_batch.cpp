@@ -12,6 +12,7 @@
 #include "database_fixture.h"
 #include "worker_gate.h"
 #include "pdf_probe.h"
+#include "folders_double.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -29,15 +30,6 @@
 #include <memory>
 
 namespace {
-
-class FoldersDouble final : public StandardFolders
-{
-public:
-    QString documents;
-
-    QString documentsFolder() const override { return documents; }
-    QString applicationSupportFolder() const override { return {}; }
-};
 
 struct OpenList
 {
