@@ -13,6 +13,8 @@
 #include "database_fixture.h"
 #include "worker_gate.h"
 
+#include "folders_double.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -59,17 +61,6 @@ public:
 
 private:
     Answers &m_answers;
-};
-
-class FoldersDouble final : public StandardFolders
-{
-public:
-    explicit FoldersDouble(QString documents) : m_documents(std::move(documents)) {}
-    QString documentsFolder() const override { return m_documents; }
-    QString applicationSupportFolder() const override { return m_documents + "/support"; }
-
-private:
-    QString m_documents;
 };
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -144,7 +135,8 @@ void TestCsvImportDialog::initTestCase()
     openDatabaseIn(path("databases"));
     PlatformServices::setFilePicker(std::make_unique<PickerDouble>(m_answers));
     PlatformServices::setFileSaver(std::make_unique<SaverDouble>(m_answers));
-    PlatformServices::setStandardFolders(std::make_unique<FoldersDouble>(path("Documents")));
+    PlatformServices::setStandardFolders(
+        std::make_unique<FoldersDouble>(path("Documents"), path("Documents") + "/support"));
 }
 
 void TestCsvImportDialog::init()

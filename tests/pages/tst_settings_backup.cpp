@@ -18,6 +18,8 @@
 #include "database_fixture.h"
 #include "worker_gate.h"
 
+#include "folders_double.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -68,17 +70,6 @@ public:
 
 private:
     Answers &_answers;
-};
-
-class FoldersDouble final : public StandardFolders
-{
-public:
-    explicit FoldersDouble(QString documents) : _documents(std::move(documents)) {}
-    QString documentsFolder() const override { return _documents; }
-    QString applicationSupportFolder() const override { return _documents + "/support"; }
-
-private:
-    QString _documents;
 };
 
 class FixedClock final : public Clock
@@ -144,7 +135,8 @@ void TestSettingsBackup::initTestCase()
     openDatabaseIn(path("databases"));
     PlatformServices::setFileSaver(std::make_unique<SaverDouble>(_answers));
     PlatformServices::setFilePicker(std::make_unique<PickerDouble>(_answers));
-    PlatformServices::setStandardFolders(std::make_unique<FoldersDouble>(path("Documents")));
+    PlatformServices::setStandardFolders(
+        std::make_unique<FoldersDouble>(path("Documents"), path("Documents") + "/support"));
     Clock::setCurrent(std::make_unique<FixedClock>());
 }
 
