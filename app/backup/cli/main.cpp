@@ -4,17 +4,15 @@
 //   kestrova-backup restore ARCHIVE DATABASE --photos FOLDER
 #include "backup/backup_check.h"
 #include "backup/backup_creator.h"
-#include "backup/backup_error.h"
 #include "backup/backup_restorer.h"
 #include "backup/counts_text.h"
 #include "command_line/tool_run.h"
 #include "database/database_helper.h"
+#include "database_check.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QtEndian>
 
 #include <cstdio>
 #include <functional>
@@ -25,27 +23,8 @@ constexpr char usage[] = "Usage: kestrova-backup create DATABASE ARCHIVE\n"
                          "       kestrova-backup verify ARCHIVE\n"
                          "       kestrova-backup restore ARCHIVE DATABASE --photos FOLDER\n";
 
-// Opening a file as a database brings it to the application's schema, creating tables in it
-// if need be; so an existing file must show a database of this schema version before it is
-// opened (user_version, 4 bytes big-endian at offset 60).
-void checkIsKestrovaDatabase(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BackupError(
-            QStringLiteral("cannot read the database %1: %2").arg(path, file.errorString()));
-    const QByteArray header = file.read(64);
-    static constexpr char magic[] = "SQLite format 3";
-    if (header.size() < 64 || !header.startsWith(QByteArray(magic, sizeof magic)) ||
-        qFromBigEndian<qint32>(header.constData() + 60) != DatabaseHelper::schemaVersion) {
-        throw BackupError(QStringLiteral("%1 is not a Kestrova database").arg(path));
-    }
-}
-
 QCoro::Task<int> create(QString databaseFile, QString archive)
 {
-    if (!QFileInfo(databaseFile).isFile())
-        throw BackupError(QStringLiteral("the database %1 does not exist").arg(databaseFile));
     checkIsKestrovaDatabase(databaseFile);
     DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
     const Database database = co_await helper.db();
