@@ -1,6 +1,7 @@
 #include "toolkit/navigation_stack.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStackedLayout>
 
 #include <algorithm>
@@ -99,4 +100,13 @@ NavigationStack *NavigationStack::of(const QWidget *widget)
         }
     }
     return nullptr;
+}
+
+bool NavigationStack::leaveOnEscape(QWidget *page, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    if (NavigationStack *stack = of(page); stack && stack->currentPage() == page)
+        stack->pop();
+    return true;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QKeyEvent;
 class QStackedLayout;
 
 // The pages of a window, one above the other: the home page at the bottom, and above it the pages
@@ -42,6 +43,10 @@ public:
 
     // The nearest stack that holds `widget`, or null.
     static NavigationStack *of(const QWidget *widget);
+
+    // For a page's keyPressEvent: plain Escape that nothing on the page took leaves the page, as
+    // its back control does. Says whether the key was Escape, so that other keys go on.
+    static bool leaveOnEscape(QWidget *page, const QKeyEvent *event);
 
 signals:
     void currentPageChanged(QWidget *page);

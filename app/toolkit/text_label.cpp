@@ -14,3 +14,15 @@ QLabel *makeTextLabel(const QString &text, Typography::Role role, const QColor &
     label->setPalette(palette);
     return label;
 }
+
+QLabel *makePlainLabel(const QString &text, Typography::Role role, const QString &objectName,
+                       bool wrapped)
+{
+    auto *label = new QLabel(text);
+    label->setFont(Typography::font(role));
+    label->setWordWrap(wrapped);
+    label->setTextFormat(Qt::PlainText);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    return label;
+}

@@ -53,12 +53,6 @@ void seedRegister(const QString &databaseFile, const QString &photoFolder)
                   .arg(aster, birch, QDir(photoFolder).filePath(QStringLiteral("gone.jpg"))));
 }
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString checksumOf(const QString &path)
 {
     QFile file(path);
@@ -66,13 +60,6 @@ QString checksumOf(const QString &path)
         return {};
     return QString::fromLatin1(
         QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
-}
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
 }
 
 QStringList folderListing(const QString &folder)

@@ -2,6 +2,8 @@
 
 #include "database/database.h"
 
+#include "file_contents.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,8 +28,6 @@ void seedRegister(const QString &databaseFile, const QString &photoFolder);
 
 // The SHA-256 of a file's bytes, or an empty text when it cannot be read.
 QString checksumOf(const QString &path);
-QByteArray contentsOf(const QString &path);
-void writeFile(const QString &path, const QByteArray &contents);
 // Every file below folder, by relative path, with its checksum: "name sha".
 QStringList folderListing(const QString &folder);
 

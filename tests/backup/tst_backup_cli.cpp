@@ -1,28 +1,16 @@
 #include "backup_fixture.h"
+#include "program_run.h"
 #include "raw_sqlite.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
+ProgramRun runBackup(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString output;
-    QString error;
-};
-
-Run runProgram(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KESTROVA_BACKUP_PROGRAM), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(QStringLiteral(KESTROVA_BACKUP_PROGRAM), arguments);
 }
 
 } // namespace
@@ -58,19 +46,19 @@ void TestBackupCli::initTestCase()
 
 void TestBackupCli::createVerifyRestore()
 {
-    const Run created = runProgram({"create", path("kennel/kennel.db"), path("night.zip")});
+    const ProgramRun created = runBackup({"create", path("kennel/kennel.db"), path("night.zip")});
     QCOMPARE(created.exitCode, 0);
     QVERIFY2(created.output.contains("3 animals") && created.output.contains("2 photos"),
              qPrintable(created.output));
     QVERIFY2(created.output.contains("1 photos named in the register were missing"),
              qPrintable(created.output));
 
-    const Run verified = runProgram({"verify", path("night.zip")});
+    const ProgramRun verified = runBackup({"verify", path("night.zip")});
     QCOMPARE(verified.exitCode, 0);
     QVERIFY2(verified.output.contains("is sound"), qPrintable(verified.output));
 
     // Restoring onto a new computer: the database and the photo folder do not exist yet.
-    const Run restored = runProgram(
+    const ProgramRun restored = runBackup(
         {"restore", path("night.zip"), path("new/pedigree.db"), "--photos", path("new/images")});
     QCOMPARE(restored.exitCode, 0);
     QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
@@ -107,7 +95,7 @@ void TestBackupCli::failuresExitWithOneLine()
     QFETCH(QStringList, arguments);
     QFETCH(QString, cause);
     const QString database = checksumOf(path("kennel/kennel.db"));
-    const Run run = runProgram(arguments);
+    const ProgramRun run = runBackup(arguments);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.error.startsWith("kestrova-backup: ") && run.error.contains(cause),
              qPrintable(run.error));
@@ -131,7 +119,7 @@ void TestBackupCli::refusesMisuse_data()
 void TestBackupCli::refusesMisuse()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runProgram(arguments);
+    const ProgramRun run = runBackup(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.error.startsWith("Usage: kestrova-backup"), qPrintable(run.error));
 }

@@ -1,35 +1,17 @@
+#include "file_contents.h"
+#include "program_run.h"
 #include "raw_sqlite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
+ProgramRun runCsv(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString output;
-    QString error;
-};
-
-Run runProgram(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KESTROVA_CSV_PROGRAM), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write the fixture");
+    return runProgram(QStringLiteral(KESTROVA_CSV_PROGRAM), arguments);
 }
 
 } // namespace
@@ -62,7 +44,7 @@ void TestCsvCli::initTestCase()
                                   "Rex;Rüde;01.02.2020;;;Dackel\r\n"
                                   "Pup;W;05.06.2021;Rex;Bella;Dackel\r\n"
                                   "Bella;Hündin;03.04.2019;;;Dackel\r\n");
-    const Run made = runProgram({"import", path("kennel.csv"), path("kennel.db")});
+    const ProgramRun made = runCsv({"import", path("kennel.csv"), path("kennel.db")});
     QCOMPARE(made.exitCode, 0);
     QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
     QCOMPARE(made.output.trimmed(),
@@ -74,7 +56,7 @@ void TestCsvCli::initTestCase()
 
 void TestCsvCli::exportsAndImportsBack()
 {
-    const Run exported = runProgram({"export", path("kennel.db"), path("out.csv")});
+    const ProgramRun exported = runCsv({"export", path("kennel.db"), path("out.csv")});
     QCOMPARE(exported.exitCode, 0);
     QCOMPARE(exported.output.trimmed(), "Exported 3 animals to " + path("out.csv"));
     QFile file(path("out.csv"));
@@ -85,7 +67,7 @@ void TestCsvCli::exportsAndImportsBack()
              "2,Pup,female,2021-06-05,1,Rex,3,Bella,Dackel\r\n"
              "3,Bella,female,2019-04-03,,,,,Dackel\r\n");
 
-    const Run again = runProgram({"import", path("out.csv"), path("kennel.db")});
+    const ProgramRun again = runCsv({"import", path("out.csv"), path("kennel.db")});
     QCOMPARE(again.exitCode, 0);
     QVERIFY2(again.output.contains("Imported 0 animals") &&
                  again.output.contains("(3 already in the register left out)"),
@@ -93,7 +75,7 @@ void TestCsvCli::exportsAndImportsBack()
     QVERIFY2(again.error.contains(path("out.csv") + ":3: skipped: \"Pup\", born 2021-06-05"),
              qPrintable(again.error));
 
-    const Run fresh = runProgram({"import", path("out.csv"), path("copy.db")});
+    const ProgramRun fresh = runCsv({"import", path("out.csv"), path("copy.db")});
     QCOMPARE(fresh.exitCode, 0);
     QCOMPARE(RawSqlite(path("copy.db"))
                  .rows("SELECT a.name, s.name, d.name FROM Animals a LEFT JOIN Animals s"
@@ -106,7 +88,7 @@ void TestCsvCli::refusedLinesRefuseTheWholeImport()
     writeFile(path("faulty.csv"), "name,sex,dob,sire\nGood,f,2022-01-01,Rex\n"
                                   "Bad,f,31.02.2020,\n,m,2020-01-01,\nOdd,f,2020-02-01,Nobody\n");
     const qint64 before = RawSqlite(path("kennel.db")).integer("SELECT COUNT(*) FROM Animals");
-    const Run run = runProgram({"import", path("faulty.csv"), path("kennel.db")});
+    const ProgramRun run = runCsv({"import", path("faulty.csv"), path("kennel.db")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.output.isEmpty());
     QCOMPARE(run.error.trimmed().split('\n'),
@@ -118,12 +100,12 @@ void TestCsvCli::refusedLinesRefuseTheWholeImport()
                           "kestrova-csv: 2 lines refused; nothing was imported"}));
     QCOMPARE(RawSqlite(path("kennel.db")).integer("SELECT COUNT(*) FROM Animals"), before);
     // Nor is a register made for a file that does not import.
-    QCOMPARE(runProgram({"import", path("faulty.csv"), path("never.db")}).exitCode, 1);
+    QCOMPARE(runCsv({"import", path("faulty.csv"), path("never.db")}).exitCode, 1);
     QVERIFY(!QFile::exists(path("never.db")));
 
     // A file whose slash dates read both ways names every such line.
     writeFile(path("slashes.csv"), "name,dob\nA,01/02/2020\nB,2020-01-01\nC,03/04/2020\n");
-    const Run ambiguous = runProgram({"import", path("slashes.csv"), path("kennel.db")});
+    const ProgramRun ambiguous = runCsv({"import", path("slashes.csv"), path("kennel.db")});
     QCOMPARE(ambiguous.exitCode, 1);
     QVERIFY2(ambiguous.error.contains(":2: refused: the date of birth \"01/02/2020\" reads both") &&
                  ambiguous.error.contains(":4: refused: the date of birth \"03/04/2020\"") &&
@@ -134,7 +116,7 @@ void TestCsvCli::refusedLinesRefuseTheWholeImport()
 void TestCsvCli::dryRunStoresNothing()
 {
     writeFile(path("more.csv"), "name,sex,dob,dam\nNew one,m,2022-02-02,Bella\n");
-    const Run run = runProgram({"import", path("more.csv"), path("kennel.db"), "--dry-run"});
+    const ProgramRun run = runCsv({"import", path("more.csv"), path("kennel.db"), "--dry-run"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.output.trimmed(),
              "Would import 1 animals, 0 new breeds and 0 new fields into " + path("kennel.db"));
@@ -168,7 +150,7 @@ void TestCsvCli::failuresExitWithOneLine()
     QFETCH(QString, message);
     for (qsizetype index = 1; index < arguments.size(); ++index)
         arguments[index] = path(arguments[index]);
-    const Run run = runProgram(arguments);
+    const ProgramRun run = runCsv(arguments);
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.output.isEmpty());
     QVERIFY2(run.error.startsWith("kestrova-csv: ") && run.error.count('\n') == 1 &&
@@ -192,7 +174,7 @@ void TestCsvCli::refusesMisuse_data()
 void TestCsvCli::refusesMisuse()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runProgram(arguments);
+    const ProgramRun run = runCsv(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.error.startsWith("Usage: kestrova-csv export DATABASE FILE.csv"),
              qPrintable(run.error));

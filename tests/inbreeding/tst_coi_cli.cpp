@@ -2,11 +2,12 @@
 
 #include "async_call.h"
 #include "damaged_database.h"
+#include "file_contents.h"
+#include "program_run.h"
 #include "raw_sqlite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,27 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
+ProgramRun runCoi(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QByteArray output;
-    QString error;
-};
-
-Run runProgram(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KESTROVA_COI_PROGRAM), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return runProgram(QStringLiteral(KESTROVA_COI_PROGRAM), arguments);
 }
 
 } // namespace
@@ -96,11 +79,11 @@ void TestCoiCli::writesEveryAnimalAsCsvAndLeavesTheFileAlone()
     const QByteArray before = contentsOf(m_database);
     const QStringList filesBefore = QDir(m_folder.path()).entryList(QDir::Files);
 
-    const Run run = runProgram({m_database});
+    const ProgramRun run = runCoi({m_database});
 
     QCOMPARE(run.exitCode, 0);
     const QByteArray loop = "6 (Loopy) → 7 (Loopier) → 6 (Loopy)";
-    QCOMPARE(run.output,
+    QCOMPARE(run.outputBytes,
              "id,name,coi,coi_5gen,completeness_5gen,ancestor_loss_5gen,note\r\n"
              "1,Rex,0.000000,0.000000,0.000000,0.000000,\r\n"
              "2,\"Bella, \"\"the best\"\"\",0.000000,0.000000,0.000000,0.000000,\r\n"
@@ -152,9 +135,9 @@ void TestCoiCli::reportsAPlannedLitter()
     QFETCH(QString, error);
 
     const QByteArray before = contentsOf(m_database);
-    const Run run = runProgram(QStringList{m_database, u"--mating"_s} + ids);
+    const ProgramRun run = runCoi(QStringList{m_database, u"--mating"_s} + ids);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.output, output);
+    QCOMPARE(run.outputBytes, output);
     QCOMPARE(run.error, error);
     QCOMPARE(contentsOf(m_database), before);
 }
@@ -195,12 +178,12 @@ void TestCoiCli::failsWithOneLine()
     QFETCH(QString, error);
 
     const QByteArray before = contentsOf(arguments.first());
-    const Run run = runProgram(arguments);
+    const ProgramRun run = runCoi(arguments);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.error.startsWith(u"kestrova-coi: "_s + error), qPrintable(run.error));
     QCOMPARE(run.error.count(u'\n'), 1);
     QVERIFY(run.error.endsWith(u'\n'));
-    QCOMPARE(run.output, QByteArray());
+    QCOMPARE(run.outputBytes, QByteArray());
     QCOMPARE(contentsOf(arguments.first()), before);
 }
 
@@ -220,10 +203,10 @@ void TestCoiCli::refusesMisuse_data()
 void TestCoiCli::refusesMisuse()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runProgram(arguments);
+    const ProgramRun run = runCoi(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.error.startsWith(u"Usage: kestrova-coi DATABASE"_s));
-    QCOMPARE(run.output, QByteArray());
+    QCOMPARE(run.outputBytes, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCoiCli)

@@ -84,6 +84,32 @@ QString valueText(const RowMap &row, const QString &column)
     return QStringLiteral("<null>");
 }
 
+qint64 idOfAnimal(const QString &name)
+{
+    const QList<RowMap> rows =
+        select(QStringLiteral("SELECT id FROM Animals WHERE name = ?"), {name});
+    if (rows.isEmpty())
+        throw std::runtime_error("no animal of the name " + name.toStdString());
+    return valueText(rows.first(), QStringLiteral("id")).toLongLong();
+}
+
+void seedFamily(const QStringList &animals)
+{
+    for (const QString &animal : animals) {
+        const QStringList parts = animal.split(u':');
+        const auto parent = [](const QString &name) {
+            return name == u"-" || name == u"=" ? 0 : idOfAnimal(name);
+        };
+        execute(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
+                               " VALUES (?, ?, '2020-01-01T00:00:00.000', ?, ?)"),
+                {parts[0], parts[1], parent(parts[2]), parent(parts[3])});
+        if (parts[2] == u"=")
+            execute(QStringLiteral("UPDATE Animals SET sireId = id WHERE name = ?"), {parts[0]});
+        if (parts[3] == u"=")
+            execute(QStringLiteral("UPDATE Animals SET damId = id WHERE name = ?"), {parts[0]});
+    }
+}
+
 QByteArray databaseFileBytes()
 {
     QFile file(databasePath());

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <stdexcept>
@@ -41,6 +42,11 @@ void settleDatabaseWork();
 void clearRegister();
 // The text of a column: "<null>" for NULL, the digits of an integer.
 QString valueText(const RowMap &row, const QString &column);
+// The id of the animal named `name`; the name must be stored.
+qint64 idOfAnimal(const QString &name);
+// A family, each animal as "name:sex:sire:dam", all born on 1 January 2020: the parents by the
+// names given before ("-" for none, "=" for the animal itself, a loop of one).
+void seedFamily(const QStringList &animals);
 
 // The database file's bytes as they are on disk.
 QByteArray databaseFileBytes();

@@ -12,6 +12,8 @@
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/transient_messages.h"
 
+#include "folders_double.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -31,15 +33,6 @@
 #include <QTest>
 
 namespace {
-
-class DocumentsDouble final : public StandardFolders
-{
-public:
-    QString documents;
-
-    QString documentsFolder() const override { return documents; }
-    QString applicationSupportFolder() const override { return {}; }
-};
 
 // Answers the photo library as a user who picks `file` would.
 class ImagePickerDouble final : public ImagePicker
@@ -117,7 +110,7 @@ void TestAnimalDetails::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     openDatabaseIn(m_folder.path());
-    auto documents = std::make_unique<DocumentsDouble>();
+    auto documents = std::make_unique<FoldersDouble>();
     documents->documents = m_folder.filePath(QStringLiteral("Documents"));
     PlatformServices::setStandardFolders(std::move(documents));
     auto picker = std::make_unique<ImagePickerDouble>();

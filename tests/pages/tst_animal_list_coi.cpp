@@ -24,29 +24,6 @@ QString coiText(const QString &number)
            (number == "–" ? QString() : QStringLiteral("\u00a0%"));
 }
 
-qint64 idOf(const QString &name)
-{
-    return valueText(select("SELECT id FROM Animals WHERE name = ?", {name}).first(), "id")
-        .toLongLong();
-}
-
-// Each animal as "name:sex:sire:dam", the parents by the names given before ("-" for none, "="
-// for the animal itself).
-void seed(const QStringList &animals)
-{
-    for (const QString &animal : animals) {
-        const QStringList parts = animal.split(u':');
-        const auto parent = [](const QString &name) {
-            return name == "-" || name == "=" ? 0 : idOf(name);
-        };
-        execute("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
-                " VALUES (?, ?, '2020-01-01T00:00:00.000', ?, ?)",
-                {parts[0], parts[1], parent(parts[2]), parent(parts[3])});
-        if (parts[2] == "=")
-            execute("UPDATE Animals SET sireId = id WHERE name = ?", {parts[0]});
-    }
-}
-
 // The list as the window holds it, its editor a stand-in that names the animal it was opened
 // for; waits until the coefficients are shown.
 struct OpenList
@@ -136,7 +113,7 @@ void TestAnimalListCoi::initTestCase()
 void TestAnimalListCoi::init()
 {
     clearRegister();
-    seed(family);
+    seedFamily(family);
 }
 
 void TestAnimalListCoi::rowsShowTheirCoefficients()

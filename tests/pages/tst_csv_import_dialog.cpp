@@ -11,6 +11,9 @@
 #include "toolkit/transient_messages.h"
 
 #include "database_fixture.h"
+#include "worker_gate.h"
+
+#include "folders_double.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,10 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -62,42 +61,6 @@ public:
 
 private:
     Answers &m_answers;
-};
-
-class FoldersDouble final : public StandardFolders
-{
-public:
-    explicit FoldersDouble(QString documents) : m_documents(std::move(documents)) {}
-    QString documentsFolder() const override { return m_documents; }
-    QString applicationSupportFolder() const override { return m_documents + "/support"; }
-
-private:
-    QString m_documents;
-};
-
-// Holds the database worker in a job of its own until opened, so that what the page submits
-// after it waits.
-class WorkerGate
-{
-public:
-    WorkerGate() : m_open(std::make_shared<std::atomic<bool>>(false))
-    {
-        const Database database = resultOf(testDatabase().db());
-        m_held =
-            std::make_unique<AsyncCall<void>>(database.run([open = m_open](SqliteConnection &) {
-                while (!*open)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }));
-    }
-    ~WorkerGate() { open(); }
-    WorkerGate(const WorkerGate &) = delete;
-    WorkerGate &operator=(const WorkerGate &) = delete;
-
-    void open() { *m_open = true; }
-
-private:
-    std::shared_ptr<std::atomic<bool>> m_open;
-    std::unique_ptr<AsyncCall<void>> m_held;
 };
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -172,7 +135,8 @@ void TestCsvImportDialog::initTestCase()
     openDatabaseIn(path("databases"));
     PlatformServices::setFilePicker(std::make_unique<PickerDouble>(m_answers));
     PlatformServices::setFileSaver(std::make_unique<SaverDouble>(m_answers));
-    PlatformServices::setStandardFolders(std::make_unique<FoldersDouble>(path("Documents")));
+    PlatformServices::setStandardFolders(
+        std::make_unique<FoldersDouble>(path("Documents"), path("Documents") + "/support"));
 }
 
 void TestCsvImportDialog::init()

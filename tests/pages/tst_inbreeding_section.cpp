@@ -56,31 +56,6 @@ QStringList ancestorRows(QTreeWidget *list)
     return rows;
 }
 
-qint64 idOf(const QString &name)
-{
-    return valueText(select("SELECT id FROM Animals WHERE name = ?", {name}).first(), "id")
-        .toLongLong();
-}
-
-// Each animal as "name:sex:sire:dam", the parents by the names given before ("-" for none, "="
-// for the animal itself).
-void seed(const QStringList &animals)
-{
-    for (const QString &animal : animals) {
-        const QStringList parts = animal.split(u':');
-        const auto parent = [](const QString &name) {
-            return name == "-" ? 0 : idOf(name);
-        };
-        const qint64 sire = parts[2] == "=" ? 0 : parent(parts[2]);
-        const qint64 dam = parts[3] == "=" ? 0 : parent(parts[3]);
-        const qint64 id = insertAnimal(parts[0], {}, sire, dam, parts[1]);
-        if (parts[2] == "=")
-            execute("UPDATE Animals SET sireId = id WHERE id = ?", {id});
-        if (parts[3] == "=")
-            execute("UPDATE Animals SET damId = id WHERE id = ?", {id});
-    }
-}
-
 const QStringList fullSiblings{"Gus:m:-:-", "Gina:f:-:-", "Rex:m:Gus:Gina", "Bella:f:Gus:Gina",
                                "Pup:f:Rex:Bella"};
 
@@ -154,9 +129,9 @@ void TestInbreedingSection::storedAnimalShowsItsFigures()
     QFETCH(QString, coi);
     QFETCH(QString, coiFiveGenerations);
     QFETCH(QString, completeness);
-    seed(animals);
+    seedFamily(animals);
 
-    const OpenEditor open = openEditor(storedAnimal(idOf(animal)));
+    const OpenEditor open = openEditor(storedAnimal(idOfAnimal(animal)));
     QVERIFY(section(open));
     QTRY_VERIFY_WITH_TIMEOUT(!section(open)->isComputing(), 10000);
     QCOMPARE(label(open, "coiAllGenerations"), coi);
@@ -185,9 +160,9 @@ void TestInbreedingSection::loopShowsANoteInsteadOfNumbers()
     QFETCH(QStringList, animals);
     QFETCH(QString, animal);
     QFETCH(QString, note);
-    seed(animals);
+    seedFamily(animals);
 
-    const OpenEditor open = openEditor(storedAnimal(idOf(animal)));
+    const OpenEditor open = openEditor(storedAnimal(idOfAnimal(animal)));
     QTRY_VERIFY_WITH_TIMEOUT(!section(open)->isComputing(), 10000);
     QCOMPARE(label(open, "inbreedingNote"), note);
     QVERIFY(isShown(open, "inbreedingNote"));
@@ -197,7 +172,7 @@ void TestInbreedingSection::loopShowsANoteInsteadOfNumbers()
 
 void TestInbreedingSection::newAnimalHasNoSection()
 {
-    seed(fullSiblings);
+    seedFamily(fullSiblings);
     const OpenEditor open = openEditor();
     QCOMPARE(open.title(), "New Animal");
     QVERIFY(!open.page->findChild<InbreedingSection *>());
@@ -207,9 +182,9 @@ void TestInbreedingSection::newAnimalHasNoSection()
 void TestInbreedingSection::detailsListCommonAncestorsAndOpenOne()
 {
     // Gus is the sire of Rex, of Bella and of Bella's dam: one ancestor over two pairs of paths.
-    seed({"Gus:m:-:-", "Gina:f:-:-", "Hilda:f:Gus:-", "Rex:m:Gus:Gina", "Bella:f:Gus:Hilda",
-          "Pup:f:Rex:Bella"});
-    const OpenEditor open = openEditor(storedAnimal(idOf("Pup")));
+    seedFamily({"Gus:m:-:-", "Gina:f:-:-", "Hilda:f:Gus:-", "Rex:m:Gus:Gina", "Bella:f:Gus:Hilda",
+                "Pup:f:Rex:Bella"});
+    const OpenEditor open = openEditor(storedAnimal(idOfAnimal("Pup")));
     QTRY_VERIFY_WITH_TIMEOUT(detailsButton(open)->isEnabled(), 10000);
     QCOMPARE(label(open, "coiAllGenerations"), percent("18.75"));
 
@@ -225,15 +200,15 @@ void TestInbreedingSection::detailsListCommonAncestorsAndOpenOne()
     QTRY_VERIFY_WITH_TIMEOUT(open.stack->currentPage() != open.page, 5000);
     auto *gus = qobject_cast<AnimalDetails *>(open.stack->currentPage());
     QVERIFY(gus);
-    QCOMPARE(gus->animal().id, idOf("Gus"));
+    QCOMPARE(gus->animal().id, idOfAnimal("Gus"));
     QCOMPARE(gus->findChild<OutlinedTextField *>("nameField")->text(), "Gus");
     QVERIFY(!openDialog(open));
 }
 
 void TestInbreedingSection::detailsWithoutCommonAncestorsSaySoAndClose()
 {
-    seed({"Gus:m:-:-", "Gina:f:-:-", "Pup:f:Gus:Gina"});
-    const OpenEditor open = openEditor(storedAnimal(idOf("Pup")));
+    seedFamily({"Gus:m:-:-", "Gina:f:-:-", "Pup:f:Gus:Gina"});
+    const OpenEditor open = openEditor(storedAnimal(idOfAnimal("Pup")));
     QTRY_VERIFY_WITH_TIMEOUT(detailsButton(open)->isEnabled(), 10000);
     QCOMPARE(label(open, "coiAllGenerations"), percent("0.00"));
 

@@ -10,7 +10,9 @@
 #include "toolkit/transient_messages.h"
 
 #include "database_fixture.h"
+#include "worker_gate.h"
 #include "pdf_probe.h"
+#include "folders_double.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -25,46 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
-
-class FoldersDouble final : public StandardFolders
-{
-public:
-    QString documents;
-
-    QString documentsFolder() const override { return documents; }
-    QString applicationSupportFolder() const override { return {}; }
-};
-
-// Holds the database worker in a job of its own until opened, so that what the batch submits
-// after it waits.
-class WorkerGate
-{
-public:
-    WorkerGate() : m_open(std::make_shared<std::atomic<bool>>(false))
-    {
-        const Database database = resultOf(testDatabase().db());
-        m_held =
-            std::make_unique<AsyncCall<void>>(database.run([open = m_open](SqliteConnection &) {
-                while (!*open)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }));
-    }
-    ~WorkerGate() { open(); }
-    WorkerGate(const WorkerGate &) = delete;
-    WorkerGate &operator=(const WorkerGate &) = delete;
-
-    void open() { *m_open = true; }
-
-private:
-    std::shared_ptr<std::atomic<bool>> m_open;
-    std::unique_ptr<AsyncCall<void>> m_held;
-};
 
 struct OpenList
 {

@@ -9,6 +9,7 @@
 #include "toolkit/transient_messages.h"
 
 #include "database_fixture.h"
+#include "folders_double.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,15 +26,6 @@
 #include <optional>
 
 namespace {
-
-class FoldersDouble final : public StandardFolders
-{
-public:
-    QString documents;
-
-    QString documentsFolder() const override { return documents; }
-    QString applicationSupportFolder() const override { return {}; }
-};
 
 class ImagePickerDouble final : public ImagePicker
 {

@@ -10,6 +10,7 @@
 #include "toolkit/transient_messages.h"
 
 #include "async_call.h"
+#include "folders_double.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,15 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-class FoldersDouble final : public StandardFolders
-{
-public:
-    QString documents;
-
-    QString documentsFolder() const override { return documents; }
-    QString applicationSupportFolder() const override { return {}; }
-};
 
 // Answers as the user would: a file, or nothing for a cancelled dialog; or fails to open.
 struct PickerAnswer

@@ -16,6 +16,9 @@
 #include "toolkit/transient_messages.h"
 
 #include "database_fixture.h"
+#include "worker_gate.h"
+
+#include "folders_double.h"
 
 #include <QDir>
 #include <QLabel>
@@ -26,10 +29,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -73,17 +72,6 @@ private:
     Answers &_answers;
 };
 
-class FoldersDouble final : public StandardFolders
-{
-public:
-    explicit FoldersDouble(QString documents) : _documents(std::move(documents)) {}
-    QString documentsFolder() const override { return _documents; }
-    QString applicationSupportFolder() const override { return _documents + "/support"; }
-
-private:
-    QString _documents;
-};
-
 class FixedClock final : public Clock
 {
 public:
@@ -108,30 +96,6 @@ QPushButton *dialogButton(ModalDialog *dialog, const QString &text)
     }
     return nullptr;
 }
-
-// Holds the database worker in a job of its own until opened (at the latest when it goes), so
-// that what a page submits after it waits.
-class WorkerGate
-{
-public:
-    WorkerGate() : _open(std::make_shared<std::atomic<bool>>(false))
-    {
-        const Database database = resultOf(testDatabase().db());
-        _held = std::make_unique<AsyncCall<void>>(database.run([open = _open](SqliteConnection &) {
-            while (!*open)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }));
-    }
-    ~WorkerGate() { open(); }
-    WorkerGate(const WorkerGate &) = delete;
-    WorkerGate &operator=(const WorkerGate &) = delete;
-
-    void open() { *_open = true; }
-
-private:
-    std::shared_ptr<std::atomic<bool>> _open;
-    std::unique_ptr<AsyncCall<void>> _held;
-};
 
 QStringList animalNames()
 {
@@ -171,7 +135,8 @@ void TestSettingsBackup::initTestCase()
     openDatabaseIn(path("databases"));
     PlatformServices::setFileSaver(std::make_unique<SaverDouble>(_answers));
     PlatformServices::setFilePicker(std::make_unique<PickerDouble>(_answers));
-    PlatformServices::setStandardFolders(std::make_unique<FoldersDouble>(path("Documents")));
+    PlatformServices::setStandardFolders(
+        std::make_unique<FoldersDouble>(path("Documents"), path("Documents") + "/support"));
     Clock::setCurrent(std::make_unique<FixedClock>());
 }
 

@@ -2,7 +2,9 @@
 
 #include "async_call.h"
 #include "damaged_database.h"
+#include "file_contents.h"
 #include "pdf_probe.h"
+#include "program_run.h"
 #include "raw_sqlite.h"
 
 #include <QDir>
@@ -19,43 +21,21 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString error;
-};
-
 // A limit on the size of the files the program writes, in bytes; 0 for none.
-Run runProgram(const QStringList &arguments, rlim_t fileSizeLimit = 0)
+ProgramRun runPedigree(const QStringList &arguments, rlim_t fileSizeLimit = 0)
 {
-    QProcess process;
-    if (fileSizeLimit > 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
-            // Past the limit, writes fail with EFBIG instead of the signal ending the program.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    }
-    process.start(QStringLiteral(KESTROVA_PEDIGREE_PROGRAM), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
+    return runProgram(QStringLiteral(KESTROVA_PEDIGREE_PROGRAM), arguments,
+                      [fileSizeLimit](QProcess &process) {
+                          if (fileSizeLimit == 0)
+                              return;
+                          process.setChildProcessModifier([fileSizeLimit] {
+                              // Past the limit, writes fail with EFBIG instead of the signal
+                              // ending the program.
+                              std::signal(SIGXFSZ, SIG_IGN);
+                              const rlimit limit{fileSizeLimit, fileSizeLimit};
+                              setrlimit(RLIMIT_FSIZE, &limit);
+                          });
+                      });
 }
 
 } // namespace
@@ -124,7 +104,7 @@ void PedigreeCliTest::writesTheAnimalsPedigreeOverAnOldFile()
     const QString output = _folder.filePath("zaneta.pdf");
     writeFile(output, "an older pedigree");
     const QByteArray databaseBefore = contentsOf(_database);
-    const Run run = runProgram({_database, "1", output});
+    const ProgramRun run = runPedigree({_database, "1", output});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
     // The database is read, never changed.
@@ -184,7 +164,7 @@ void PedigreeCliTest::failsClearlyAndLeavesFilesAlone()
     const QString kept = _folder.filePath("kept.pdf");
     writeFile(kept, "the previous pedigree");
 
-    const Run run = runProgram({database, animalId, output});
+    const ProgramRun run = runPedigree({database, animalId, output});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.error.startsWith("kestrova-pedigree: " + expectedError), qPrintable(run.error));
     // Nothing created, nothing changed.
@@ -232,12 +212,12 @@ void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile()
     });
     const QString output = target.filePath("zaneta.pdf");
     if (fileSizeLimit < 0) {
-        QCOMPARE(runProgram({_database, "1", output}).exitCode, 0);
+        QCOMPARE(runPedigree({_database, "1", output}).exitCode, 0);
         fileSizeLimit = QFileInfo(output).size() - 100;
     }
     writeFile(output, "the previous pedigree");
 
-    const Run run = runProgram({_database, "1", output}, rlim_t(fileSizeLimit));
+    const ProgramRun run = runPedigree({_database, "1", output}, rlim_t(fileSizeLimit));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.error, "kestrova-pedigree: Cannot write the pedigree to \"" + output +
                             "\": " + expectedCause + "\n");
@@ -249,7 +229,7 @@ void PedigreeCliTest::longNamePrintsCutToItsBox()
 {
     for (const QString animal : {"4", "5"}) {
         const QString output = _folder.filePath("long" + animal + ".pdf");
-        const Run run = runProgram({_database, animal, output});
+        const ProgramRun run = runPedigree({_database, animal, output});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
         const PdfProbe probe = PdfProbe::inspect(contentsOf(output));
@@ -292,7 +272,7 @@ void PedigreeCliTest::refusesMisuse_data()
 void PedigreeCliTest::refusesMisuse()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runProgram(arguments);
+    const ProgramRun run = runPedigree(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.error.startsWith("Usage: kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf"),
              qPrintable(run.error));
@@ -303,7 +283,7 @@ void PedigreeCliTest::batchWritesEveryAnimalItCanAndNamesTheOthers()
     // Animal 3's photo cannot be decoded and there is no animal 99.
     const QString folder = _folder.filePath("batch/pedigrees");
     const QByteArray databaseBefore = contentsOf(_database);
-    const Run run = runProgram(
+    const ProgramRun run = runPedigree(
         {_database, "1", "3", "5", "99", "--out", folder, "--paper", "A4", "--generations", "5"});
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.error.split(u'\n', Qt::SkipEmptyParts);
@@ -353,7 +333,7 @@ void PedigreeCliTest::batchIntoAFolderThatCannotTakeFilesFails()
     });
     if (kind != "file" && QFile(folder + "/probe").open(QIODevice::WriteOnly))
         QSKIP("this user can write into read-only folders (running as root)");
-    const Run run = runProgram({_database, "1", "5", "--out", folder});
+    const ProgramRun run = runPedigree({_database, "1", "5", "--out", folder});
     QCOMPARE(run.exitCode, 1);
     if (kind == "file") {
         QVERIFY2(run.error.contains("Cannot create the folder"), qPrintable(run.error));

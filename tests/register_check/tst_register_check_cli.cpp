@@ -1,37 +1,20 @@
 #include "checked_database.h"
 #include "damaged_database.h"
+#include "file_contents.h"
+#include "program_run.h"
 #include "raw_sqlite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
+ProgramRun runCheck(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString output;
-    QString error;
-};
-
-Run runCheck(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KESTROVA_CHECK_PROGRAM), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return runProgram(QStringLiteral(KESTROVA_CHECK_PROGRAM), arguments);
 }
 
 // The files in the database's folder, so a journal or log left beside it shows.
@@ -83,7 +66,7 @@ void RegisterCheckCliTest::printsTheFindingsGroupedAndLeavesTheFileAsItWas()
     const QByteArray before = contentsOf(database);
     const QStringList filesBefore = filesBeside(database);
 
-    const Run run = runCheck({database});
+    const ProgramRun run = runCheck({database});
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.error, QString());
     QCOMPARE(run.output, u"Parents born on or after their offspring (1)\n"
@@ -104,7 +87,7 @@ void RegisterCheckCliTest::printsTheFindingsGroupedAndLeavesTheFileAsItWas()
 void RegisterCheckCliTest::saysSoWhenNothingIsFound()
 {
     const QByteArray before = contentsOf(m_clean.path());
-    const Run run = runCheck({m_clean.path()});
+    const ProgramRun run = runCheck({m_clean.path()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.output, u"No problems found\n"_s);
     QCOMPARE(run.error, QString());
@@ -145,7 +128,7 @@ void RegisterCheckCliTest::failsInOneLine()
     const bool existed = QFileInfo::exists(database);
     const QByteArray before = contentsOf(database);
 
-    const Run run = runCheck({database});
+    const ProgramRun run = runCheck({database});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.output, QString());
     QVERIFY2(run.error.startsWith(u"kestrova-check: "_s + expectedError), qPrintable(run.error));
@@ -166,7 +149,7 @@ void RegisterCheckCliTest::refusesWrongArguments_data()
 void RegisterCheckCliTest::refusesWrongArguments()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runCheck(arguments);
+    const ProgramRun run = runCheck(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.output, QString());
     QCOMPARE(run.error, u"Usage: kestrova-check DATABASE\n"_s);

@@ -4,57 +4,27 @@
 //   kestrova-backup restore ARCHIVE DATABASE --photos FOLDER
 #include "backup/backup_check.h"
 #include "backup/backup_creator.h"
-#include "backup/backup_error.h"
 #include "backup/backup_restorer.h"
 #include "backup/counts_text.h"
+#include "command_line/tool_run.h"
 #include "database/database_helper.h"
+#include "database_check.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTimer>
-#include <QtEndian>
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 
 namespace {
-
-constexpr int failed = 1;
-constexpr int misused = 2;
 
 constexpr char usage[] = "Usage: kestrova-backup create DATABASE ARCHIVE\n"
                          "       kestrova-backup verify ARCHIVE\n"
                          "       kestrova-backup restore ARCHIVE DATABASE --photos FOLDER\n";
 
-void say(const QString &line)
+QCoro::Task<int> create(QString databaseFile, QString archive)
 {
-    std::printf("%s\n", qUtf8Printable(line));
-}
-
-// Opening a file as a database brings it to the application's schema, creating tables in it
-// if need be; so an existing file must show a database of this schema version before it is
-// opened (user_version, 4 bytes big-endian at offset 60).
-void checkIsKestrovaDatabase(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BackupError(
-            QStringLiteral("cannot read the database %1: %2").arg(path, file.errorString()));
-    const QByteArray header = file.read(64);
-    static constexpr char magic[] = "SQLite format 3";
-    if (header.size() < 64 || !header.startsWith(QByteArray(magic, sizeof magic)) ||
-        qFromBigEndian<qint32>(header.constData() + 60) != DatabaseHelper::schemaVersion) {
-        throw BackupError(QStringLiteral("%1 is not a Kestrova database").arg(path));
-    }
-}
-
-QCoro::Task<> create(QString databaseFile, QString archive)
-{
-    if (!QFileInfo(databaseFile).isFile())
-        throw BackupError(QStringLiteral("the database %1 does not exist").arg(databaseFile));
     checkIsKestrovaDatabase(databaseFile);
     DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
     const Database database = co_await helper.db();
@@ -69,9 +39,10 @@ QCoro::Task<> create(QString databaseFile, QString archive)
         say(QStringLiteral("%1 photos named in the register were missing and are not in the "
                            "backup")
                 .arg(summary.missingPhotos));
+    co_return toolSucceeded;
 }
 
-QCoro::Task<> verify(QString archive)
+QCoro::Task<int> verify(QString archive)
 {
     auto verified = verifyBackup(archive);
     const VerifiedBackup backup = co_await std::move(verified);
@@ -79,9 +50,10 @@ QCoro::Task<> verify(QString archive)
             .arg(archive, countsText(backup.counts))
             .arg(backup.manifest.files.size() - 1)
             .arg(backup.manifest.createdAt.toLocalTime().toString(Qt::ISODate)));
+    co_return toolSucceeded;
 }
 
-QCoro::Task<> restore(QString archive, QString databaseFile, QString photosFolder)
+QCoro::Task<int> restore(QString archive, QString databaseFile, QString photosFolder)
 {
     if (QFileInfo::exists(databaseFile))
         checkIsKestrovaDatabase(databaseFile);
@@ -93,17 +65,7 @@ QCoro::Task<> restore(QString archive, QString databaseFile, QString photosFolde
             .arg(countsText(summary.counts))
             .arg(summary.photosCopied + summary.photosKept)
             .arg(databaseFile, summary.previousDatabase));
-}
-
-QCoro::Task<> run(std::function<QCoro::Task<>()> command)
-{
-    try {
-        co_await command();
-        QCoreApplication::exit(0);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "kestrova-backup: %s\n", error.what());
-        QCoreApplication::exit(failed);
-    }
+    co_return toolSucceeded;
 }
 
 } // namespace
@@ -112,7 +74,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    std::function<QCoro::Task<>()> command;
+    std::function<QCoro::Task<int>()> command;
     if (arguments.size() == 3 && arguments[0] == QLatin1String("create")) {
         command = [=] {
             return create(arguments[1], arguments[2]);
@@ -128,8 +90,7 @@ int main(int argc, char *argv[])
         };
     } else {
         std::fputs(usage, stderr);
-        return misused;
+        return toolMisused;
     }
-    QTimer::singleShot(0, [&] { run(command); });
-    return QCoreApplication::exec();
+    return runTool(QStringLiteral("kestrova-backup"), command);
 }

@@ -4,6 +4,7 @@
 #include "csv/csv_error.h"
 #include "csv/csv_export.h"
 #include "csv/csv_import_plan.h"
+#include "command_line/tool_run.h"
 #include "csv/csv_reader.h"
 #include "database/database_helper.h"
 #include "database/register_exchange.h"
@@ -14,10 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -25,23 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int failed = 1;
-constexpr int misused = 2;
-
 constexpr char usage[] = "Usage: kestrova-csv export DATABASE FILE.csv\n"
                          "       kestrova-csv import FILE.csv DATABASE [--dry-run]\n";
 
-void say(const QString &line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-}
-
-void complain(const QString &line)
-{
-    std::fprintf(stderr, "%s\n", qUtf8Printable(line));
-}
-
-QCoro::Task<> exportRegister(QString databaseFile, QString csvFile)
+QCoro::Task<int> exportRegister(QString databaseFile, QString csvFile)
 {
     checkIsKestrovaDatabase(databaseFile);
     DatabaseHelper helper(QFileInfo(databaseFile).absoluteFilePath());
@@ -54,6 +40,7 @@ QCoro::Task<> exportRegister(QString databaseFile, QString csvFile)
     const RegisterCsv csv = registerCsv(snapshot, u',');
     writeCsvFile(csvFile, csv.text);
     say(u"Exported %1 animals to %2"_s.arg(csv.animals).arg(csvFile));
+    co_return toolSucceeded;
 }
 
 CsvTable readTable(const QString &csvFile)
@@ -66,7 +53,7 @@ CsvTable readTable(const QString &csvFile)
     return parseCsv(text, detectCsvSeparator(text));
 }
 
-QCoro::Task<> importFile(QString csvFile, QString databaseFile, bool dryRun)
+QCoro::Task<int> importFile(QString csvFile, QString databaseFile, bool dryRun)
 {
     const CsvTable table = readTable(csvFile);
     const bool exists = QFileInfo::exists(databaseFile);
@@ -105,24 +92,14 @@ QCoro::Task<> importFile(QString csvFile, QString databaseFile, bool dryRun)
             : QString();
     if (dryRun) {
         say(u"Would import %1%2 into %3"_s.arg(counts, skipped, databaseFile));
-        co_return;
+        co_return toolSucceeded;
     }
     if (!helper)
         helper = std::make_unique<DatabaseHelper>(QFileInfo(databaseFile).absoluteFilePath());
     auto stored = storeImport(*helper, plan.batch, std::make_shared<ImportControl>());
     co_await std::move(stored);
     say(u"Imported %1%2 into %3"_s.arg(counts, skipped, databaseFile));
-}
-
-QCoro::Task<> run(std::function<QCoro::Task<>()> command)
-{
-    try {
-        co_await command();
-        QCoreApplication::exit(0);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "kestrova-csv: %s\n", error.what());
-        QCoreApplication::exit(failed);
-    }
+    co_return toolSucceeded;
 }
 
 } // namespace
@@ -131,7 +108,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    std::function<QCoro::Task<>()> command;
+    std::function<QCoro::Task<int>()> command;
     if (arguments.size() == 3 && arguments[0] == u"export") {
         command = [=] {
             return exportRegister(arguments[1], arguments[2]);
@@ -143,8 +120,7 @@ int main(int argc, char *argv[])
         };
     } else {
         std::fputs(usage, stderr);
-        return misused;
+        return toolMisused;
     }
-    QTimer::singleShot(0, [&] { run(command); });
-    return QCoreApplication::exec();
+    return runTool(u"kestrova-csv"_s, command);
 }

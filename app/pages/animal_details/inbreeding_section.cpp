@@ -9,6 +9,7 @@
 #include "toolkit/modal_dialog.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/page_work.h"
+#include "toolkit/text_label.h"
 #include "toolkit/theme.h"
 #include "toolkit/typography.h"
 
@@ -22,18 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int shortGenerations = 5;
-
-QLabel *label(const QString &text, Typography::Role role, const QString &objectName = {},
-              bool wrapped = true)
-{
-    auto *label = new QLabel(text);
-    label->setFont(Typography::font(role));
-    label->setWordWrap(wrapped);
-    label->setTextFormat(Qt::PlainText);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    return label;
-}
 
 // The share of the places of the first generations that hold a known animal: each generation
 // weighs as many places as it has.
@@ -101,23 +90,25 @@ InbreedingSection::InbreedingSection(DatabaseHelper &database, qint64 animalId,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(label(texts.animalCoi, Typography::Role::TitleLarge));
+    layout->addWidget(makePlainLabel(texts.animalCoi, Typography::Role::TitleLarge));
 
     m_numbers = new QWidget;
     auto *numbers = new QFormLayout(m_numbers);
     numbers->setContentsMargins(0, 0, 0, 0);
     numbers->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    m_coi = label({}, Typography::Role::TitleMedium, u"coiAllGenerations"_s);
-    m_coiFiveGenerations = label({}, Typography::Role::TitleMedium, u"coiFiveGenerations"_s);
-    m_completeness = label({}, Typography::Role::TitleMedium, u"completeness"_s);
-    numbers->addRow(label(texts.allGenerations, Typography::Role::BodyLarge, {}, false), m_coi);
-    numbers->addRow(label(texts.fiveGenerations, Typography::Role::BodyLarge, {}, false),
+    m_coi = makePlainLabel({}, Typography::Role::TitleMedium, u"coiAllGenerations"_s);
+    m_coiFiveGenerations =
+        makePlainLabel({}, Typography::Role::TitleMedium, u"coiFiveGenerations"_s);
+    m_completeness = makePlainLabel({}, Typography::Role::TitleMedium, u"completeness"_s);
+    numbers->addRow(makePlainLabel(texts.allGenerations, Typography::Role::BodyLarge, {}, false),
+                    m_coi);
+    numbers->addRow(makePlainLabel(texts.fiveGenerations, Typography::Role::BodyLarge, {}, false),
                     m_coiFiveGenerations);
-    numbers->addRow(label(texts.completeness, Typography::Role::BodyLarge, {}, false),
+    numbers->addRow(makePlainLabel(texts.completeness, Typography::Role::BodyLarge, {}, false),
                     m_completeness);
     layout->addWidget(m_numbers);
 
-    m_note = label(texts.computing, Typography::Role::BodyLarge, u"inbreedingNote"_s);
+    m_note = makePlainLabel(texts.computing, Typography::Role::BodyLarge, u"inbreedingNote"_s);
     layout->addWidget(m_note);
     m_numbers->hide();
 

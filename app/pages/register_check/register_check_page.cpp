@@ -233,14 +233,8 @@ QCoro::Task<> RegisterCheckPage::_openAnimal(qint64 animalId)
     m_editorLauncher->open([this, stored = *animal] { return m_editorFactory(&stored); });
 }
 
-// Escape leaves the page, as its back control does.
 void RegisterCheckPage::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (NavigationStack *stack = NavigationStack::of(this);
-            stack && stack->currentPage() == this)
-            stack->pop();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!NavigationStack::leaveOnEscape(this, event))
+        QWidget::keyPressEvent(event);
 }

@@ -64,6 +64,14 @@ QString documentsFolder()
     return folders ? folders->documentsFolder() : QString();
 }
 
+// A file in the documents folder named with today's date ("%1" in name), so that one day's file
+// is not offered to replace another day's.
+QString datedInDocuments(const QString &name)
+{
+    const QDate today = Clock::current().now().toLocalTime().date();
+    return QDir(documentsFolder()).filePath(name.arg(today.toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
 QCoro::Task<BackupSummary> backUpRegister(DatabaseHelper &helper, QString archive,
                                           ProgressMeter::Report report)
 {
@@ -258,11 +266,7 @@ QCoro::Task<> DataSection::_backUp()
                              QStringLiteral("Error backing up: the save dialog is not available"));
         co_return;
     }
-    const QString suggested =
-        QDir(documentsFolder())
-            .filePath(QStringLiteral("kestrova-backup-%1.zip")
-                          .arg(Clock::current().now().toLocalTime().date().toString(
-                              QStringLiteral("yyyy-MM-dd"))));
+    const QString suggested = datedInDocuments(QStringLiteral("kestrova-backup-%1.zip"));
     // Made before the await: GCC 12 cannot keep a braced list across one.
     const QStringList filters{backupFilter};
     const std::optional<QString> archive =
@@ -383,11 +387,7 @@ QCoro::Task<> DataSection::_exportCsv()
     const std::optional<std::optional<QString>> filter = co_await std::move(chosen);
     if (!self || !filter)
         co_return;
-    const QString suggested =
-        QDir(documentsFolder())
-            .filePath(QStringLiteral("kestrova-animals-%1.csv")
-                          .arg(Clock::current().now().toLocalTime().date().toString(
-                              QStringLiteral("yyyy-MM-dd"))));
+    const QString suggested = datedInDocuments(QStringLiteral("kestrova-animals-%1.csv"));
     const QStringList filters{QStringLiteral("CSV files (*.csv)")};
     const std::optional<QString> file =
         co_await saver->saveFile(this, QStringLiteral("Export Animals"), suggested, filters);

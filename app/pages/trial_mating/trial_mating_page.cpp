@@ -15,6 +15,7 @@
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/page_work.h"
+#include "toolkit/text_label.h"
 #include "toolkit/theme.h"
 #include "toolkit/title_bar.h"
 #include "toolkit/transient_messages.h"
@@ -31,18 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QLabel *label(const QString &text, Typography::Role role, const QString &objectName = {},
-              bool wrapped = true)
-{
-    auto *label = new QLabel(text);
-    label->setFont(Typography::font(role));
-    label->setWordWrap(wrapped);
-    label->setTextFormat(Qt::PlainText);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    return label;
-}
 
 QString figureText(const std::optional<double> &fraction)
 {
@@ -126,8 +115,8 @@ QWidget *TrialMatingPage::buildFigures()
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
-    m_pairName = label({}, Typography::Role::TitleMedium, u"pairName"_s);
-    m_hint = label(texts.chooseParents, Typography::Role::BodyMedium, u"matingHint"_s);
+    m_pairName = makePlainLabel({}, Typography::Role::TitleMedium, u"pairName"_s);
+    m_hint = makePlainLabel(texts.chooseParents, Typography::Role::BodyMedium, u"matingHint"_s);
     layout->addWidget(m_pairName);
     layout->addWidget(m_hint);
 
@@ -138,28 +127,31 @@ QWidget *TrialMatingPage::buildFigures()
     auto *numbers = new QFormLayout;
     numbers->setContentsMargins(0, 0, 0, 0);
     numbers->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    m_coi = label({}, Typography::Role::TitleMedium, u"coiAllGenerations"_s);
-    m_coiFiveGenerations = label({}, Typography::Role::TitleMedium, u"coiFiveGenerations"_s);
-    m_relationship = label({}, Typography::Role::TitleMedium, u"relationship"_s);
-    numbers->addRow(label(texts.litterCoi, Typography::Role::TitleSmall));
-    numbers->addRow(label(texts.allGenerations, Typography::Role::BodyMedium, {}, false), m_coi);
-    numbers->addRow(label(texts.fiveGenerations, Typography::Role::BodyMedium, {}, false),
+    m_coi = makePlainLabel({}, Typography::Role::TitleMedium, u"coiAllGenerations"_s);
+    m_coiFiveGenerations =
+        makePlainLabel({}, Typography::Role::TitleMedium, u"coiFiveGenerations"_s);
+    m_relationship = makePlainLabel({}, Typography::Role::TitleMedium, u"relationship"_s);
+    numbers->addRow(makePlainLabel(texts.litterCoi, Typography::Role::TitleSmall));
+    numbers->addRow(makePlainLabel(texts.allGenerations, Typography::Role::BodyMedium, {}, false),
+                    m_coi);
+    numbers->addRow(makePlainLabel(texts.fiveGenerations, Typography::Role::BodyMedium, {}, false),
                     m_coiFiveGenerations);
-    numbers->addRow(label(texts.relationship, Typography::Role::BodyMedium, {}, false),
+    numbers->addRow(makePlainLabel(texts.relationship, Typography::Role::BodyMedium, {}, false),
                     m_relationship);
     figures->addLayout(numbers);
 
-    m_loopNote = label({}, Typography::Role::BodyMedium, u"loopNote"_s);
+    m_loopNote = makePlainLabel({}, Typography::Role::BodyMedium, u"loopNote"_s);
     QPalette palette = m_loopNote->palette();
     palette.setColor(QPalette::WindowText, Theme::scheme().error);
     m_loopNote->setPalette(palette);
     figures->addWidget(m_loopNote);
 
-    figures->addWidget(label(texts.commonAncestors, Typography::Role::TitleSmall));
-    m_noCommonAncestors =
-        label(texts.noCommonAncestors, Typography::Role::BodyMedium, u"noCommonAncestors"_s);
+    figures->addWidget(makePlainLabel(texts.commonAncestors, Typography::Role::TitleSmall));
+    m_noCommonAncestors = makePlainLabel(texts.noCommonAncestors, Typography::Role::BodyMedium,
+                                         u"noCommonAncestors"_s);
     figures->addWidget(m_noCommonAncestors);
-    m_commonAncestorsNote = label({}, Typography::Role::BodySmall, u"commonAncestorsNote"_s);
+    m_commonAncestorsNote =
+        makePlainLabel({}, Typography::Role::BodySmall, u"commonAncestorsNote"_s);
     figures->addWidget(m_commonAncestorsNote);
     m_commonAncestors = new CommonAncestorList;
     connect(m_commonAncestors, &CommonAncestorList::animalChosen, this,
@@ -236,13 +228,8 @@ void TrialMatingPage::showFigures(const MatingFigures &figures)
 // Escape that nothing on the page took (an open list of animals closes first) leaves the page.
 void TrialMatingPage::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (NavigationStack *stack = NavigationStack::of(this);
-            stack && stack->currentPage() == this)
-            stack->pop();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!NavigationStack::leaveOnEscape(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 void TrialMatingPage::printPressed()

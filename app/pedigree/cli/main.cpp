@@ -3,25 +3,19 @@
 // writes one into FOLDER for each animal.
 #include "pedigree_export.h"
 
+#include "command_line/tool_run.h"
+
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
-#include <exception>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int failed = 1;
-constexpr int misused = 2;
-
-void printError(const QString &message)
-{
-    std::fprintf(stderr, "kestrova-pedigree: %s\n", qUtf8Printable(message));
-}
+const QString program = QStringLiteral("kestrova-pedigree");
 
 struct Batch
 {
@@ -72,32 +66,23 @@ std::optional<Batch> batchFrom(const QStringList &arguments)
     return batch;
 }
 
-QCoro::Task<> runOne(QString database, qint64 animalId, QString output)
+QCoro::Task<int> exportOne(QString database, qint64 animalId, QString output)
 {
-    try {
-        co_await exportPedigree(database, animalId, output);
-        QCoreApplication::exit(0);
-    } catch (const std::exception &error) {
-        printError(QString::fromUtf8(error.what()));
-        QCoreApplication::exit(failed);
-    }
+    auto exporting = exportPedigree(database, animalId, output);
+    co_await std::move(exporting);
+    co_return toolSucceeded;
 }
 
-QCoro::Task<> runBatch(Batch batch)
+QCoro::Task<int> exportBatch(Batch batch)
 {
-    try {
-        // Started outside the co_await: GCC 12 destroys a lambda inside one twice.
-        QCoro::Task<QList<ExportFailure>> exporting =
-            exportPedigrees(batch.database, batch.animalIds, batch.folder, batch.options,
-                            [](const QString &path) { std::printf("%s\n", qUtf8Printable(path)); });
-        const QList<ExportFailure> failures = co_await std::move(exporting);
-        for (const ExportFailure &failure : failures)
-            printError(QStringLiteral("animal %1: %2").arg(failure.animalId).arg(failure.reason));
-        QCoreApplication::exit(failures.isEmpty() ? 0 : failed);
-    } catch (const std::exception &error) {
-        printError(QString::fromUtf8(error.what()));
-        QCoreApplication::exit(failed);
-    }
+    // Started outside the co_await: GCC 12 destroys a lambda inside one twice.
+    QCoro::Task<QList<ExportFailure>> exporting =
+        exportPedigrees(batch.database, batch.animalIds, batch.folder, batch.options,
+                        [](const QString &path) { say(path); });
+    const QList<ExportFailure> failures = co_await std::move(exporting);
+    for (const ExportFailure &failure : failures)
+        complain(u"%1: animal %2: %3"_s.arg(program).arg(failure.animalId).arg(failure.reason));
+    co_return failures.isEmpty() ? toolSucceeded : toolFailed;
 }
 
 } // namespace
@@ -108,18 +93,15 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(u"--out"_s)) {
         const std::optional<Batch> batch = batchFrom(arguments);
-        if (batch) {
-            QTimer::singleShot(0, [&] { runBatch(*batch); });
-            return QCoreApplication::exec();
-        }
+        if (batch)
+            return runTool(program, [&] { return exportBatch(*batch); });
     } else if (arguments.size() == 3) {
-        if (const std::optional<qint64> animalId = animalIdIn(arguments[1])) {
-            QTimer::singleShot(0, [&] { runOne(arguments[0], *animalId, arguments[2]); });
-            return QCoreApplication::exec();
-        }
+        if (const std::optional<qint64> animalId = animalIdIn(arguments[1]))
+            return runTool(program,
+                           [&] { return exportOne(arguments[0], *animalId, arguments[2]); });
     }
     std::fprintf(stderr, "Usage: kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf\n"
                          "       kestrova-pedigree DATABASE ID [ID...] --out FOLDER "
                          "[--paper letter|a4] [--generations 3|4|5]\n");
-    return misused;
+    return toolMisused;
 }

@@ -1,39 +1,26 @@
 // kestrova-check DATABASE: lists what is wrong in a register, grouped.
 #include "register_report.h"
 
+#include "command_line/tool_run.h"
+
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
-#include <exception>
 
 namespace {
 
-constexpr int clean = 0;
-constexpr int failed = 1;
-constexpr int misused = 2;
 constexpr int problemsFound = 3;
 
-QCoro::Task<> run(QString database)
+QCoro::Task<int> check(QString database)
 {
-    try {
-        const QString report = co_await registerReport(database);
-        if (report.isEmpty()) {
-            std::fprintf(stdout, "No problems found\n");
-            QCoreApplication::exit(clean);
-        } else {
-            std::fputs(report.toUtf8().constData(), stdout);
-            QCoreApplication::exit(problemsFound);
-        }
-    } catch (const std::exception &error) {
-        // SQLite's findings in a damaged file come one a line; scripts read one line.
-        QString message = QString::fromUtf8(error.what());
-        message.replace(u'\n', QStringLiteral("; "));
-        std::fprintf(stderr, "kestrova-check: %s\n", qUtf8Printable(message));
-        QCoreApplication::exit(failed);
+    const QString report = co_await registerReport(database);
+    if (report.isEmpty()) {
+        std::fprintf(stdout, "No problems found\n");
+        co_return toolSucceeded;
     }
-    std::fflush(stdout);
+    std::fputs(report.toUtf8().constData(), stdout);
+    co_return problemsFound;
 }
 
 } // namespace
@@ -44,8 +31,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2 || arguments[1].isEmpty()) {
         std::fprintf(stderr, "Usage: kestrova-check DATABASE\n");
-        return misused;
+        return toolMisused;
     }
-    QTimer::singleShot(0, [&] { run(arguments[1]); });
-    return QCoreApplication::exec();
+    return runTool(QStringLiteral("kestrova-check"), [&] { return check(arguments[1]); });
 }

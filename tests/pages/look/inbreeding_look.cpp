@@ -15,6 +15,8 @@
 #include "toolkit/outlined_text_field.h"
 #include "toolkit/theme.h"
 
+#include "folders_double.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoroTask>
@@ -31,17 +33,6 @@
 #include <cstdio>
 
 namespace {
-
-class Folders final : public StandardFolders
-{
-public:
-    explicit Folders(QString documents) : _documents(std::move(documents)) {}
-    QString documentsFolder() const override { return _documents; }
-    QString applicationSupportFolder() const override { return _documents; }
-
-private:
-    QString _documents;
-};
 
 // Keeps the printed file instead of opening it.
 class Keeper final : public FileOpener
@@ -102,7 +93,8 @@ int main(int argc, char *argv[])
             "(6, 'Hillside Bella', 'f', '2019-03-07T00:00:00.000', 3, 4),"
             "(7, 'Hillside Pup', 'f', '2022-08-15T00:00:00.000', 5, 6)");
     }());
-    PlatformServices::setStandardFolders(std::make_unique<Folders>(folder.filePath("Documents")));
+    PlatformServices::setStandardFolders(std::make_unique<FoldersDouble>(
+        folder.filePath("Documents"), folder.filePath("Documents")));
     PlatformServices::setFileOpener(
         std::make_unique<Keeper>(output.filePath("planned_litter.pdf")));
 

@@ -13,6 +13,8 @@
 #include "toolkit/navigation_stack.h"
 #include "toolkit/theme.h"
 
+#include "folders_double.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoroTask>
@@ -25,20 +27,7 @@
 
 #include <cstdio>
 
-namespace {
-
-class Folders final : public StandardFolders
-{
-public:
-    explicit Folders(QString documents) : m_documents(std::move(documents)) {}
-    QString documentsFolder() const override { return m_documents; }
-    QString applicationSupportFolder() const override { return {}; }
-
-private:
-    QString m_documents;
-};
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -49,7 +38,8 @@ int main(int argc, char *argv[])
     }
     Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
     QTemporaryDir folder;
-    PlatformServices::setStandardFolders(std::make_unique<Folders>(folder.filePath("Documents")));
+    PlatformServices::setStandardFolders(
+        std::make_unique<FoldersDouble>(folder.filePath("Documents")));
     const PedigreePreferences preferences = PedigreePreferences::inFile(folder.filePath("k.ini"));
     preferences.setPaper(PaperSize::A4);
     preferences.setGenerations(4);

@@ -11,6 +11,8 @@
 #include "toolkit/color_scheme.h"
 #include "toolkit/theme.h"
 
+#include "folders_double.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QDir>
@@ -26,17 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-class Folders final : public StandardFolders
-{
-public:
-    explicit Folders(QString documents) : _documents(std::move(documents)) {}
-    QString documentsFolder() const override { return _documents; }
-    QString applicationSupportFolder() const override { return _documents; }
-
-private:
-    QString _documents;
-};
 
 class Saver final : public FileSaver
 {
@@ -87,7 +78,8 @@ int main(int argc, char *argv[])
                 arguments);
         }());
     }
-    PlatformServices::setStandardFolders(std::make_unique<Folders>(folder.filePath("Documents")));
+    PlatformServices::setStandardFolders(std::make_unique<FoldersDouble>(
+        folder.filePath("Documents"), folder.filePath("Documents")));
     PlatformServices::setFileSaver(std::make_unique<Saver>());
 
     SettingsPage page(helper);
