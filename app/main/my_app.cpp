@@ -4,6 +4,7 @@
 #include "main/database_damage_banner.h"
 #include "main/my_home_page.h"
 #include "toolkit/color_scheme.h"
+#include "toolkit/leave_guard.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/theme.h"
 #include "toolkit/toolkit_translations.h"
@@ -49,4 +50,12 @@ MyApp::~MyApp() = default;
 void MyApp::showDatabaseDamage(const QString &databaseFile, const QString &findings)
 {
     m_damageBanner->showDamage(databaseFile, findings);
+}
+
+QCoro::Task<bool> MyApp::mayClose()
+{
+    auto *guard = dynamic_cast<LeaveGuard *>(m_navigationStack->currentPage());
+    if (guard == nullptr)
+        co_return true;
+    co_return co_await guard->mayLeave();
 }

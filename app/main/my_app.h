@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QLocale>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ public:
     // Shows, above every page for the rest of the run, that the database file is damaged, with
     // what SQLite found in it.
     void showDatabaseDamage(const QString &databaseFile, const QString &findings);
+
+    // Whether the window may close now: the page on top is asked first when it holds edits.
+    QCoro::Task<bool> mayClose();
 
 private:
     std::unique_ptr<AppLocalizations> m_localizations;

@@ -74,6 +74,20 @@ QCoro::Task<> runReportingFailure(AppHost &host)
                                       described.advice));
 }
 
+// A failure to ask must not leave a window that cannot be closed.
+QCoro::Task<> answerClose(QPointer<MyApp> app, AppHost::CloseAnswer answer)
+{
+    bool mayClose = true;
+    try {
+        if (app)
+            mayClose = co_await app->mayClose();
+    } catch (...) {
+        answer(true);
+        throw;
+    }
+    answer(mayClose);
+}
+
 } // namespace
 
 QCoro::Task<> runStartUp(AppHost &host)
@@ -89,6 +103,10 @@ QCoro::Task<> runStartUp(AppHost &host)
 
     auto *app = new MyApp(DatabaseHelper::instance());
     host.setRoot(app);
+    host.whenCloseRequested([app = QPointer(app)](AppHost::CloseAnswer answer) {
+        runDetached(answerClose(app, std::move(answer)),
+                    QStringLiteral("Asking before the window closes"));
+    });
     // The check reads the whole file on the database worker. Started from the event loop, it
     // queues behind the engine's first frame, and on the worker behind the first page's reads,
     // which the shell has already asked for.

@@ -4,6 +4,7 @@
 #include "engine_view.h"
 #include "kv_engine.h"
 #include "kv_view_controller.h"
+#include "native_view.h"
 #include "qt_application.h"
 #include "system_fonts.h"
 #include "view_handle.h"
@@ -66,12 +67,14 @@ void KvViewControllerForceRedraw(KvViewController *controller)
     }
 }
 
-bool KvViewControllerHandleTopLevelWindowMessage(KvViewController *, KvNativeWindow, uint32_t,
-                                                 uintptr_t, intptr_t, intptr_t *)
+bool KvViewControllerHandleTopLevelWindowMessage(KvViewController *controller,
+                                                 KvNativeWindow window, uint32_t message, uintptr_t,
+                                                 intptr_t, intptr_t *result)
 {
-    // Qt receives the window system's events in the view's own window; the messages of the
-    // host's top-level window carry nothing it needs.
-    return false;
+    if (controller == nullptr || controller->view() == nullptr || result == nullptr) {
+        return false;
+    }
+    return handleTopLevelMessage(controller->view(), window, message, result);
 }
 
 KvPluginRegistrar *KvEngineGetPluginRegistrar(KvEngine *engine, const char *pluginName)

@@ -38,6 +38,38 @@ void EngineView::whenShutDown(std::function<void()> handler)
     _shutdownHandlers.push_back(std::move(handler));
 }
 
+void EngineView::whenCloseRequested(std::function<void(CloseAnswer answer)> handler)
+{
+    _closeHandler = std::move(handler);
+}
+
+bool EngineView::mayClose(std::function<void()> closeAgain)
+{
+    if (!_closeHandler || std::exchange(_closeAgreed, false)) {
+        return true;
+    }
+    if (_pendingClose != 0) {
+        return false;
+    }
+    const quint64 request = ++_closeRequests;
+    _pendingClose = request;
+    // The handler may answer before it returns, while the window is still inside its close; the
+    // window is closed again only once that close has been refused.
+    _closeHandler(
+        [view = QPointer(this), request, closeAgain = std::move(closeAgain)](bool agreed) {
+            if (!view || view->_pendingClose != request) {
+                return;
+            }
+            view->_pendingClose = 0;
+            if (!agreed) {
+                return;
+            }
+            view->_closeAgreed = true;
+            QMetaObject::invokeMethod(view, closeAgain, Qt::QueuedConnection);
+        });
+    return false;
+}
+
 void EngineView::shutDown()
 {
     const auto handlers = std::exchange(_shutdownHandlers, {});

@@ -25,6 +25,11 @@ public:
 
     void setRoot(QWidget *root) override;
     void whenShutDown(std::function<void()> handler) override;
+    void whenCloseRequested(std::function<void(CloseAnswer answer)> handler) override;
+    // Whether the window may close now. While the application has a say this is false and the
+    // application is asked; once it agrees, closeAgain runs on a later turn of the event loop,
+    // and the close it makes is let through.
+    bool mayClose(std::function<void()> closeAgain);
     // Runs the application's shutdown handlers, once.
     void shutDown();
     QWidget *root() const { return _root; }
@@ -40,6 +45,11 @@ private:
 
     QPointer<QWidget> _root;
     std::vector<std::function<void()>> _shutdownHandlers;
+    std::function<void(CloseAnswer)> _closeHandler;
+    // The request an answer is awaited for (0 for none); an answer to an older one is stale.
+    quint64 _pendingClose = 0;
+    quint64 _closeRequests = 0;
+    bool _closeAgreed = false;
     bool _framePending = false;
     bool _drawQueued = false;
 };

@@ -74,17 +74,30 @@ void TestLinuxWindow::embeddedContentCoversClientArea()
 void TestLinuxWindow::closingRunsCallbackThenDestroysWindow_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("closed by the user") << 0;
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::addColumn<bool>("applicationAsks");
+    QTest::newRow("closed by the user") << 0 << false;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    // A process told to end ends, even with an application that asks before the user's close.
+    QTest::newRow("SIGINT, application that asks") << SIGINT << true;
+    QTest::newRow("SIGTERM, application that asks") << SIGTERM << true;
 }
 
 void TestLinuxWindow::closingRunsCallbackThenDestroysWindow()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, applicationAsks);
     KvNativeWindow window = KvWindowCreate("Kestrova", 10, 10, 400, 300);
     QVERIFY(window != nullptr);
     QPointer<QWidget> widget = widgetOf(window);
+    KvViewController *controller = nullptr;
+    if (applicationAsks) {
+        const char *arguments[] = {"--ask-before-close"};
+        const KvEngineProperties properties{"", "", TEST_APP_PATH, 1, arguments};
+        controller = KvViewControllerCreate(400, 300, KvEngineCreate(&properties));
+        QVERIFY(controller != nullptr);
+        KvWindowEmbedContent(window, KvViewGetNativeWindow(KvViewControllerGetView(controller)));
+    }
     int closedCalls = 0;
     KvWindowSetClosedCallback(window, &countCall, &closedCalls);
     KvWindowCloseOnTerminationSignals(window);
@@ -99,6 +112,7 @@ void TestLinuxWindow::closingRunsCallbackThenDestroysWindow()
 
     QTRY_VERIFY(widget.isNull());
     QCOMPARE(closedCalls, 1);
+    KvViewControllerDestroy(controller);
 }
 
 void TestLinuxWindow::monitorNearestPointHasDpi()

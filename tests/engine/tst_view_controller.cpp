@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +86,8 @@ private slots:
     void failsWithoutUsableAppLibrary();
     void failsWhenAppMainThrows();
     void pluginRegistrarIsOnePerName();
+    void userCloseWaitsForTheApplicationsAnswer_data();
+    void userCloseWaitsForTheApplicationsAnswer();
 };
 
 void TestViewController::reportsFirstFrameOfTheRootWhileHidden_data()
@@ -196,6 +200,62 @@ void TestViewController::pluginRegistrarIsOnePerName()
     QVERIFY(KvEngineGetPluginRegistrar(engine, "other") != fileSelector);
     QCOMPARE(KvEngineGetPluginRegistrar(engine, nullptr), nullptr);
     QVERIFY(KvEngineDestroy(engine));
+}
+
+void TestViewController::userCloseWaitsForTheApplicationsAnswer_data()
+{
+    QTest::addColumn<bool>("applicationAsks");
+    QTest::newRow("the application has no say") << false;
+    QTest::newRow("the application asks") << true;
+}
+
+// The view shown in the Linux host's window, as the host places it.
+void TestViewController::userCloseWaitsForTheApplicationsAnswer()
+{
+    QFETCH(bool, applicationAsks);
+    const Controller controller = createController(
+        TEST_APP_PATH,
+        applicationAsks ? QStringList{QStringLiteral("--ask-before-close")} : QStringList{});
+    QVERIFY(controller);
+    KvNativeWindow window = KvWindowCreate("Kestrova", 10, 10, 400, 300);
+    QVERIFY(window != nullptr);
+    QPointer<QWidget> windowWidget = reinterpret_cast<QWidget *>(window);
+    KvWindowEmbedContent(window, KvViewGetNativeWindow(KvViewControllerGetView(controller.get())));
+    int closedCalls = 0;
+    KvWindowSetClosedCallback(
+        window, [](void *calls) { ++*static_cast<int *>(calls); }, &closedCalls);
+    KvWindowShow(window);
+    QVERIFY(QTest::qWaitForWindowExposed(windowWidget));
+    auto *root = windowWidget->findChild<QLabel *>(QStringLiteral("testAppRoot"));
+    QVERIFY(root != nullptr);
+
+    windowWidget->close();
+    if (!applicationAsks) {
+        QTRY_VERIFY(windowWidget.isNull());
+        QCOMPARE(closedCalls, 1);
+        return;
+    }
+    QCOMPARE(root->property("closeAsked").toInt(), 1);
+    // Asked again while the answer is awaited, the application is not asked twice.
+    windowWidget->close();
+    QCOMPARE(root->property("closeAsked").toInt(), 1);
+    auto *keepOpen = root->findChild<QPushButton *>(QStringLiteral("keepOpen"));
+    auto *letClose = root->findChild<QPushButton *>(QStringLiteral("letClose"));
+    QVERIFY(keepOpen && letClose && keepOpen->isVisible());
+
+    QTest::mouseClick(keepOpen, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!windowWidget.isNull());
+    QVERIFY(windowWidget->isVisible());
+    QCOMPARE(closedCalls, 0);
+
+    // Kept open once, the window asks again on the next close, and closes on yes.
+    windowWidget->close();
+    QCOMPARE(root->property("closeAsked").toInt(), 2);
+    QVERIFY(!windowWidget.isNull());
+    QTest::mouseClick(letClose, Qt::LeftButton);
+    QTRY_VERIFY(windowWidget.isNull());
+    QCOMPARE(closedCalls, 1);
 }
 
 QTEST_MAIN(TestViewController)

@@ -3,6 +3,7 @@
 #include "main/start_up.h"
 
 #include "database/database_factory.h"
+#include "toolkit/modal_dialog.h"
 
 #include "async_call.h"
 #include "damaged_database.h"
@@ -13,11 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +55,16 @@ public:
     {
         shutdownHandlers.push_back(std::move(handler));
     }
+    void whenCloseRequested(std::function<void(CloseAnswer answer)> handler) override
+    {
+        closeHandler = std::move(handler);
+    }
+    // As the engine does when the user closes the window; closeAnswer is none until answered.
+    void requestClose()
+    {
+        closeAnswer.reset();
+        closeHandler([this](bool mayClose) { closeAnswer = mayClose; });
+    }
     // As the engine does when the window closes.
     void shutDown()
     {
@@ -59,7 +74,25 @@ public:
     }
     std::unique_ptr<QWidget> root;
     std::vector<std::function<void()>> shutdownHandlers;
+    std::function<void(CloseAnswer)> closeHandler;
+    std::optional<bool> closeAnswer;
 };
+
+int openDialogs(const QWidget *root)
+{
+    const QList<ModalDialog *> dialogs = root->findChildren<ModalDialog *>();
+    return int(std::count_if(dialogs.begin(), dialogs.end(),
+                             [](const ModalDialog *dialog) { return dialog->isOpen(); }));
+}
+
+QPushButton *visibleButton(const QWidget *root, const QString &text)
+{
+    for (QPushButton *button : root->findChildren<QPushButton *>()) {
+        if (button->isVisible() && button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -75,6 +108,7 @@ private slots:
     void refusedDatabaseIsLeftAsItIs();
     void firstStartCreatesTheDatabaseAndShowsTheShell();
     void damagedDatabaseShowsALastingBanner();
+    void closingTheWindowAsksAboutAChangedForm();
     void closingTheWindowRunsTheQueuedStatements();
 };
 
@@ -203,6 +237,59 @@ void TestStartUp::damagedDatabaseShowsALastingBanner()
     home->select(1);
     QVERIFY(banner->isVisibleTo(app));
     QCOMPARE(bytesOf(file), before);
+}
+
+void TestStartUp::closingTheWindowAsksAboutAChangedForm()
+{
+    QTemporaryDir folder;
+    DatabaseFactory::setDatabasesPathForTesting(folder.filePath(QStringLiteral("databases")));
+    RecordingHost host;
+    startApplication(host);
+    QTRY_VERIFY_WITH_TIMEOUT(host.root, 10000);
+    auto *app = qobject_cast<MyApp *>(host.root.get());
+    QVERIFY(app);
+    QVERIFY(host.closeHandler);
+    app->resize(1280, 720);
+    app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app));
+    // The home page alone closes at once.
+    host.requestClose();
+    QCOMPARE(host.closeAnswer, std::optional(true));
+
+    QWidget *addButton = nullptr;
+    QTRY_VERIFY((addButton = app->findChild<QWidget *>(QStringLiteral("addAnimalButton"))) &&
+                addButton->isVisible());
+    QTest::mouseClick(addButton, Qt::LeftButton);
+    QWidget *nameField = nullptr;
+    QTRY_VERIFY((nameField = app->findChild<QWidget *>(QStringLiteral("nameField"))) &&
+                nameField->isVisible());
+    auto *nameEditor = nameField->findChild<QLineEdit *>();
+    QVERIFY(nameEditor);
+    // An unchanged form closes at once, without a question.
+    host.requestClose();
+    QCOMPARE(host.closeAnswer, std::optional(true));
+    QVERIFY(!visibleButton(app, QStringLiteral("Discard")));
+
+    QTest::keyClicks(nameEditor, QStringLiteral("Bella"));
+    host.requestClose();
+    QPushButton *keep = nullptr;
+    QTRY_VERIFY((keep = visibleButton(app, QStringLiteral("Keep Editing"))));
+    QVERIFY(!host.closeAnswer);
+    QTest::mouseClick(keep, Qt::LeftButton);
+    QTRY_COMPARE(host.closeAnswer, std::optional(false));
+    QVERIFY(nameField->isVisible());
+    QCOMPARE(nameEditor->text(), QStringLiteral("Bella"));
+
+    // The window's close while the editor's own question is open leaves one question to answer.
+    QTest::keyClick(nameEditor, Qt::Key_Escape);
+    QTRY_COMPARE(openDialogs(app), 1);
+    host.requestClose();
+    QTRY_COMPARE(openDialogs(app), 1);
+    QPushButton *discard = nullptr;
+    QTRY_VERIFY((discard = visibleButton(app, QStringLiteral("Discard"))));
+    QVERIFY(!host.closeAnswer);
+    QTest::mouseClick(discard, Qt::LeftButton);
+    QTRY_COMPARE(host.closeAnswer, std::optional(true));
 }
 
 // Runs last: it ends the process's database worker.

@@ -16,6 +16,7 @@
 #include "toolkit/detached_task.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icons.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/dropdown_field.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/outlined_text_field.h"
@@ -429,11 +430,23 @@ void AnimalDetails::leave()
 
 QCoro::Task<> AnimalDetails::leaveUnlessKept()
 {
-    // While the question is open it covers the window and takes Escape: it cannot be asked twice.
     QPointer self(this);
-    const bool discard = co_await confirmDiscard(this);
+    const bool discard = co_await mayLeave();
     if (self && discard)
         cancel();
+}
+
+QCoro::Task<bool> AnimalDetails::mayLeave()
+{
+    if (!hasChanges())
+        co_return true;
+    // The question covers the window and takes Escape, but the window's close can still come
+    // while one is open: what is open is given up first, as Escape would, so one is answered.
+    for (ModalDialog *open : window()->findChildren<ModalDialog *>()) {
+        if (open->isOpen())
+            open->dismiss();
+    }
+    co_return co_await confirmDiscard(this);
 }
 
 void AnimalDetails::cancel()

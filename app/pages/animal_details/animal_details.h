@@ -3,6 +3,7 @@
 #include "database/models/animal.h"
 #include "database/models/breed.h"
 #include "toolkit/form_validator.h"
+#include "toolkit/leave_guard.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -32,7 +33,7 @@ class TitleBar;
 // and the values of its breed's custom fields and closes the page with the result true; "Cancel"
 // closes it with none, and so do Escape and the back control once a changed form's edits have
 // been given up.
-class AnimalDetails final : public QWidget
+class AnimalDetails final : public QWidget, public LeaveGuard
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnimalDetails)
@@ -49,6 +50,8 @@ public:
     Animal animal() const;
     // Whether the form holds anything that is not stored.
     bool hasChanges() const;
+    // An unchanged form may be left at once; a changed one once the user gives its edits up.
+    QCoro::Task<bool> mayLeave() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

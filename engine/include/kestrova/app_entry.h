@@ -19,6 +19,13 @@ public:
     // is still whole then; after it, the host may end the process at once, and no thread of the
     // application can be waited for (on Windows the system ends them all first).
     virtual void whenShutDown(std::function<void()> handler) = 0;
+
+    // Gives the application the say when the user asks to close the window: handler is called
+    // with an answer to give, at once or later (after asking the user). true closes the window
+    // as before, false keeps it open as it was. A close asked for again while an answer is
+    // awaited is not passed on. Without a handler the window closes at once.
+    using CloseAnswer = std::function<void(bool mayClose)>;
+    virtual void whenCloseRequested(std::function<void(CloseAnswer answer)> handler) = 0;
 };
 
 extern "C" {

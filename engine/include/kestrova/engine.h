@@ -80,7 +80,8 @@ KV_ENGINE_API KvView *KvViewControllerGetView(KvViewController *controller);
 KV_ENGINE_API void KvViewControllerForceRedraw(KvViewController *controller);
 
 /* Offers a message of the host's top-level window to the engine first. Returns true when the
- * engine handled it; *result then holds the message's result. */
+ * engine handled it; *result then holds the message's result. The engine holds WM_CLOSE back
+ * while the application asks whether the window may close, and posts it again once it agrees. */
 KV_ENGINE_API bool KvViewControllerHandleTopLevelWindowMessage(KvViewController *controller,
                                                               KvNativeWindow window,
                                                               uint32_t message, uintptr_t wparam,
@@ -128,12 +129,15 @@ KV_ENGINE_API void KvWindowGetClientSize(KvNativeWindow window, int *width, int 
 /* Makes child the content of window, covering its client area from now on. */
 KV_ENGINE_API void KvWindowEmbedContent(KvNativeWindow window, KvNativeWindow child);
 
-/* Runs callback when the user closes the window. The engine destroys the window afterwards,
- * so the host forgets its handle in the callback and does not pass it to KvWindowDestroy. */
+/* Runs callback when the user closes the window, once the application in its content has
+ * agreed (it may ask the user first and keep the window open). The engine destroys the window
+ * afterwards, so the host forgets its handle in the callback and does not pass it to
+ * KvWindowDestroy. */
 KV_ENGINE_API void KvWindowSetClosedCallback(KvNativeWindow window, KvCallback callback,
                                              void *userData);
 
-/* SIGINT and SIGTERM then close the window as the user's close does. */
+/* SIGINT and SIGTERM then close the window as the user's close does, without the application's
+ * say: a process told to end ends. */
 KV_ENGINE_API void KvWindowCloseOnTerminationSignals(KvNativeWindow window);
 
 /* Runs the message loop until KvPostQuit; returns the exit code given there. */

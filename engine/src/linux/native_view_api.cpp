@@ -22,3 +22,9 @@ void releaseNativeWindow(EngineView *)
 {
     // The Linux host's window is the engine's own widget, which never takes the view with it.
 }
+
+bool handleTopLevelMessage(EngineView *, KvNativeWindow, uint32_t, intptr_t *)
+{
+    // The Linux host's window is the engine's own; it asks the view itself when it is closed.
+    return false;
+}

@@ -1,10 +1,11 @@
 #include "termination_signals.h"
 
+#include "top_level_window.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -39,7 +40,7 @@ public:
                 &TerminationSignalWatcher::closeWindows);
     }
 
-    void watch(QWidget *window) { _windows.append(window); }
+    void watch(TopLevelWindow *window) { _windows.append(window); }
 
 private:
     void closeWindows()
@@ -48,16 +49,16 @@ private:
         [[maybe_unused]] const ssize_t consumed = ::read(signalSockets[1], &byte, sizeof byte);
         _windows.removeAll(nullptr);
         // Closing runs the host's callback, which may ask for more windows to be watched.
-        const QList<QPointer<QWidget>> windows = _windows;
-        for (const QPointer<QWidget> &window : windows) {
+        const QList<QPointer<TopLevelWindow>> windows = _windows;
+        for (const QPointer<TopLevelWindow> &window : windows) {
             if (window) {
-                window->close();
+                window->closeWithoutAsking();
             }
         }
     }
 
     QSocketNotifier *_notifier;
-    QList<QPointer<QWidget>> _windows;
+    QList<QPointer<TopLevelWindow>> _windows;
 };
 
 TerminationSignalWatcher *installWatcher()
@@ -79,7 +80,7 @@ TerminationSignalWatcher *installWatcher()
 
 } // namespace
 
-void closeOnTerminationSignals(QWidget *window)
+void closeOnTerminationSignals(TopLevelWindow *window)
 {
     static TerminationSignalWatcher *watcher = installWatcher();
     if (watcher != nullptr) {

@@ -1,6 +1,9 @@
 #include "top_level_window.h"
 
+#include "engine_view.h"
+
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -43,8 +46,23 @@ void TopLevelWindow::setClosedCallback(KvCallback callback, void *userData)
     _closedUserData = userData;
 }
 
+void TopLevelWindow::closeWithoutAsking()
+{
+    _closeDemanded = true;
+    close();
+}
+
 void TopLevelWindow::closeEvent(QCloseEvent *event)
 {
+    if (auto *view = findChild<EngineView *>();
+        view != nullptr && !_closeDemanded && !view->mayClose([window = QPointer(this)] {
+            if (window) {
+                window->close();
+            }
+        })) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // A window closes once: a signal may ask again before it is gone.
     if (KvCallback callback = std::exchange(_closedCallback, nullptr)) {

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 // The Linux host's top-level window: a title, one content widget covering the client area,
-// and a callback for the user's close.
+// and a callback for the user's close, which the application in the content may hold back.
 class TopLevelWindow final : public QWidget
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
 
     void embedContent(QWidget *content);
     void setClosedCallback(KvCallback callback, void *userData);
+    // Closes the window without giving the application a say, as a termination signal must.
+    void closeWithoutAsking();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -24,4 +26,5 @@ protected:
 private:
     KvCallback _closedCallback = nullptr;
     void *_closedUserData = nullptr;
+    bool _closeDemanded = false;
 };

@@ -69,7 +69,7 @@ void KvWindowSetClosedCallback(KvNativeWindow window, KvCallback callback, void 
 void KvWindowCloseOnTerminationSignals(KvNativeWindow window)
 {
     if (window != nullptr) {
-        closeOnTerminationSignals(toWidget(window));
+        closeOnTerminationSignals(static_cast<TopLevelWindow *>(toWidget(window)));
     }
 }
 

@@ -36,3 +36,14 @@ void releaseNativeWindow(EngineView *view)
         container->release();
     }
 }
+
+bool handleTopLevelMessage(EngineView *view, KvNativeWindow window, uint32_t message,
+                           intptr_t *result)
+{
+    if (message != WM_CLOSE || view->mayClose([window] { PostMessageW(window, WM_CLOSE, 0, 0); })) {
+        // The host's own handling destroys the window.
+        return false;
+    }
+    *result = 0;
+    return true;
+}
