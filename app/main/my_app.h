@@ -1,14 +1,19 @@
 #pragma once
 
+#include "main/appearance_choice.h"
+
 #include <QLocale>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class AppLocalizations;
 class DatabaseDamageBanner;
 class DatabaseHelper;
+class MyHomePage;
 class NavigationStack;
+class QVBoxLayout;
 
 // The root of the window's content: sets the application's title, colour theme and language,
 // and holds the navigation stack with the home page at its bottom.
@@ -23,6 +28,11 @@ public:
     explicit MyApp(DatabaseHelper &database,
                    const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
                    QWidget *parent = nullptr);
+    // With an appearance the colours follow it, and the settings page offers to change it: a
+    // change rebuilds the pages in the new colours and keeps the settings page shown.
+    MyApp(DatabaseHelper &database, AppearanceChoice appearance,
+          const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
+          QWidget *parent = nullptr);
     ~MyApp() override;
 
     const AppLocalizations &localizations() const { return *m_localizations; }
@@ -33,7 +43,17 @@ public:
     void showDatabaseDamage(const QString &databaseFile, const QString &findings);
 
 private:
+    MyApp(DatabaseHelper &database, std::optional<AppearanceChoice> appearance,
+          const QStringList &preferredLanguages, QWidget *parent);
+    void applyAppearance();
+    // Replaces the navigation stack with one whose home page shows destination selectedIndex.
+    void buildPages(int selectedIndex);
+
+    DatabaseHelper &m_database;
+    std::optional<AppearanceChoice> m_appearance;
     std::unique_ptr<AppLocalizations> m_localizations;
     DatabaseDamageBanner *m_damageBanner;
-    NavigationStack *m_navigationStack;
+    QVBoxLayout *m_layout;
+    MyHomePage *m_homePage = nullptr;
+    NavigationStack *m_navigationStack = nullptr;
 };

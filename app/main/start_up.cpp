@@ -8,6 +8,7 @@
 #include "main/my_app.h"
 #include "main/start_up_error_page.h"
 #include "pedigree/pedigree_preferences.h"
+#include "platform/system_appearance.h"
 #include "toolkit/detached_task.h"
 
 #include "kestrova/app_entry.h"
@@ -87,7 +88,8 @@ QCoro::Task<> runStartUp(AppHost &host)
     runDetached(settleFirstPaper(DatabaseHelper::instance(), PedigreePreferences::forUser()),
                 QStringLiteral("Choosing the pedigree paper"));
 
-    auto *app = new MyApp(DatabaseHelper::instance());
+    auto *app = new MyApp(DatabaseHelper::instance(),
+                          AppearanceChoice{AppearancePreferences::forUser(), desktopAppearance()});
     host.setRoot(app);
     // The check reads the whole file on the database worker. Started from the event loop, it
     // queues behind the engine's first frame, and on the worker behind the first page's reads,
