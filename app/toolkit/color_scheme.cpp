@@ -34,6 +34,7 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, Brightness brightness)
     };
 
     ColorScheme scheme;
+    scheme.brightness = brightness;
     const auto accent = [&](const TonalPalette &palette, QColor &color, QColor &onColor,
                             QColor &container, QColor &onContainer) {
         color = palette.tone(pick(40, 80));

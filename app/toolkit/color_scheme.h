@@ -12,6 +12,8 @@ struct ColorScheme
         Dark
     };
 
+    Brightness brightness = Brightness::Light;
+
     QColor primary;
     QColor onPrimary;
     QColor primaryContainer;
