@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "l10n/app_localizations.h"
+#include "main/appearance_choice.h"
 #include "main/database_damage_banner.h"
 #include "main/my_home_page.h"
 #include "pages/settings/appearance_section.h"
@@ -30,15 +31,16 @@ std::unique_ptr<AppLocalizations> applyLanguage(const QStringList &preferredLang
 } // namespace
 
 MyApp::MyApp(DatabaseHelper &database, const QStringList &preferredLanguages, QWidget *parent)
-    : MyApp(database, std::nullopt, preferredLanguages, parent)
+    : MyApp(database, std::unique_ptr<AppearanceChoice>(), preferredLanguages, parent)
 {}
 
 MyApp::MyApp(DatabaseHelper &database, AppearanceChoice appearance,
              const QStringList &preferredLanguages, QWidget *parent)
-    : MyApp(database, std::optional(std::move(appearance)), preferredLanguages, parent)
+    : MyApp(database, std::make_unique<AppearanceChoice>(std::move(appearance)), preferredLanguages,
+            parent)
 {}
 
-MyApp::MyApp(DatabaseHelper &database, std::optional<AppearanceChoice> appearance,
+MyApp::MyApp(DatabaseHelper &database, std::unique_ptr<AppearanceChoice> appearance,
              const QStringList &preferredLanguages, QWidget *parent)
     : QWidget(parent), m_database(database), m_appearance(std::move(appearance)),
       m_localizations(applyLanguage(preferredLanguages)), m_layout(new QVBoxLayout(this))
@@ -74,6 +76,7 @@ void MyApp::buildPages(int selectedIndex)
             section, &AppearanceSection::appearanceChosen, this,
             [this] {
                 applyAppearance();
+                m_damageBanner->applyTextColour();
                 buildPages(m_homePage->selectedIndex());
             },
             Qt::QueuedConnection);

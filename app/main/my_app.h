@@ -1,14 +1,12 @@
 #pragma once
 
-#include "main/appearance_choice.h"
-
 #include <QLocale>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class AppLocalizations;
+struct AppearanceChoice;
 class DatabaseDamageBanner;
 class DatabaseHelper;
 class MyHomePage;
@@ -43,14 +41,14 @@ public:
     void showDatabaseDamage(const QString &databaseFile, const QString &findings);
 
 private:
-    MyApp(DatabaseHelper &database, std::optional<AppearanceChoice> appearance,
+    MyApp(DatabaseHelper &database, std::unique_ptr<AppearanceChoice> appearance,
           const QStringList &preferredLanguages, QWidget *parent);
     void applyAppearance();
     // Replaces the navigation stack with one whose home page shows destination selectedIndex.
     void buildPages(int selectedIndex);
 
     DatabaseHelper &m_database;
-    std::optional<AppearanceChoice> m_appearance;
+    std::unique_ptr<AppearanceChoice> m_appearance; // none: always light
     std::unique_ptr<AppLocalizations> m_localizations;
     DatabaseDamageBanner *m_damageBanner;
     QVBoxLayout *m_layout;

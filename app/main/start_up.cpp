@@ -5,6 +5,7 @@
 #include "database/database_helper.h"
 #include "database/newer_database_error.h"
 #include "database/prepare_database.h"
+#include "main/appearance_choice.h"
 #include "main/my_app.h"
 #include "main/start_up_error_page.h"
 #include "pedigree/pedigree_preferences.h"

@@ -1,3 +1,4 @@
+#include "main/appearance_choice.h"
 #include "main/my_app.h"
 
 #include "database/database_helper.h"
@@ -8,6 +9,7 @@
 #include "toolkit/navigation_stack.h"
 #include "toolkit/theme.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -199,6 +201,9 @@ void TestAppearance::choiceInSettingsIsStoredAndRepaintsAtOnce()
     QTRY_VERIFY(choiceButton(app, button) && choiceButton(app, button)->isVisible());
     QVERIFY(choiceButton(app, button)->isChecked());
     QCOMPARE(shownBackground(page), surfaceOf(dark));
+    // The damage banner outlives the pages; its text follows the new colours.
+    auto *advice = app.findChild<QLabel *>(u"damageAdvice"_s);
+    QCOMPARE(advice->palette().color(QPalette::WindowText), Theme::scheme().onErrorContainer);
 
     // Kept when the page is built again, by a visit elsewhere and by the next start.
     clickDestination(app, 0);
