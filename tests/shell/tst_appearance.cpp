@@ -80,6 +80,8 @@ private slots:
     void startsInTheStoredChoiceOrTheSystems();
     void choiceInSettingsIsStoredAndRepaintsAtOnce_data();
     void choiceInSettingsIsStoredAndRepaintsAtOnce();
+    void choicesSpeakTheChosenLanguage_data();
+    void choicesSpeakTheChosenLanguage();
 
 private:
     AppearanceChoice choice(std::optional<bool> systemDark) const;
@@ -215,6 +217,33 @@ void TestAppearance::choiceInSettingsIsStoredAndRepaintsAtOnce()
 
     MyApp restarted(*m_database, choice(systemDark), {u"en-GB"_s});
     QCOMPARE(Theme::scheme().surface, surfaceOf(dark));
+}
+
+void TestAppearance::choicesSpeakTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("English") << u"en-GB"_s << QStringList{u"System"_s, u"Light"_s, u"Dark"_s};
+    QTest::newRow("Spanish") << u"es-ES"_s << QStringList{u"Sistema"_s, u"Claro"_s, u"Oscuro"_s};
+    QTest::newRow("French") << u"fr-FR"_s << QStringList{u"Système"_s, u"Clair"_s, u"Sombre"_s};
+    QTest::newRow("German") << u"de-DE"_s << QStringList{u"System"_s, u"Hell"_s, u"Dunkel"_s};
+}
+
+void TestAppearance::choicesSpeakTheChosenLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, texts);
+
+    MyApp app(*m_database, choice(false), {language});
+    app.resize(1000, 700);
+    app.show();
+    clickDestination(app, settingsIndex);
+    QTRY_VERIFY(choiceButton(app, u"appearanceDark"_s));
+    QStringList shown;
+    for (const QString &name : {u"appearanceSystem"_s, u"appearanceLight"_s, u"appearanceDark"_s})
+        shown << choiceButton(app, name)->text();
+    QCOMPARE(shown, texts);
 }
 
 QTEST_MAIN(TestAppearance)
