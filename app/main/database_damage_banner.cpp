@@ -17,9 +17,6 @@ QLabel *makeLabel(Typography::Role role, QWidget *parent)
     label->setWordWrap(true);
     label->setFont(Typography::font(role));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::scheme().onErrorContainer);
-    label->setPalette(palette);
     return label;
 }
 
@@ -41,7 +38,17 @@ DatabaseDamageBanner::DatabaseDamageBanner(QWidget *parent)
     layout->addWidget(title);
     layout->addWidget(m_text);
     layout->addWidget(m_findings);
+    applyTextColour();
     hide();
+}
+
+void DatabaseDamageBanner::applyTextColour()
+{
+    for (QLabel *label : findChildren<QLabel *>()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Theme::scheme().onErrorContainer);
+        label->setPalette(palette);
+    }
 }
 
 void DatabaseDamageBanner::showDamage(const QString &databaseFile, const QString &findings)

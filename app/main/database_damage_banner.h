@@ -18,6 +18,9 @@ public:
     // Shows the banner with SQLite's findings.
     void showDamage(const QString &databaseFile, const QString &findings);
 
+    // Takes the text colour of the scheme now applied; the shell calls it after a theme change.
+    void applyTextColour();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,8 +1,11 @@
 #include "my_app.h"
 
 #include "l10n/app_localizations.h"
+#include "main/appearance_choice.h"
 #include "main/database_damage_banner.h"
 #include "main/my_home_page.h"
+#include "pages/settings/appearance_section.h"
+#include "pages/settings/settings_page.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/leave_guard.h"
 #include "toolkit/navigation_stack.h"
@@ -29,20 +32,66 @@ std::unique_ptr<AppLocalizations> applyLanguage(const QStringList &preferredLang
 } // namespace
 
 MyApp::MyApp(DatabaseHelper &database, const QStringList &preferredLanguages, QWidget *parent)
-    : QWidget(parent), m_localizations(applyLanguage(preferredLanguages)),
-      m_damageBanner(new DatabaseDamageBanner(this))
+    : MyApp(database, std::unique_ptr<AppearanceChoice>(), preferredLanguages, parent)
+{}
+
+MyApp::MyApp(DatabaseHelper &database, AppearanceChoice appearance,
+             const QStringList &preferredLanguages, QWidget *parent)
+    : MyApp(database, std::make_unique<AppearanceChoice>(std::move(appearance)), preferredLanguages,
+            parent)
+{}
+
+MyApp::MyApp(DatabaseHelper &database, std::unique_ptr<AppearanceChoice> appearance,
+             const QStringList &preferredLanguages, QWidget *parent)
+    : QWidget(parent), m_database(database), m_appearance(std::move(appearance)),
+      m_localizations(applyLanguage(preferredLanguages)), m_layout(new QVBoxLayout(this))
 {
     QGuiApplication::setApplicationDisplayName(applicationTitle);
     setWindowTitle(applicationTitle);
-    Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
+    // Widgets copy the scheme's colours when they are built, so it comes before any of them.
+    applyAppearance();
 
-    m_navigationStack =
-        new NavigationStack(new MyHomePage(MyHomePage::defaultDestinations(database)));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_damageBanner);
-    layout->addWidget(m_navigationStack, 1);
+    m_damageBanner = new DatabaseDamageBanner(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_damageBanner);
+    buildPages(0);
+}
+
+void MyApp::applyAppearance()
+{
+    const auto brightness =
+        m_appearance ? m_appearance->brightness() : ColorScheme::Brightness::Light;
+    Theme::apply(Theme::schemeFor(brightness));
+}
+
+void MyApp::buildPages(int selectedIndex)
+{
+    const auto completeSettings = [this](SettingsPage &page) {
+        if (!m_appearance)
+            return;
+        AppearanceSection *section = page.addAppearanceSection(m_appearance->preferences);
+        // Queued: the pages, this section among them, are replaced, which must not happen
+        // inside the section's own signal.
+        connect(
+            section, &AppearanceSection::appearanceChosen, this,
+            [this] {
+                applyAppearance();
+                m_damageBanner->applyTextColour();
+                buildPages(m_homePage->selectedIndex());
+            },
+            Qt::QueuedConnection);
+    };
+    m_homePage = new MyHomePage(MyHomePage::defaultDestinations(m_database, completeSettings),
+                                selectedIndex);
+    auto *stack = new NavigationStack(m_homePage);
+    if (m_navigationStack) {
+        delete m_layout->replaceWidget(m_navigationStack, stack);
+        delete m_navigationStack;
+    } else {
+        m_layout->addWidget(stack, 1);
+    }
+    m_navigationStack = stack;
 }
 
 MyApp::~MyApp() = default;

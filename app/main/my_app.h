@@ -7,9 +7,12 @@
 #include <memory>
 
 class AppLocalizations;
+struct AppearanceChoice;
 class DatabaseDamageBanner;
 class DatabaseHelper;
+class MyHomePage;
 class NavigationStack;
+class QVBoxLayout;
 
 // The root of the window's content: sets the application's title, colour theme and language,
 // and holds the navigation stack with the home page at its bottom.
@@ -24,6 +27,11 @@ public:
     explicit MyApp(DatabaseHelper &database,
                    const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
                    QWidget *parent = nullptr);
+    // With an appearance the colours follow it, and the settings page offers to change it: a
+    // change rebuilds the pages in the new colours and keeps the settings page shown.
+    MyApp(DatabaseHelper &database, AppearanceChoice appearance,
+          const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
+          QWidget *parent = nullptr);
     ~MyApp() override;
 
     const AppLocalizations &localizations() const { return *m_localizations; }
@@ -37,7 +45,17 @@ public:
     QCoro::Task<bool> mayClose();
 
 private:
+    MyApp(DatabaseHelper &database, std::unique_ptr<AppearanceChoice> appearance,
+          const QStringList &preferredLanguages, QWidget *parent);
+    void applyAppearance();
+    // Replaces the navigation stack with one whose home page shows destination selectedIndex.
+    void buildPages(int selectedIndex);
+
+    DatabaseHelper &m_database;
+    std::unique_ptr<AppearanceChoice> m_appearance; // none: always light
     std::unique_ptr<AppLocalizations> m_localizations;
     DatabaseDamageBanner *m_damageBanner;
-    NavigationStack *m_navigationStack;
+    QVBoxLayout *m_layout;
+    MyHomePage *m_homePage = nullptr;
+    NavigationStack *m_navigationStack = nullptr;
 };

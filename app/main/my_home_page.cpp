@@ -51,7 +51,9 @@ QWidget *breedList(DatabaseHelper &database)
 
 } // namespace
 
-std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations(DatabaseHelper &database)
+std::vector<MyHomePage::Destination>
+MyHomePage::defaultDestinations(DatabaseHelper &database,
+                                std::function<void(SettingsPage &)> completeSettings)
 {
     const ColorScheme &scheme = Theme::scheme();
     const auto icon = [&](Icons::Shape shape) {
@@ -68,18 +70,22 @@ std::vector<MyHomePage::Destination> MyHomePage::defaultDestinations(DatabaseHel
              return breedList(database);
          }},
         {QStringLiteral("Settings"), icon(Icons::Shape::Gear),
-         [&database, listSearch] {
+         [&database, listSearch, completeSettings] {
              auto *page = new SettingsPage(database, PedigreePreferences::bound());
              page->setListSearchText([listSearch] { return *listSearch; });
+             if (completeSettings)
+                 completeSettings(*page);
              return page;
          }},
     };
 }
 
-MyHomePage::MyHomePage(std::vector<Destination> destinations, QWidget *parent)
+MyHomePage::MyHomePage(std::vector<Destination> destinations, int selectedIndex, QWidget *parent)
     : QWidget(parent), m_destinations(std::move(destinations)), m_pageArea(new QWidget),
       m_navigationBar(new NavigationBar)
 {
+    if (selectedIndex > 0 && selectedIndex < int(m_destinations.size()))
+        m_selectedIndex = selectedIndex;
     setObjectName(QStringLiteral("homePage"));
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
     auto *pageLayout = new QVBoxLayout(m_pageArea);

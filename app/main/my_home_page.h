@@ -7,6 +7,7 @@
 
 class DatabaseHelper;
 class NavigationBar;
+class SettingsPage;
 
 // The home page: one destination page above the bar of destinations. The page of a destination
 // is created when it is selected and dropped when another one is, so every visit loads afresh.
@@ -23,10 +24,15 @@ public:
         std::function<QWidget *()> createPage;
     };
 
-    // Animals, Breeds and Settings, whose pages and editors work on database.
-    static std::vector<Destination> defaultDestinations(DatabaseHelper &database);
+    // Animals, Breeds and Settings, whose pages and editors work on database. completeSettings,
+    // where given, adds what the shell shows on each new settings page.
+    static std::vector<Destination>
+    defaultDestinations(DatabaseHelper &database,
+                        std::function<void(SettingsPage &)> completeSettings = {});
 
-    explicit MyHomePage(std::vector<Destination> destinations, QWidget *parent = nullptr);
+    // Shows the destination at selectedIndex first.
+    explicit MyHomePage(std::vector<Destination> destinations, int selectedIndex = 0,
+                        QWidget *parent = nullptr);
 
     int selectedIndex() const { return m_selectedIndex; }
     void select(int index);

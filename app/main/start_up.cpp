@@ -5,9 +5,11 @@
 #include "database/database_helper.h"
 #include "database/newer_database_error.h"
 #include "database/prepare_database.h"
+#include "main/appearance_choice.h"
 #include "main/my_app.h"
 #include "main/start_up_error_page.h"
 #include "pedigree/pedigree_preferences.h"
+#include "platform/system_appearance.h"
 #include "toolkit/detached_task.h"
 
 #include "kestrova/app_entry.h"
@@ -101,7 +103,8 @@ QCoro::Task<> runStartUp(AppHost &host)
     runDetached(settleFirstPaper(DatabaseHelper::instance(), PedigreePreferences::forUser()),
                 QStringLiteral("Choosing the pedigree paper"));
 
-    auto *app = new MyApp(DatabaseHelper::instance());
+    auto *app = new MyApp(DatabaseHelper::instance(),
+                          AppearanceChoice{AppearancePreferences::forUser(), desktopAppearance()});
     host.setRoot(app);
     host.whenCloseRequested([app = QPointer(app)](AppHost::CloseAnswer answer) {
         runDetached(answerClose(app, std::move(answer)),

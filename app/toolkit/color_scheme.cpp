@@ -18,7 +18,7 @@ constexpr double neutralVariantChroma = 7;
 
 } // namespace
 
-ColorScheme ColorScheme::fromSeed(const QColor &seed)
+ColorScheme ColorScheme::fromSeed(const QColor &seed, Brightness brightness)
 {
     const LchColor source = LchColor::fromColor(seed);
     const TonalPalette primary(source.hue, std::max(source.chroma, minimumPrimaryChroma));
@@ -27,45 +27,46 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed)
     const TonalPalette error(errorHue, errorChroma);
     const TonalPalette neutral(source.hue, neutralChroma);
     const TonalPalette neutralVariant(source.hue, neutralVariantChroma);
+    const bool dark = brightness == Brightness::Dark;
+    // The tone of a role in the light scheme and in the dark one.
+    const auto pick = [dark](double light, double darkTone) {
+        return dark ? darkTone : light;
+    };
 
     ColorScheme scheme;
-    scheme.primary = primary.tone(40);
-    scheme.onPrimary = primary.tone(100);
-    scheme.primaryContainer = primary.tone(90);
-    scheme.onPrimaryContainer = primary.tone(10);
-    scheme.inversePrimary = primary.tone(80);
+    scheme.brightness = brightness;
+    const auto accent = [&](const TonalPalette &palette, QColor &color, QColor &onColor,
+                            QColor &container, QColor &onContainer) {
+        color = palette.tone(pick(40, 80));
+        onColor = palette.tone(pick(100, 20));
+        container = palette.tone(pick(90, 30));
+        onContainer = palette.tone(pick(10, 90));
+    };
+    accent(primary, scheme.primary, scheme.onPrimary, scheme.primaryContainer,
+           scheme.onPrimaryContainer);
+    scheme.inversePrimary = primary.tone(pick(80, 40));
+    accent(secondary, scheme.secondary, scheme.onSecondary, scheme.secondaryContainer,
+           scheme.onSecondaryContainer);
+    accent(tertiary, scheme.tertiary, scheme.onTertiary, scheme.tertiaryContainer,
+           scheme.onTertiaryContainer);
+    accent(error, scheme.error, scheme.onError, scheme.errorContainer, scheme.onErrorContainer);
 
-    scheme.secondary = secondary.tone(40);
-    scheme.onSecondary = secondary.tone(100);
-    scheme.secondaryContainer = secondary.tone(90);
-    scheme.onSecondaryContainer = secondary.tone(10);
+    scheme.background = neutral.tone(pick(98, 6));
+    scheme.onBackground = neutral.tone(pick(10, 90));
+    scheme.surface = neutral.tone(pick(98, 6));
+    scheme.onSurface = neutral.tone(pick(10, 90));
+    scheme.surfaceVariant = neutralVariant.tone(pick(90, 30));
+    scheme.onSurfaceVariant = neutralVariant.tone(pick(30, 80));
+    scheme.surfaceContainerLowest = neutral.tone(pick(100, 4));
+    scheme.surfaceContainerLow = neutral.tone(pick(96, 10));
+    scheme.surfaceContainer = neutral.tone(pick(94, 12));
+    scheme.surfaceContainerHigh = neutral.tone(pick(92, 17));
+    scheme.surfaceContainerHighest = neutral.tone(pick(90, 22));
+    scheme.inverseSurface = neutral.tone(pick(20, 90));
+    scheme.onInverseSurface = neutral.tone(pick(95, 20));
 
-    scheme.tertiary = tertiary.tone(40);
-    scheme.onTertiary = tertiary.tone(100);
-    scheme.tertiaryContainer = tertiary.tone(90);
-    scheme.onTertiaryContainer = tertiary.tone(10);
-
-    scheme.error = error.tone(40);
-    scheme.onError = error.tone(100);
-    scheme.errorContainer = error.tone(90);
-    scheme.onErrorContainer = error.tone(10);
-
-    scheme.background = neutral.tone(98);
-    scheme.onBackground = neutral.tone(10);
-    scheme.surface = neutral.tone(98);
-    scheme.onSurface = neutral.tone(10);
-    scheme.surfaceVariant = neutralVariant.tone(90);
-    scheme.onSurfaceVariant = neutralVariant.tone(30);
-    scheme.surfaceContainerLowest = neutral.tone(100);
-    scheme.surfaceContainerLow = neutral.tone(96);
-    scheme.surfaceContainer = neutral.tone(94);
-    scheme.surfaceContainerHigh = neutral.tone(92);
-    scheme.surfaceContainerHighest = neutral.tone(90);
-    scheme.inverseSurface = neutral.tone(20);
-    scheme.onInverseSurface = neutral.tone(95);
-
-    scheme.outline = neutralVariant.tone(50);
-    scheme.outlineVariant = neutralVariant.tone(80);
+    scheme.outline = neutralVariant.tone(pick(50, 60));
+    scheme.outlineVariant = neutralVariant.tone(pick(80, 30));
     scheme.shadow = QColor(0, 0, 0);
     scheme.scrim = QColor(0, 0, 0);
     return scheme;

@@ -2,10 +2,18 @@
 
 #include <QColor>
 
-// The roles of a light colour scheme. Each "on" colour is meant for text and icons drawn on the
+// The roles of a colour scheme. Each "on" colour is meant for text and icons drawn on the
 // colour of the same name; "container" colours are quieter fills of the accent beside them.
 struct ColorScheme
 {
+    enum class Brightness
+    {
+        Light,
+        Dark
+    };
+
+    Brightness brightness = Brightness::Light;
+
     QColor primary;
     QColor onPrimary;
     QColor primaryContainer;
@@ -46,7 +54,8 @@ struct ColorScheme
     QColor shadow;
     QColor scrim;
 
-    // The light scheme whose palettes all derive from the seed's hue and chroma: the accents keep
-    // the seed's hue (tertiary turns it by 60 degrees), the neutrals carry a trace of it.
-    static ColorScheme fromSeed(const QColor &seed);
+    // The scheme whose palettes all derive from the seed's hue and chroma: the accents keep the
+    // seed's hue (tertiary turns it by 60 degrees), the neutrals carry a trace of it. The dark
+    // scheme takes light accents on near-black surfaces from the same palettes.
+    static ColorScheme fromSeed(const QColor &seed, Brightness brightness = Brightness::Light);
 };

@@ -46,6 +46,11 @@ const ColorScheme &Theme::scheme()
     return appliedScheme();
 }
 
+ColorScheme Theme::schemeFor(ColorScheme::Brightness brightness)
+{
+    return ColorScheme::fromSeed(QColor::fromRgba(defaultSeed), brightness);
+}
+
 void Theme::apply(const ColorScheme &scheme)
 {
     appliedScheme() = scheme;

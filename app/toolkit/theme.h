@@ -17,7 +17,11 @@ public:
     // The applied scheme; before apply() the scheme of defaultSeed.
     static const ColorScheme &scheme();
 
-    // Needs the QApplication. Light theme only: the content never follows a dark system setting.
+    // The scheme of defaultSeed in the light or dark variant.
+    static ColorScheme schemeFor(ColorScheme::Brightness brightness);
+
+    // Needs the QApplication. Widgets built earlier keep the colours they copied; the shell
+    // builds its pages anew after a change.
     static void apply(const ColorScheme &scheme);
 
     static QPalette paletteFor(const ColorScheme &scheme);

@@ -7,6 +7,7 @@
 #include "platform/standard_folders.h"
 #include "toolkit/dialog_entry.h"
 #include "toolkit/modal_dialog.h"
+#include "toolkit/theme.h"
 #include "toolkit/transient_messages.h"
 
 #include "async_call.h"
@@ -152,6 +153,9 @@ private slots:
     void unreadablePhotoShowsANote();
     void droppedImageIsCopied();
     void droppedOtherFileIsRefused();
+    // Last: it changes the application's theme.
+    void emptyBoxFollowsTheScheme_data();
+    void emptyBoxFollowsTheScheme();
 
 private:
     OpenSection openSection();
@@ -585,6 +589,34 @@ void TestPhotoSection::droppedOtherFileIsRefused()
     QCoreApplication::sendEvent(open.box(), &enter);
 
     QVERIFY(!enter.isAccepted());
+}
+
+void TestPhotoSection::emptyBoxFollowsTheScheme_data()
+{
+    QTest::addColumn<ColorScheme::Brightness>("brightness");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("text");
+
+    const ColorScheme dark = Theme::schemeFor(ColorScheme::Brightness::Dark);
+    QTest::newRow("light") << ColorScheme::Brightness::Light << QColor(0xee, 0xee, 0xee)
+                           << QColor(0x75, 0x75, 0x75);
+    QTest::newRow("dark") << ColorScheme::Brightness::Dark << dark.surfaceContainerHighest
+                          << dark.onSurfaceVariant;
+}
+
+void TestPhotoSection::emptyBoxFollowsTheScheme()
+{
+    QFETCH(ColorScheme::Brightness, brightness);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, text);
+    Theme::apply(Theme::schemeFor(brightness));
+
+    const OpenSection open = openSection();
+
+    QCOMPARE(open.shownAt({20, 100}), fill);
+    QVERIFY2(open.placeholderText()->styleSheet().contains(text.name()),
+             qPrintable(open.placeholderText()->styleSheet()));
+    Theme::apply(Theme::schemeFor(ColorScheme::Brightness::Light));
 }
 
 QTEST_MAIN(TestPhotoSection)

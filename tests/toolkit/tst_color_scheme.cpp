@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,8 @@ private slots:
     void seedSchemeKeepsTheSeedHue();
     void textColoursContrastWithTheirBackgrounds_data();
     void textColoursContrastWithTheirBackgrounds();
+    void darkSchemeSwapsTheTones_data();
+    void darkSchemeSwapsTheTones();
 };
 
 void TestColorScheme::lchRoundTripsSrgb_data()
@@ -124,21 +127,62 @@ void TestColorScheme::textColoursContrastWithTheirBackgrounds_data()
     QTest::addColumn<QColor>("text");
     QTest::addColumn<QColor>("background");
 
-    for (const QColor &seed : {QColor::fromRgba(0xFF3F51B5), QColor(0xFF, 0xEB, 0x3B)}) {
-        const ColorScheme scheme = ColorScheme::fromSeed(seed);
-        const QByteArray name = seed.name().toLatin1();
-        QTest::newRow(name + " primary") << scheme.onPrimary << scheme.primary;
-        QTest::newRow(name + " primary container")
-            << scheme.onPrimaryContainer << scheme.primaryContainer;
-        QTest::newRow(name + " secondary container")
-            << scheme.onSecondaryContainer << scheme.secondaryContainer;
-        QTest::newRow(name + " surface") << scheme.onSurface << scheme.surface;
-        QTest::newRow(name + " surface variant")
-            << scheme.onSurfaceVariant << scheme.surfaceVariant;
-        QTest::newRow(name + " error") << scheme.onError << scheme.error;
-        QTest::newRow(name + " inverse surface")
-            << scheme.onInverseSurface << scheme.inverseSurface;
-    }
+    using Brightness = ColorScheme::Brightness;
+    for (const auto &[brightness, brightnessName] :
+         {std::pair(Brightness::Light, QByteArray("light")),
+          std::pair(Brightness::Dark, QByteArray("dark"))})
+        for (const QColor &seed : {QColor::fromRgba(0xFF3F51B5), QColor(0xFF, 0xEB, 0x3B)}) {
+            const ColorScheme scheme = ColorScheme::fromSeed(seed, brightness);
+            const QByteArray name = brightnessName + ' ' + seed.name().toLatin1();
+            QTest::newRow(name + " primary") << scheme.onPrimary << scheme.primary;
+            QTest::newRow(name + " primary container")
+                << scheme.onPrimaryContainer << scheme.primaryContainer;
+            QTest::newRow(name + " secondary container")
+                << scheme.onSecondaryContainer << scheme.secondaryContainer;
+            QTest::newRow(name + " surface") << scheme.onSurface << scheme.surface;
+            QTest::newRow(name + " surface variant")
+                << scheme.onSurfaceVariant << scheme.surfaceVariant;
+            QTest::newRow(name + " error") << scheme.onError << scheme.error;
+            QTest::newRow(name + " inverse surface")
+                << scheme.onInverseSurface << scheme.inverseSurface;
+            QTest::newRow(name + " variant text on surface")
+                << scheme.onSurfaceVariant << scheme.surface;
+            QTest::newRow(name + " text on the highest container")
+                << scheme.onSurface << scheme.surfaceContainerHighest;
+        }
+}
+
+void TestColorScheme::darkSchemeSwapsTheTones_data()
+{
+    QTest::addColumn<QColor>("seed");
+
+    QTest::newRow("indigo") << QColor::fromRgba(0xFF3F51B5);
+    QTest::newRow("yellow") << QColor(0xFF, 0xEB, 0x3B);
+}
+
+void TestColorScheme::darkSchemeSwapsTheTones()
+{
+    QFETCH(QColor, seed);
+    const ColorScheme light = ColorScheme::fromSeed(seed);
+    const ColorScheme dark = ColorScheme::fromSeed(seed, ColorScheme::Brightness::Dark);
+    const auto lightness = [](const QColor &color) {
+        return LchColor::fromColor(color).lightness;
+    };
+
+    QVERIFY2(lightness(dark.surface) >= 5 && lightness(dark.surface) <= 10,
+             qPrintable(dark.surface.name()));
+    QVERIFY(std::abs(lightness(dark.onSurface) - 90) < 1);
+    QVERIFY(std::abs(lightness(dark.primary) - 80) < 1);
+    QVERIFY(std::abs(lightness(dark.onPrimary) - 20) < 1);
+    QVERIFY(std::abs(lightness(dark.primaryContainer) - 30) < 1);
+    // The containers rise in lightness above the surface, as they sink below it in light.
+    QVERIFY(lightness(dark.surfaceContainerLow) < lightness(dark.surfaceContainer));
+    QVERIFY(lightness(dark.surfaceContainer) < lightness(dark.surfaceContainerHighest));
+    QVERIFY(lightness(dark.surface) < lightness(dark.surfaceContainerLow));
+    // The same palettes: the accent keeps its hue in both schemes.
+    QVERIFY(hueDistance(LchColor::fromColor(dark.primary).hue,
+                        LchColor::fromColor(light.primary).hue) < 8);
+    QVERIFY(lightness(light.surface) > 90);
 }
 
 void TestColorScheme::textColoursContrastWithTheirBackgrounds()

@@ -18,9 +18,23 @@ namespace {
 
 constexpr qreal cornerRadius = 12;
 constexpr int placeholderIconSide = 48;
-const QColor background(0xee, 0xee, 0xee);
-const QColor border(0xbd, 0xbd, 0xbd);
-const QColor placeholderText(0x75, 0x75, 0x75);
+
+struct BoxColours
+{
+    QColor background;
+    QColor border;
+    QColor placeholderText;
+};
+
+// The fixed greys belong to the light look; on a dark surface they would glare as a white box,
+// so there the scheme's quiet fill and outline take their place.
+BoxColours boxColours()
+{
+    const ColorScheme &scheme = Theme::scheme();
+    if (scheme.brightness == ColorScheme::Brightness::Dark)
+        return {scheme.surfaceContainerHighest, scheme.outlineVariant, scheme.onSurfaceVariant};
+    return {QColor(0xee, 0xee, 0xee), QColor(0xbd, 0xbd, 0xbd), QColor(0x75, 0x75, 0x75)};
+}
 
 QLabel *makeLabel(const QString &text, Typography::Role role, const QColor &color)
 {
@@ -62,10 +76,10 @@ PhotoBox::PhotoBox(QWidget *parent)
     auto *icon = new QLabel;
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(
-        Icons::icon(Icons::Shape::AddPhoto, placeholderText)
+        Icons::icon(Icons::Shape::AddPhoto, boxColours().placeholderText)
             .pixmap(QSize(placeholderIconSide, placeholderIconSide), devicePixelRatioF()));
     auto *text = makeLabel(QStringLiteral("Tap to add photo"), Typography::Role::BodyMedium,
-                           placeholderText);
+                           boxColours().placeholderText);
     text->setObjectName(QStringLiteral("photoPlaceholderText"));
     m_note->setObjectName(QStringLiteral("photoNote"));
     m_note->hide();
@@ -136,7 +150,8 @@ void PhotoBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(background);
+    const BoxColours colours = boxColours();
+    painter.setBrush(colours.background);
     painter.drawRoundedRect(box, cornerRadius, cornerRadius);
     if (m_hasPhoto) {
         const QPixmap photo = currentPhoto();
@@ -144,7 +159,7 @@ void PhotoBox::paintEvent(QPaintEvent *)
             painter.drawPixmap(0, 0, photo);
     }
     const bool focused = hasFocus();
-    painter.setPen(QPen(focused ? Theme::scheme().primary : border, focused ? 2 : 1));
+    painter.setPen(QPen(focused ? Theme::scheme().primary : colours.border, focused ? 2 : 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(focused ? QRectF(rect()).adjusted(1, 1, -1, -1) : box, cornerRadius,
                             cornerRadius);

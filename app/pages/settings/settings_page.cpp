@@ -1,5 +1,6 @@
 #include "settings_page.h"
 
+#include "appearance_section.h"
 #include "data_section.h"
 #include "pedigree_section.h"
 #include "database/database_helper.h"
@@ -75,6 +76,7 @@ QWidget *SettingsPage::buildForm()
 
     auto *form = new QWidget;
     auto *formLayout = new QVBoxLayout(form);
+    m_formLayout = formLayout;
     formLayout->setContentsMargins(16, 16, 16, 16);
     formLayout->setSpacing(16);
 
@@ -191,6 +193,16 @@ QCoro::Task<> SettingsPage::_saveSettings()
 void SettingsPage::setListSearchText(std::function<QString()> searchText)
 {
     m_dataSection->setListSearchText(std::move(searchText));
+}
+
+AppearanceSection *SettingsPage::addAppearanceSection(AppearancePreferences preferences)
+{
+    auto *section = new AppearanceSection(std::move(preferences));
+    // Last, above the stretch: built after every other control, it is also last for Tab.
+    const int stretchIndex = m_formLayout->count() - 1;
+    m_formLayout->insertWidget(stretchIndex, section);
+    m_formLayout->insertSpacing(stretchIndex, 16);
+    return section;
 }
 
 void SettingsPage::reloadAfterRestore()

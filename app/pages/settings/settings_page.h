@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pedigree/pedigree_preferences.h"
+#include "toolkit/appearance_preferences.h"
 #include "toolkit/form_validator.h"
 
 #include <QCoroTask>
@@ -9,11 +10,13 @@
 #include <functional>
 #include <optional>
 
+class AppearanceSection;
 class Button;
 class DataSection;
 class DatabaseHelper;
 class OutlinedTextField;
 class QStackedLayout;
+class QVBoxLayout;
 
 // The breeder's details printed on every pedigree: the one row of "BreederSettings". The page
 // shows the first row the table yields; its first save inserts a row when there is none, and
@@ -32,6 +35,9 @@ public:
     bool isLoading() const { return m_isLoading; }
     // What the animal list was last filtered with, for the export of the animals it showed.
     void setListSearchText(std::function<QString()> searchText);
+    // Shows the "Appearance" section at the end of the form; whoever applies the choice listens
+    // to the section.
+    AppearanceSection *addAppearanceSection(AppearancePreferences preferences);
 
 private:
     QWidget *buildForm();
@@ -42,6 +48,7 @@ private:
 
     DatabaseHelper &m_database;
     DataSection *m_dataSection = nullptr;
+    QVBoxLayout *m_formLayout = nullptr;
     std::optional<PedigreePreferences> m_pedigreePreferences;
     bool m_isLoading = true;
     // A failed load leaves the page without knowing whether a row exists; the next save looks
