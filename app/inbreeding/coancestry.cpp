@@ -214,9 +214,40 @@ double Coancestry::additive(int first, int second) const
     const int b = m_positionOf[second];
     if (a == b)
         return 1.0 + m_coi[a];
-    Workspace workspace(static_cast<int>(m_sires.size()), m_generationCount);
-    fillColumn(a, {b}, workspace);
-    return workspace.up[b];
+    // Positions put parents before offspring, so two straight sweeps over the positions below
+    // the pair replace the walk and sort of the ancestors: in a closed line nearly every breeder
+    // before them is an ancestor, and a sweep through memory in order costs far less per animal.
+    // A path coefficient is never 0 for an ancestor, so 0 marks the animals to pass over.
+    const int younger = std::max(a, b);
+    const int older = std::min(a, b);
+    std::vector<double> down(std::size_t(younger) + 1, 0.0);
+    down[younger] = 1.0;
+    int oldest = younger;
+    for (int animal = younger; animal >= 0; --animal) {
+        const double share = 0.5 * down[animal];
+        if (share == 0.0)
+            continue;
+        oldest = animal;
+        if (m_sires[animal] != unknown)
+            down[m_sires[animal]] += share;
+        if (m_dams[animal] != unknown)
+            down[m_dams[animal]] += share;
+        down[animal] *= mendelianVariance(animal);
+    }
+    // The younger animal's column of A, in place, up to the older one. Every animal before the
+    // oldest ancestor has 0 there, as none of its own ancestors can be the younger one's; only
+    // the older one's ancestors matter, but filling every position on the way costs less than
+    // finding them.
+    if (older < oldest)
+        return 0.0;
+    std::vector<double> &up = down;
+    for (int animal = oldest; animal <= older; ++animal) {
+        if (m_sires[animal] != unknown)
+            up[animal] += 0.5 * up[m_sires[animal]];
+        if (m_dams[animal] != unknown)
+            up[animal] += 0.5 * up[m_dams[animal]];
+    }
+    return up[older];
 }
 
 void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops,
