@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -52,6 +53,10 @@ private:
     std::vector<int> fillColumn(int sire, const std::vector<int> &mates,
                                 Workspace &workspace) const;
     void clearColumn(const std::vector<int> &sireLine, Workspace &workspace) const;
+    // The animals' columns of the relationship matrix side by side (position p, column c at
+    // p × width + c), valid at every position up to upTo.
+    template <std::size_t width>
+    std::vector<double> columnsOf(const std::array<int, width> &animals, int upTo) const;
 
     // By position in an order where parents come first: parents' positions (-1 unknown),
     // generation (longest way to a founder), COI.
