@@ -16,7 +16,9 @@ struct LoopFindings;
 //
 // The whole register is computed faster by a kinship table of the breeders alive at once
 // (coiByLiveKinship), where that table fits in tableBytes; the indirect method serves where it
-// does not, and for single pairs and recomputations.
+// does not. Single pairs and recomputations take the same columns by sweeping the positions in
+// order rather than walking the ancestors, which costs less where nearly every animal before
+// them is an ancestor.
 class Coancestry
 {
 public:
