@@ -5,13 +5,17 @@
 #include "inbreeding/pedigree_graph.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 
 namespace {
 
 constexpr int unknown = -1;
-// Measured on a closed population of 500,000: a sire's pass took about 18 ms, the whole
-// register by the breeders' table about 300 ms.
-constexpr std::size_t mostSireGroupsToRecompute = 15;
+// Measured on a closed population of 500,000: a sweep of eight columns took about 12 ms, the
+// whole register by the breeders' table 190–290 ms.
+constexpr std::size_t mostSweepsToRecompute = 20;
+// Sires whose columns share a sweep.
+constexpr std::size_t columnsAtOnce = 8;
 
 } // namespace
 
@@ -208,15 +212,65 @@ void Coancestry::clearColumn(const std::vector<int> &sireLine, Workspace &worksp
         workspace.down[animal] = 0.0;
 }
 
+template <std::size_t width>
+std::vector<double> Coancestry::columnsOf(const std::array<int, width> &animals, int upTo) const
+{
+    // Positions put parents before offspring, so two straight sweeps over the positions below
+    // the animals replace the walk and sort of their ancestors: in a closed line nearly every
+    // breeder before them is an ancestor, and a sweep through memory in order costs far less per
+    // animal. Several columns side by side share one sweep. A path coefficient is never 0 for an
+    // ancestor, so a row of zeros marks an animal to pass over.
+    const int youngest = *std::max_element(animals.begin(), animals.end());
+    std::vector<double> columns((std::size_t(std::max(youngest, upTo)) + 1) * width, 0.0);
+    for (std::size_t column = 0; column < width; ++column)
+        columns[std::size_t(animals[column]) * width + column] = 1.0;
+    const auto rowOf = [&columns](int at) {
+        return columns.data() + std::size_t(at) * width;
+    };
+    int oldest = youngest;
+    for (int at = youngest; at >= 0; --at) {
+        double *row = rowOf(at);
+        bool reached = false;
+        for (std::size_t column = 0; column < width; ++column)
+            reached |= row[column] != 0.0;
+        if (!reached)
+            continue;
+        oldest = at;
+        for (const int parent : {m_sires[at], m_dams[at]}) {
+            if (parent == unknown)
+                continue;
+            double *parentRow = rowOf(parent);
+            for (std::size_t column = 0; column < width; ++column)
+                parentRow[column] += 0.5 * row[column];
+        }
+        const double variance = mendelianVariance(at);
+        for (std::size_t column = 0; column < width; ++column)
+            row[column] *= variance;
+    }
+    // Then the columns of A in place. Every animal before the oldest ancestor has 0 there, as
+    // none of its own ancestors can be one of the animals'; filling every position on the way
+    // costs less than finding the ones asked for.
+    for (int at = oldest; at <= upTo; ++at) {
+        double *row = rowOf(at);
+        for (const int parent : {m_sires[at], m_dams[at]}) {
+            if (parent == unknown)
+                continue;
+            const double *parentRow = rowOf(parent);
+            for (std::size_t column = 0; column < width; ++column)
+                row[column] += 0.5 * parentRow[column];
+        }
+    }
+    return columns;
+}
+
 double Coancestry::additive(int first, int second) const
 {
     const int a = m_positionOf[first];
     const int b = m_positionOf[second];
     if (a == b)
         return 1.0 + m_coi[a];
-    Workspace workspace(static_cast<int>(m_sires.size()), m_generationCount);
-    fillColumn(a, {b}, workspace);
-    return workspace.up[b];
+    // From the younger one, whose ancestors are the fewer to sweep past.
+    return a > b ? columnsOf(std::array{a}, b)[b] : columnsOf(std::array{b}, a)[a];
 }
 
 void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops,
@@ -243,26 +297,76 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
         else
             m_coi[position] = byIndex[index];
     }
-    // Each sire of a generation costs a pass over its ancestors and its mates'; past a few
-    // dozen, one pass of the breeders' table over the whole register is quicker.
-    std::size_t sireGroups = 0;
+    // Each sweep costs a pass over the positions below its sires; past a few dozen, one pass
+    // of the breeders' table over the whole register is quicker.
+    std::size_t sweeps = 0;
     for (const std::vector<int> &generation : byGeneration) {
         std::vector<int> sires;
         for (const int position : generation)
             sires.push_back(m_sires[position]);
         std::sort(sires.begin(), sires.end());
-        sireGroups += std::size_t(std::unique(sires.begin(), sires.end()) - sires.begin());
+        const auto distinct = std::size_t(std::unique(sires.begin(), sires.end()) - sires.begin());
+        sweeps += (distinct + columnsAtOnce - 1) / columnsAtOnce;
     }
-    if (sireGroups > mostSireGroupsToRecompute) {
+    if (sweeps > mostSweepsToRecompute) {
         if (const auto all = coiByLiveKinship(graph, loops, m_tableBytes)) {
             for (int position = 0; position < count; ++position)
                 m_coi[position] = (*all)[loops.order[position]];
             return;
         }
     }
-    Workspace workspace(count, m_generationCount);
+    // A generation at a time, so that every ancestor's COI is final before a column needs it;
+    // the sires of a generation a few columns at a time.
+    struct SireGroup
+    {
+        std::vector<int>::const_iterator begin;
+        std::vector<int>::const_iterator end;
+    };
     for (std::vector<int> &generation : byGeneration) {
-        if (!generation.empty())
-            computeGeneration(std::move(generation), workspace);
+        std::sort(generation.begin(), generation.end(), [this](int a, int b) {
+            return std::pair(m_sires[a], m_dams[a]) < std::pair(m_sires[b], m_dams[b]);
+        });
+        std::vector<SireGroup> groups;
+        for (auto group = generation.cbegin(); group != generation.cend();) {
+            const int sire = m_sires[*group];
+            const auto groupEnd = std::find_if(
+                group, generation.cend(), [this, sire](int at) { return m_sires[at] != sire; });
+            // The COI stays 0 without both parents; the dams are sorted, unknown first.
+            if (sire != unknown && m_dams[*(groupEnd - 1)] != unknown)
+                groups.push_back({group, groupEnd});
+            group = groupEnd;
+        }
+        // A sweep of fewer columns costs less, so the last of a generation's sweeps takes the
+        // narrowest width that holds its sires, the last sire filling any column left over.
+        const auto sweep = [&](auto widthTag, std::size_t first) {
+            constexpr std::size_t width = decltype(widthTag)::value;
+            const std::size_t last = std::min(groups.size(), first + width);
+            std::array<int, width> sires{};
+            int youngestDam = 0;
+            for (std::size_t group = first; group < first + width; ++group) {
+                const SireGroup &taken = groups[std::min(group, last - 1)];
+                sires[group - first] = m_sires[*taken.begin];
+                youngestDam = std::max(youngestDam, m_dams[*(taken.end - 1)]);
+            }
+            const std::vector<double> columns = columnsOf(sires, youngestDam);
+            for (std::size_t group = first; group < last; ++group) {
+                for (auto at = groups[group].begin; at != groups[group].end; ++at) {
+                    if (m_dams[*at] != unknown)
+                        m_coi[*at] =
+                            0.5 * columns[std::size_t(m_dams[*at]) * width + group - first];
+                }
+            }
+        };
+        for (std::size_t first = 0; first < groups.size(); first += columnsAtOnce) {
+            const std::size_t left = groups.size() - first;
+            if (left == 1)
+                sweep(std::integral_constant<std::size_t, 1>(), first);
+            else if (left == 2)
+                sweep(std::integral_constant<std::size_t, 2>(), first);
+            else if (left <= 4)
+                sweep(std::integral_constant<std::size_t, 4>(), first);
+            else
+                sweep(std::integral_constant<std::size_t, columnsAtOnce>(), first);
+        }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -15,7 +16,9 @@ struct LoopFindings;
 //
 // The whole register is computed faster by a kinship table of the breeders alive at once
 // (coiByLiveKinship), where that table fits in tableBytes; the indirect method serves where it
-// does not, and for single pairs and recomputations.
+// does not. Single pairs and recomputations take the same columns by sweeping the positions in
+// order rather than walking the ancestors, which costs less where nearly every animal before
+// them is an ancestor.
 class Coancestry
 {
 public:
@@ -52,6 +55,10 @@ private:
     std::vector<int> fillColumn(int sire, const std::vector<int> &mates,
                                 Workspace &workspace) const;
     void clearColumn(const std::vector<int> &sireLine, Workspace &workspace) const;
+    // The animals' columns of the relationship matrix side by side (position p, column c at
+    // p × width + c), valid at every position up to upTo.
+    template <std::size_t width>
+    std::vector<double> columnsOf(const std::array<int, width> &animals, int upTo) const;
 
     // By position in an order where parents come first: parents' positions (-1 unknown),
     // generation (longest way to a founder), COI.

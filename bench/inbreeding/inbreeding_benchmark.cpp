@@ -106,6 +106,39 @@ void wholeRegister(benchmark::State &state)
     state.counters["resident_MB"] = memory;
 }
 
+// Parents drawn at random from the whole register before each animal, for four animals in five,
+// as the animal list's benchmark makes it: every animal may breed until the end, so the breeders
+// alive at once are nearly all of them.
+std::vector<ParentLink> openRegister(int animals)
+{
+    QRandomGenerator random(20261216);
+    std::vector<ParentLink> links;
+    links.reserve(animals);
+    for (qint64 id = 1; id <= animals; ++id) {
+        const bool parents = id > 2 && random.bounded(10) < 8;
+        const qint64 sire = parents ? random.bounded(1, int(id)) : 0;
+        const qint64 dam = parents ? random.bounded(1, int(id)) : 0;
+        links.push_back({id, sire, dam, random.bounded(2) ? u"m"_s : u"f"_s, {}});
+    }
+    return links;
+}
+
+void wholeOpenRegister(benchmark::State &state)
+{
+    const std::vector<ParentLink> links = openRegister(int(state.range(0)));
+    double memory = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        auto inbreeding = std::make_unique<InbreedingRegister>(links);
+        memory = std::max(memory, residentMegabytes() - before);
+        benchmark::DoNotOptimize(inbreeding->coi(links.back().id));
+        state.PauseTiming();
+        inbreeding.reset();
+        state.ResumeTiming();
+    }
+    state.counters["resident_MB"] = memory;
+}
+
 const InbreedingRegister &computed(int animals)
 {
     static std::map<int, std::unique_ptr<InbreedingRegister>> made;
@@ -188,6 +221,11 @@ void recomputeAfterChange(benchmark::State &state)
 } // namespace
 
 BENCHMARK(wholeRegister)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wholeOpenRegister)
+    ->Arg(100'000)
+    ->Arg(500'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(kinship)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(plannedMating)
     ->Args({500'000, 0})

@@ -129,6 +129,8 @@ private slots:
     void commonAncestorsFollowWrightsPaths();
     void recomputationEqualsAFullComputation_data();
     void recomputationEqualsAFullComputation();
+    void recomputationOfManySiresEqualsAFullComputation_data();
+    void recomputationOfManySiresEqualsAFullComputation();
     void refusesWhatItCannotAnswer();
     void emptyRegister();
 };
@@ -567,6 +569,48 @@ void TestInbreedingRegister::recomputationEqualsAFullComputation()
                 QVERIFY2(std::abs(*kept - *fresh) < tolerance,
                          qPrintable(QString::number(link.id)));
         }
+    }
+}
+
+void TestInbreedingRegister::recomputationOfManySiresEqualsAFullComputation_data()
+{
+    // The sires of one generation are recomputed several at a time: one, a few, exactly a
+    // batch, one past it, and several batches.
+    QTest::addColumn<int>("sires");
+    for (const int sires : {1, 2, 3, 5, 8, 9, 17})
+        QTest::addRow("%d sires", sires) << sires;
+}
+
+void TestInbreedingRegister::recomputationOfManySiresEqualsAFullComputation()
+{
+    QFETCH(int, sires);
+
+    // One dam mated to every sire, then her offspring mated to each other; the dam then turns
+    // out to be the first sire's daughter.
+    constexpr qint64 dam = 100;
+    constexpr qint64 damsSire = 200;
+    constexpr qint64 damsDam = 201;
+    std::vector<ParentLink> links{
+        {dam, 0, 0, u"f"_s, {}}, {damsSire, 0, 0, u"m"_s, {}}, {damsDam, 0, 0, u"f"_s, {}}};
+    for (int sire = 1; sire <= sires; ++sire) {
+        links.push_back({sire, 0, 0, u"m"_s, {}});
+        links.push_back({300 + sire, sire, dam, sire % 2 ? u"m"_s : u"f"_s, {}});
+        links.push_back({400 + sire, 300 + sire, 300 + (sire % sires) + 1, u"u"_s, {}});
+    }
+    InbreedingRegister inbreeding(links);
+    for (const qint64 parents : {qint64(1), damsSire}) {
+        links[0].sireId = parents;
+        links[0].damId = damsDam;
+        inbreeding.changeParents(dam, parents, damsDam);
+        const InbreedingRegister full(links);
+        for (const ParentLink &link : links) {
+            QVERIFY2(std::abs(*inbreeding.coi(link.id) - *full.coi(link.id)) < tolerance,
+                     qPrintable(u"animal %1: %2, computed afresh %3"_s.arg(link.id)
+                                    .arg(*inbreeding.coi(link.id))
+                                    .arg(*full.coi(link.id))));
+        }
+        // The first sire's litter is inbred while the dam is his daughter, not after.
+        QCOMPARE(*inbreeding.coi(301), parents == 1 ? 0.25 : 0.0);
     }
 }
 

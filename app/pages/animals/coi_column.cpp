@@ -8,6 +8,8 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 CoiColumn::CoiColumn(DatabaseHelper &database, QObject *parent)
     : QObject(parent), m_database(database)
@@ -20,7 +22,9 @@ std::optional<double> CoiColumn::coi(qint64 id) const
     if (!m_computed)
         return std::nullopt;
     const int index = m_computed->figures.graph().indexOf(id);
-    return index == PedigreeGraph::none ? std::nullopt : m_computed->coi[size_t(index)];
+    if (index == PedigreeGraph::none || std::isnan(m_computed->coi[size_t(index)]))
+        return std::nullopt;
+    return m_computed->coi[size_t(index)];
 }
 
 void CoiColumn::refresh()
@@ -96,7 +100,9 @@ CoiColumn::update(std::shared_ptr<const Computed> previous, std::vector<ParentLi
     }
     const PedigreeGraph &graph = computed->figures.graph();
     computed->coi.reserve(size_t(graph.size()));
-    for (int index = 0; index < graph.size(); ++index)
-        computed->coi.push_back(computed->figures.coi(graph.id(index)));
+    for (int index = 0; index < graph.size(); ++index) {
+        const std::optional<double> coi = computed->figures.coi(graph.id(index));
+        computed->coi.push_back(coi ? float(*coi) : std::numeric_limits<float>::quiet_NaN());
+    }
     return computed;
 }

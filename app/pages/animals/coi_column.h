@@ -46,8 +46,9 @@ private:
     {
         InbreedingRegister figures;
         // By the figures' animal index: what the list draws and sorts by, looked up without the
-        // notes and loop checks that asking the figures costs.
-        std::vector<std::optional<double>> coi;
+        // notes and loop checks that asking the figures costs. NaN where there is none; single
+        // precision is ample for the two decimals shown and a quarter of an optional double.
+        std::vector<float> coi;
     };
 
     QCoro::Task<> _compute();
