@@ -87,15 +87,17 @@ class Kennel
 public:
     explicit Kennel(bool withPhotos, const QString &name = QStringLiteral("Kestrel Valley Animal"))
     {
-        _helper = std::make_unique<DatabaseHelper>(_folder.filePath("kennel.db"));
+        _helper = std::make_unique<DatabaseHelper>(_folder.filePath(QStringLiteral("kennel.db")));
         const Database database = finish(_helper->db());
         QStringList statements{
-            "INSERT INTO BreederSettings VALUES (1, 'Kestrel Valley Kennels', "
-            "'anna@kestrelvalley.example', '+1 555 0100 200', '12 Orchard Lane, Millbrook', "
-            "'https://kestrelvalley.example')",
-            "INSERT INTO Breeds VALUES (1, 'Border Collie', NULL)",
-            "INSERT INTO CustomFields VALUES (1, 1, 'Colour', 'text', NULL, 1, 1), "
-            "(2, 1, 'Registration', 'text', NULL, 1, 2), (3, 1, 'Notes', 'text', NULL, 0, 3)"};
+            QStringLiteral(
+                "INSERT INTO BreederSettings VALUES (1, 'Kestrel Valley Kennels', "
+                "'anna@kestrelvalley.example', '+1 555 0100 200', '12 Orchard Lane, Millbrook', "
+                "'https://kestrelvalley.example')"),
+            QStringLiteral("INSERT INTO Breeds VALUES (1, 'Border Collie', NULL)"),
+            QStringLiteral(
+                "INSERT INTO CustomFields VALUES (1, 1, 'Colour', 'text', NULL, 1, 1), "
+                "(2, 1, 'Registration', 'text', NULL, 1, 2), (3, 1, 'Notes', 'text', NULL, 0, 3)")};
         for (int id = 1; id <= animalCount; ++id) {
             const bool hasParents = id < 8;
             QString photoPath = QStringLiteral("NULL");
@@ -108,7 +110,7 @@ public:
             statements.append(QStringLiteral("INSERT INTO Animals VALUES (%1, '%7 %1', '%2', "
                                              "'2015-04-%3T00:00:00.000', %4, %5, %6, NULL, 1)")
                                   .arg(id)
-                                  .arg(id % 2 ? "f" : "m")
+                                  .arg(id % 2 ? QStringLiteral("f") : QStringLiteral("m"))
                                   .arg(id + 10)
                                   .arg(hasParents ? 2 * id : 0)
                                   .arg(hasParents ? 2 * id + 1 : 0)
@@ -149,7 +151,8 @@ void document(benchmark::State &state, bool withPhotos)
     qsizetype size = 0;
     for (auto _ : state) {
         const PedigreeData data = finish(assemblePedigree(kennel.helper(), 1));
-        const QByteArray bytes = finish(renderPedigreeDocument(data, "Kestrel Valley Animal 1"));
+        const QByteArray bytes =
+            finish(renderPedigreeDocument(data, QStringLiteral("Kestrel Valley Animal 1")));
         size = bytes.size();
     }
     state.counters["pdf_bytes"] = double(size);

@@ -57,7 +57,8 @@ std::vector<MyHomePage::Destination> countingDestinations(QList<int> &created)
 void TestMyHomePage::initTestCase()
 {
     QVERIFY(m_databases.isValid());
-    m_database = std::make_unique<DatabaseHelper>(m_databases.filePath("pedigree.db"));
+    m_database =
+        std::make_unique<DatabaseHelper>(m_databases.filePath(QStringLiteral("pedigree.db")));
 }
 
 void TestMyHomePage::showsTheThreeDestinationsWithAnimalsFirst()

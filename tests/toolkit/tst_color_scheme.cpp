@@ -127,16 +127,16 @@ void TestColorScheme::textColoursContrastWithTheirBackgrounds_data()
     for (const QColor &seed : {QColor::fromRgba(0xFF3F51B5), QColor(0xFF, 0xEB, 0x3B)}) {
         const ColorScheme scheme = ColorScheme::fromSeed(seed);
         const QByteArray name = seed.name().toLatin1();
-        QTest::newRow(name + " primary") << scheme.onPrimary << scheme.primary;
-        QTest::newRow(name + " primary container")
+        QTest::addRow("%s primary", name.constData()) << scheme.onPrimary << scheme.primary;
+        QTest::addRow("%s primary container", name.constData())
             << scheme.onPrimaryContainer << scheme.primaryContainer;
-        QTest::newRow(name + " secondary container")
+        QTest::addRow("%s secondary container", name.constData())
             << scheme.onSecondaryContainer << scheme.secondaryContainer;
-        QTest::newRow(name + " surface") << scheme.onSurface << scheme.surface;
-        QTest::newRow(name + " surface variant")
+        QTest::addRow("%s surface", name.constData()) << scheme.onSurface << scheme.surface;
+        QTest::addRow("%s surface variant", name.constData())
             << scheme.onSurfaceVariant << scheme.surfaceVariant;
-        QTest::newRow(name + " error") << scheme.onError << scheme.error;
-        QTest::newRow(name + " inverse surface")
+        QTest::addRow("%s error", name.constData()) << scheme.onError << scheme.error;
+        QTest::addRow("%s inverse surface", name.constData())
             << scheme.onInverseSurface << scheme.inverseSurface;
     }
 }
