@@ -86,7 +86,8 @@ void check(int result, sqlite3 *connection)
 void BM_QueryAllAnimalsAsync(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QList<RowMap> rows = QCoro::waitFor(theRegister->helper.queryAllRecords("Animals"));
+        const QList<RowMap> rows =
+            QCoro::waitFor(theRegister->helper.queryAllRecords(QStringLiteral("Animals")));
         if (rows.size() < animalCount) {
             state.SkipWithError("rows missing");
         }
@@ -150,7 +151,8 @@ void BM_QueryAllAnimalsRowMapsHere(benchmark::State &state)
 // QStrings only here).
 void BM_ReadEveryValueOfAllAnimals(benchmark::State &state)
 {
-    const QList<RowMap> rows = QCoro::waitFor(theRegister->helper.queryAllRecords("Animals"));
+    const QList<RowMap> rows =
+        QCoro::waitFor(theRegister->helper.queryAllRecords(QStringLiteral("Animals")));
     for (auto _ : state) {
         qsizetype texts = 0;
         for (const RowMap &row : rows) {
@@ -166,7 +168,8 @@ void BM_ReadEveryValueOfAllAnimals(benchmark::State &state)
 void BM_SearchAnimalsOneLetter(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QList<Animal> found = QCoro::waitFor(theRegister->helper.searchAnimals("a", "f"));
+        const QList<Animal> found = QCoro::waitFor(
+            theRegister->helper.searchAnimals(QStringLiteral("a"), QStringLiteral("f")));
         if (found.size() != 10) {
             state.SkipWithError("expected ten animals");
         }

@@ -2,6 +2,8 @@
 # Builds the tests whose code shares data between threads (the database worker and its callers,
 # backups, the pages' list store and work) with ThreadSanitizer in build-tsan and runs them;
 # any report fails its test. Only those tests and the libraries they link are built.
+# Not yet a stage of .ci/run: results handed over through QThread::wait(), QFuture's waits and
+# QThreadPool are ordered inside Qt, where the sanitizer cannot see it, and are still reported.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

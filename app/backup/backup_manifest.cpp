@@ -48,24 +48,26 @@ QByteArray BackupManifest::toJson() const
 {
     QJsonArray fileList;
     for (const BackupFile &entry : files) {
-        QJsonObject object{
-            {"name", entry.name}, {"size", double(entry.size)}, {"sha256", entry.sha256}};
+        QJsonObject object{{QStringLiteral("name"), entry.name},
+                           {QStringLiteral("size"), double(entry.size)},
+                           {QStringLiteral("sha256"), entry.sha256}};
         if (!entry.originalPath.isEmpty())
             object.insert(QStringLiteral("originalPath"), entry.originalPath);
         fileList.append(object);
     }
     const QJsonObject root{
-        {"format", QLatin1String(formatName)},
-        {"formatVersion", formatVersion},
-        {"programVersion", programVersion},
-        {"schemaVersion", schemaVersion},
-        {"createdAt", createdAt.toUTC().toString(Qt::ISODateWithMs)},
-        {"counts", QJsonObject{{"animals", double(counts.animals)},
-                               {"breeds", double(counts.breeds)},
-                               {"customFields", double(counts.customFields)},
-                               {"customFieldValues", double(counts.customFieldValues)}}},
-        {"files", fileList},
-        {"missingPhotos", QJsonArray::fromStringList(missingPhotos)},
+        {QStringLiteral("format"), QLatin1String(formatName)},
+        {QStringLiteral("formatVersion"), formatVersion},
+        {QStringLiteral("programVersion"), programVersion},
+        {QStringLiteral("schemaVersion"), schemaVersion},
+        {QStringLiteral("createdAt"), createdAt.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("counts"),
+         QJsonObject{{QStringLiteral("animals"), double(counts.animals)},
+                     {QStringLiteral("breeds"), double(counts.breeds)},
+                     {QStringLiteral("customFields"), double(counts.customFields)},
+                     {QStringLiteral("customFieldValues"), double(counts.customFieldValues)}}},
+        {QStringLiteral("files"), fileList},
+        {QStringLiteral("missingPhotos"), QJsonArray::fromStringList(missingPhotos)},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

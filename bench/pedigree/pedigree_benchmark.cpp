@@ -95,12 +95,14 @@ public:
         _helper = std::make_unique<DatabaseHelper>(_folder.filePath("kennel.db"));
         const Database database = finish(_helper->db());
         QStringList statements{
-            "INSERT INTO BreederSettings VALUES (1, 'Kestrel Valley Kennels', "
-            "'anna@kestrelvalley.example', '+1 555 0100 200', '12 Orchard Lane, Millbrook', "
-            "'https://kestrelvalley.example')",
-            "INSERT INTO Breeds VALUES (1, 'Border Collie', NULL)",
-            "INSERT INTO CustomFields VALUES (1, 1, 'Colour', 'text', NULL, 1, 1), "
-            "(2, 1, 'Registration', 'text', NULL, 1, 2), (3, 1, 'Notes', 'text', NULL, 0, 3)"};
+            QStringLiteral(
+                "INSERT INTO BreederSettings VALUES (1, 'Kestrel Valley Kennels', "
+                "'anna@kestrelvalley.example', '+1 555 0100 200', '12 Orchard Lane, Millbrook', "
+                "'https://kestrelvalley.example')"),
+            QStringLiteral("INSERT INTO Breeds VALUES (1, 'Border Collie', NULL)"),
+            QStringLiteral(
+                "INSERT INTO CustomFields VALUES (1, 1, 'Colour', 'text', NULL, 1, 1), "
+                "(2, 1, 'Registration', 'text', NULL, 1, 2), (3, 1, 'Notes', 'text', NULL, 0, 3)")};
         for (int id = 1; id <= animalCount; ++id) {
             const bool hasParents = id < (1 << generations);
             QString photoPath = QStringLiteral("NULL");
@@ -166,7 +168,8 @@ void document(benchmark::State &state, bool withPhotos)
     qsizetype size = 0;
     for (auto _ : state) {
         const PedigreeData data = finish(assemblePedigree(kennel.helper(), 1));
-        const QByteArray bytes = finish(renderPedigreeDocument(data, "Kestrel Valley Animal 1"));
+        const QByteArray bytes =
+            finish(renderPedigreeDocument(data, QStringLiteral("Kestrel Valley Animal 1")));
         size = bytes.size();
     }
     state.counters["pdf_bytes"] = double(size);

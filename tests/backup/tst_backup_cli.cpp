@@ -36,26 +36,28 @@ private:
 void TestBackupCli::initTestCase()
 {
     QVERIFY(_folder.isValid());
-    QDir().mkpath(path("kennel"));
-    openDatabase(path("kennel/kennel.db"));
-    seedRegister(path("kennel/kennel.db"), path("kennel/photos"));
-    writeFile(path("letter.txt"), "not a backup");
-    writeFile(path("other.db"), "not a database either, but long enough to have a header "
-                                "where SQLite keeps its own");
+    QDir().mkpath(path(QStringLiteral("kennel")));
+    openDatabase(path(QStringLiteral("kennel/kennel.db")));
+    seedRegister(path(QStringLiteral("kennel/kennel.db")), path(QStringLiteral("kennel/photos")));
+    writeFile(path(QStringLiteral("letter.txt")), "not a backup");
+    writeFile(path(QStringLiteral("other.db")),
+              "not a database either, but long enough to have a header "
+              "where SQLite keeps its own");
 }
 
 void TestBackupCli::createVerifyRestore()
 {
     const ProgramRun created = runBackup({"create", path("kennel/kennel.db"), path("night.zip")});
     QCOMPARE(created.exitCode, 0);
-    QVERIFY2(created.output.contains("3 animals") && created.output.contains("2 photos"),
+    QVERIFY2(created.output.contains(QStringLiteral("3 animals")) &&
+                 created.output.contains(QStringLiteral("2 photos")),
              qPrintable(created.output));
-    QVERIFY2(created.output.contains("1 photos named in the register were missing"),
+    QVERIFY2(created.output.contains(QStringLiteral("1 photos named in the register were missing")),
              qPrintable(created.output));
 
     const ProgramRun verified = runBackup({"verify", path("night.zip")});
     QCOMPARE(verified.exitCode, 0);
-    QVERIFY2(verified.output.contains("is sound"), qPrintable(verified.output));
+    QVERIFY2(verified.output.contains(QStringLiteral("is sound")), qPrintable(verified.output));
 
     // Restoring onto a new computer: the database and the photo folder do not exist yet.
     const ProgramRun restored = runBackup(
@@ -63,11 +65,13 @@ void TestBackupCli::createVerifyRestore()
     QCOMPARE(restored.exitCode, 0);
     QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
     QCOMPARE(
-        RawSqlite(path("new/pedigree.db")).rows("SELECT name, photoPath FROM Animals ORDER BY id"),
-        QStringList({"Aster|" + path("new/images/aster.jpg"),
-                     "Birch|" + path("new/images/birch.png"),
-                     "Cedar|" + path("kennel/photos/gone.jpg")}));
-    QCOMPARE(contentsOf(path("new/images/birch.png")), contentsOf(path("kennel/photos/birch.png")));
+        RawSqlite(path(QStringLiteral("new/pedigree.db")))
+            .rows(QStringLiteral("SELECT name, photoPath FROM Animals ORDER BY id")),
+        QStringList({QStringLiteral("Aster|") + path(QStringLiteral("new/images/aster.jpg")),
+                     QStringLiteral("Birch|") + path(QStringLiteral("new/images/birch.png")),
+                     QStringLiteral("Cedar|") + path(QStringLiteral("kennel/photos/gone.jpg"))}));
+    QCOMPARE(contentsOf(path(QStringLiteral("new/images/birch.png"))),
+             contentsOf(path(QStringLiteral("kennel/photos/birch.png"))));
 }
 
 void TestBackupCli::failuresExitWithOneLine_data()
@@ -76,18 +80,25 @@ void TestBackupCli::failuresExitWithOneLine_data()
     QTest::addColumn<QString>("cause");
 
     QTest::newRow("verify a letter")
-        << QStringList{"verify", path("letter.txt")} << "not a ZIP archive";
+        << QStringList{QStringLiteral("verify"), path(QStringLiteral("letter.txt"))}
+        << QStringLiteral("not a ZIP archive");
     QTest::newRow("create from a missing database")
-        << QStringList{"create", path("nowhere.db"), path("x.zip")} << "does not exist";
+        << QStringList{QStringLiteral("create"), path(QStringLiteral("nowhere.db")),
+                       path(QStringLiteral("x.zip"))}
+        << QStringLiteral("does not exist");
     QTest::newRow("create from another file")
-        << QStringList{"create", path("other.db"), path("x.zip")} << "is not a Kestrova database";
+        << QStringList{QStringLiteral("create"), path(QStringLiteral("other.db")),
+                       path(QStringLiteral("x.zip"))}
+        << QStringLiteral("is not a Kestrova database");
     QTest::newRow("create into a missing folder")
-        << QStringList{"create", path("kennel/kennel.db"), path("no/such/folder/x.zip")}
+        << QStringList{QStringLiteral("create"), path(QStringLiteral("kennel/kennel.db")),
+                       path(QStringLiteral("no/such/folder/x.zip"))}
         << "cannot write";
     QTest::newRow("restore a letter")
-        << QStringList{"restore", path("letter.txt"), path("kennel/kennel.db"), "--photos",
-                       path("kennel/photos")}
-        << "not a ZIP archive";
+        << QStringList{QStringLiteral("restore"), path(QStringLiteral("letter.txt")),
+                       path(QStringLiteral("kennel/kennel.db")), QStringLiteral("--photos"),
+                       path(QStringLiteral("kennel/photos"))}
+        << QStringLiteral("not a ZIP archive");
 }
 
 void TestBackupCli::failuresExitWithOneLine()
@@ -97,23 +108,29 @@ void TestBackupCli::failuresExitWithOneLine()
     const QString database = checksumOf(path("kennel/kennel.db"));
     const ProgramRun run = runBackup(arguments);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.error.startsWith("kestrova-backup: ") && run.error.contains(cause),
+    QVERIFY2(run.error.startsWith(QStringLiteral("kestrova-backup: ")) && run.error.contains(cause),
              qPrintable(run.error));
     QCOMPARE(run.error.count(u'\n'), 1);
-    QCOMPARE(checksumOf(path("kennel/kennel.db")), database);
-    QVERIFY(!QFile::exists(path("x.zip")));
+    QCOMPARE(checksumOf(path(QStringLiteral("kennel/kennel.db"))), database);
+    QVERIFY(!QFile::exists(path(QStringLiteral("x.zip"))));
 }
 
 void TestBackupCli::refusesMisuse_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("nothing") << QStringList{};
-    QTest::newRow("unknown command") << QStringList{"copy", "a", "b"};
-    QTest::newRow("create without archive") << QStringList{"create", "a.db"};
-    QTest::newRow("verify two files") << QStringList{"verify", "a.zip", "b.zip"};
-    QTest::newRow("restore without --photos") << QStringList{"restore", "a.zip", "a.db", "f"};
+    QTest::newRow("unknown command")
+        << QStringList{QStringLiteral("copy"), QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("create without archive")
+        << QStringList{QStringLiteral("create"), QStringLiteral("a.db")};
+    QTest::newRow("verify two files")
+        << QStringList{QStringLiteral("verify"), QStringLiteral("a.zip"), QStringLiteral("b.zip")};
+    QTest::newRow("restore without --photos")
+        << QStringList{QStringLiteral("restore"), QStringLiteral("a.zip"), QStringLiteral("a.db"),
+                       QStringLiteral("f")};
     QTest::newRow("restore with another option")
-        << QStringList{"restore", "a.zip", "a.db", "--fotos", "f"};
+        << QStringList{QStringLiteral("restore"), QStringLiteral("a.zip"), QStringLiteral("a.db"),
+                       QStringLiteral("--fotos"), QStringLiteral("f")};
 }
 
 void TestBackupCli::refusesMisuse()
@@ -121,7 +138,7 @@ void TestBackupCli::refusesMisuse()
     QFETCH(QStringList, arguments);
     const ProgramRun run = runBackup(arguments);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.error.startsWith("Usage: kestrova-backup"), qPrintable(run.error));
+    QVERIFY2(run.error.startsWith(QStringLiteral("Usage: kestrova-backup")), qPrintable(run.error));
 }
 
 QTEST_GUILESS_MAIN(TestBackupCli)

@@ -124,11 +124,11 @@ private:
 void TestBackupRestore::initTestCase()
 {
     QVERIFY(_folder.isValid());
-    _sourceFile = path("source/pedigree.db");
-    QDir().mkpath(path("source"));
+    _sourceFile = path(QStringLiteral("source/pedigree.db"));
+    QDir().mkpath(path(QStringLiteral("source")));
     _source = openDatabase(_sourceFile);
-    seedRegister(_sourceFile, path("source/animal_images"));
-    _archive = path("kestrova-backup-2026-12-16.zip");
+    seedRegister(_sourceFile, path(QStringLiteral("source/animal_images")));
+    _archive = path(QStringLiteral("kestrova-backup-2026-12-16.zip"));
     AsyncCall<BackupSummary> made(
         createBackup(*_source, _archive, {}, QDateTime({2026, 12, 16}, {9, 30}, Qt::UTC)));
     AWAIT_SUCCESS(made);
@@ -140,14 +140,14 @@ void TestBackupRestore::initTestCase()
 
 Database TestBackupRestore::currentRegister(const QString &folder)
 {
-    QDir().mkpath(folder + "/docs/animal_images");
-    const QString file = folder + "/pedigree.db";
+    QDir().mkpath(folder + QStringLiteral("/docs/animal_images"));
+    const QString file = folder + QStringLiteral("/pedigree.db");
     Database database = openDatabase(file);
-    writeFile(folder + "/docs/animal_images/aster.jpg", "a different aster");
+    writeFile(folder + QStringLiteral("/docs/animal_images/aster.jpg"), "a different aster");
     RawSqlite(file).exec(QStringLiteral("INSERT INTO Animals (id, name, sex, dateOfBirth, sireId,"
                                         " damId, photoPath) VALUES (7, 'Current', 'm', "
                                         "'2022-01-01T00:00:00.000', 0, 0, '%1')")
-                             .arg(folder + "/docs/animal_images/aster.jpg"));
+                             .arg(folder + QStringLiteral("/docs/animal_images/aster.jpg")));
     return database;
 }
 
@@ -158,16 +158,16 @@ void TestBackupRestore::roundTripIntoAnotherDocumentsFolder()
 
     // Everything is lost: every row, every photo.
     RawSqlite(_sourceFile)
-        .exec("DELETE FROM Animals; DELETE FROM Breeds; DELETE FROM CustomFields;"
-              " DELETE FROM CustomFieldValues; DELETE FROM BreederSettings;");
-    const QByteArray aster = contentsOf(path("source/animal_images/aster.jpg"));
-    const QByteArray birch = contentsOf(path("source/animal_images/birch.png"));
-    QVERIFY(QDir(path("source/animal_images")).removeRecursively());
+        .exec(QStringLiteral("DELETE FROM Animals; DELETE FROM Breeds; DELETE FROM CustomFields;"
+                             " DELETE FROM CustomFieldValues; DELETE FROM BreederSettings;"));
+    const QByteArray aster = contentsOf(path(QStringLiteral("source/animal_images/aster.jpg")));
+    const QByteArray birch = contentsOf(path(QStringLiteral("source/animal_images/birch.png")));
+    QVERIFY(QDir(path(QStringLiteral("source/animal_images"))).removeRecursively());
     const QByteArray emptied = contentsOf(_sourceFile);
 
-    const QString photos = path("elsewhere/Documents/animal_images");
+    const QString photos = path(QStringLiteral("elsewhere/Documents/animal_images"));
     QDir().mkpath(photos);
-    writeFile(photos + "/aster.jpg", "someone else's aster");
+    writeFile(photos + QStringLiteral("/aster.jpg"), "someone else's aster");
     RestoreOptions options;
     options.now = QDateTime({2026, 12, 16}, {10, 11, 12});
     AsyncCall<RestoreSummary> restored(restoreBackup(*_source, _archive, photos, options));
@@ -176,32 +176,36 @@ void TestBackupRestore::roundTripIntoAnotherDocumentsFolder()
     QCOMPARE(rowsOf(_sourceFile, everyAnimal), animals);
     QCOMPARE(rowsOf(_sourceFile, everyOtherRow), others);
     // The photo of the same name with other bytes stays; the restored one gets a new name.
-    QCOMPARE(rowsOf(_sourceFile, "SELECT photoPath FROM Animals ORDER BY id"),
-             QStringList({photos + "/aster-2.jpg", photos + "/birch.png",
-                          path("source/animal_images/gone.jpg")}));
-    QCOMPARE(contentsOf(photos + "/aster.jpg"), QByteArray("someone else's aster"));
-    QCOMPARE(contentsOf(photos + "/aster-2.jpg"), aster);
-    QCOMPARE(contentsOf(photos + "/birch.png"), birch);
+    QCOMPARE(
+        rowsOf(_sourceFile, QStringLiteral("SELECT photoPath FROM Animals ORDER BY id")),
+        QStringList({photos + QStringLiteral("/aster-2.jpg"), photos + QStringLiteral("/birch.png"),
+                     path(QStringLiteral("source/animal_images/gone.jpg"))}));
+    QCOMPARE(contentsOf(photos + QStringLiteral("/aster.jpg")), QByteArray("someone else's aster"));
+    QCOMPARE(contentsOf(photos + QStringLiteral("/aster-2.jpg")), aster);
+    QCOMPARE(contentsOf(photos + QStringLiteral("/birch.png")), birch);
     QCOMPARE(restored.value().photosCopied, 2);
     QCOMPARE(restored.value().counts, (RegisterCounts{3, 2, 2, 3}));
 
     // The register as it was before the restore is kept beside the database.
-    const QString previous = path("source/pedigree.before-restore-20261216-101112.db");
+    const QString previous =
+        path(QStringLiteral("source/pedigree.before-restore-20261216-101112.db"));
     QCOMPARE(restored.value().previousDatabase, previous);
     QCOMPARE(contentsOf(previous).size(), emptied.size());
-    QCOMPARE(rowsOf(previous, "SELECT COUNT(*) FROM Breeds"), QStringList{"0"});
+    QCOMPARE(rowsOf(previous, QStringLiteral("SELECT COUNT(*) FROM Breeds")),
+             QStringList{QStringLiteral("0")});
 
     // The open connection goes on working on the restored register.
-    AsyncCall<QList<RowMap>> read(_source->rawQuery("SELECT name FROM Animals WHERE id = 3"));
+    AsyncCall<QList<RowMap>> read(
+        _source->rawQuery(QStringLiteral("SELECT name FROM Animals WHERE id = 3")));
     AWAIT_SUCCESS(read);
     QCOMPARE(read.value().size(), 1);
 }
 
 void TestBackupRestore::restoreKeepsPhotosThatAreThereAlready()
 {
-    const QString folder = path("again");
+    const QString folder = path(QStringLiteral("again"));
     Database current = currentRegister(folder);
-    const QString photos = folder + "/docs/animal_images";
+    const QString photos = folder + QStringLiteral("/docs/animal_images");
     AsyncCall<RestoreSummary> first(restoreBackup(current, _archive, photos));
     AWAIT_SUCCESS(first);
     const QStringList afterFirst = folderListing(photos);
@@ -212,8 +216,10 @@ void TestBackupRestore::restoreKeepsPhotosThatAreThereAlready()
     QCOMPARE(second.value().photosCopied, 0);
     QCOMPARE(second.value().photosKept, 2);
     QCOMPARE(folderListing(photos), afterFirst);
-    QCOMPARE(rowsOf(folder + "/pedigree.db", "SELECT photoPath FROM Animals ORDER BY id").first(),
-             photos + "/aster-2.jpg");
+    QCOMPARE(rowsOf(folder + QStringLiteral("/pedigree.db"),
+                    QStringLiteral("SELECT photoPath FROM Animals ORDER BY id"))
+                 .first(),
+             photos + QStringLiteral("/aster-2.jpg"));
 }
 
 void TestBackupRestore::faultsAreRefusedOrRolledBack_data()
@@ -256,8 +262,8 @@ void TestBackupRestore::faultsAreRefusedOrRolledBack()
 
     const QString folder = path(QStringLiteral("fault-%1").arg(int(fault)));
     Database current = currentRegister(folder);
-    QString photos = folder + "/docs/animal_images";
-    const QString spoilt = folder + "/backup.zip";
+    QString photos = folder + QStringLiteral("/docs/animal_images");
+    const QString spoilt = folder + QStringLiteral("/backup.zip");
     QVERIFY(QFile::copy(_archive, spoilt));
     std::unique_ptr<PhotoOutput> disk;
     RestoreOptions options;
@@ -274,17 +280,18 @@ void TestBackupRestore::faultsAreRefusedOrRolledBack()
         break;
     case Fault::NoManifest: {
         QList<Entry> entries = entriesOf(spoilt);
-        entries.removeIf([](const Entry &entry) { return entry.name == "manifest.json"; });
+        entries.removeIf(
+            [](const Entry &entry) { return entry.name == QStringLiteral("manifest.json"); });
         writeArchive(spoilt, entries, false);
         break;
     }
     case Fault::ManifestLiesAboutSize: {
         QList<Entry> entries = entriesOf(spoilt);
         for (Entry &entry : entries) {
-            if (entry.name == "manifest.json") {
+            if (entry.name == QStringLiteral("manifest.json")) {
                 BackupManifest manifest = BackupManifest::fromJson(entry.data);
                 for (BackupFile &file : manifest.files) {
-                    if (file.name == "photos/aster.jpg")
+                    if (file.name == QStringLiteral("photos/aster.jpg"))
                         file.size -= 1;
                 }
                 entry.data = manifest.toJson();
@@ -297,14 +304,15 @@ void TestBackupRestore::faultsAreRefusedOrRolledBack()
     case Fault::SchemaVersion2: {
         QList<Entry> entries = entriesOf(spoilt);
         for (Entry &entry : entries) {
-            if (entry.name != "pedigree.db")
+            if (entry.name != QStringLiteral("pedigree.db"))
                 continue;
             if (fault == Fault::DatabaseNotSqlite) {
                 entry.data = "These are not the pages of a database.";
             } else {
-                writeFile(folder + "/v2.db", entry.data);
-                RawSqlite(folder + "/v2.db").exec("PRAGMA user_version = 2");
-                entry.data = contentsOf(folder + "/v2.db");
+                writeFile(folder + QStringLiteral("/v2.db"), entry.data);
+                RawSqlite(folder + QStringLiteral("/v2.db"))
+                    .exec(QStringLiteral("PRAGMA user_version = 2"));
+                entry.data = contentsOf(folder + QStringLiteral("/v2.db"));
             }
         }
         writeArchive(spoilt, entries, true);
@@ -313,7 +321,9 @@ void TestBackupRestore::faultsAreRefusedOrRolledBack()
     case Fault::ClimbingName:
     case Fault::AbsoluteName: {
         QList<Entry> entries = entriesOf(spoilt);
-        entries.append(Entry{fault == Fault::ClimbingName ? "../../evil" : "/etc/x", "evil"});
+        entries.append(Entry{fault == Fault::ClimbingName ? QStringLiteral("../../evil")
+                                                          : QStringLiteral("/etc/x"),
+                             "evil"});
         writeArchive(spoilt, entries, false);
         break;
     }
@@ -322,8 +332,8 @@ void TestBackupRestore::faultsAreRefusedOrRolledBack()
         break;
     case Fault::UnwritablePhotoFolder:
         // A folder cannot be made below a file; file permissions would not stop root.
-        writeFile(folder + "/blocked", "a file where a folder should be");
-        photos = folder + "/blocked/animal_images";
+        writeFile(folder + QStringLiteral("/blocked"), "a file where a folder should be");
+        photos = folder + QStringLiteral("/blocked/animal_images");
         break;
     case Fault::DiskFull:
         // Room for the first photo and part of the second.
@@ -332,9 +342,9 @@ void TestBackupRestore::faultsAreRefusedOrRolledBack()
         break;
     }
 
-    const QString databaseFile = folder + "/pedigree.db";
+    const QString databaseFile = folder + QStringLiteral("/pedigree.db");
     const QString before = checksumOf(databaseFile);
-    const QStringList photosBefore = folderListing(folder + "/docs");
+    const QStringList photosBefore = folderListing(folder + QStringLiteral("/docs"));
     const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
 
     if (!archiveIsSound) {
@@ -348,40 +358,42 @@ void TestBackupRestore::faultsAreRefusedOrRolledBack()
     QVERIFY(restored.error<BackupError>());
 
     QCOMPARE(checksumOf(databaseFile), before);
-    QCOMPARE(folderListing(folder + "/docs"), photosBefore);
+    QCOMPARE(folderListing(folder + QStringLiteral("/docs")), photosBefore);
     QCOMPARE(QDir(folder).entryList(QDir::Files), filesBefore);
     // The connection still serves the current register.
-    AsyncCall<QList<RowMap>> read(current.rawQuery("SELECT name FROM Animals"));
+    AsyncCall<QList<RowMap>> read(current.rawQuery(QStringLiteral("SELECT name FROM Animals")));
     AWAIT_SUCCESS(read);
     QCOMPARE(read.value().size(), 1);
 }
 
 void TestBackupRestore::backupDuringSavesIsConsistent()
 {
-    const QString folder = path("busy");
+    const QString folder = path(QStringLiteral("busy"));
     QDir().mkpath(folder);
-    Database database = openDatabase(folder + "/pedigree.db");
-    RawSqlite(folder + "/pedigree.db")
-        .exec("INSERT INTO CustomFields (id, breedId, fieldName, fieldType) VALUES"
-              " (1, 1, 'Colour', 'text'), (2, 1, 'Coat', 'text')");
+    Database database = openDatabase(folder + QStringLiteral("/pedigree.db"));
+    RawSqlite(folder + QStringLiteral("/pedigree.db"))
+        .exec(QStringLiteral("INSERT INTO CustomFields (id, breedId, fieldName, fieldType) VALUES"
+                             " (1, 1, 'Colour', 'text'), (2, 1, 'Coat', 'text')"));
 
     // Each save writes an animal and its two values together, as the editor's save does.
     const auto save = [&database](int id) {
         return database.transaction([id](SqliteConnection &connection) {
-            connection.execute("INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId)"
-                               " VALUES (?, 'Pup', 'u', '2024-01-01T00:00:00.000', 0, 0)",
-                               {qint64(id)});
+            connection.execute(
+                QStringLiteral("INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId)"
+                               " VALUES (?, 'Pup', 'u', '2024-01-01T00:00:00.000', 0, 0)"),
+                {qint64(id)});
             for (qint64 field : {1, 2}) {
-                connection.execute("INSERT INTO CustomFieldValues (animalId, customFieldId, value)"
-                                   " VALUES (?, ?, 'x')",
-                                   {qint64(id), field});
+                connection.execute(
+                    QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value)"
+                                   " VALUES (?, ?, 'x')"),
+                    {qint64(id), field});
             }
         });
     };
     std::vector<std::unique_ptr<AsyncCall<void>>> saves;
     for (int id = 1; id <= 100; ++id)
         saves.push_back(std::make_unique<AsyncCall<void>>(save(id)));
-    AsyncCall<BackupSummary> made(createBackup(database, folder + "/busy.zip"));
+    AsyncCall<BackupSummary> made(createBackup(database, folder + QStringLiteral("/busy.zip")));
     for (int id = 101; id <= 200; ++id)
         saves.push_back(std::make_unique<AsyncCall<void>>(save(id)));
     AWAIT_SUCCESS(made);
@@ -390,7 +402,7 @@ void TestBackupRestore::backupDuringSavesIsConsistent()
 
     // The snapshot falls between two saves: every save before it, none after, none in half.
     QCOMPARE(made.value().counts, (RegisterCounts{100, 0, 2, 200}));
-    AsyncCall<VerifiedBackup> verified(verifyBackup(folder + "/busy.zip"));
+    AsyncCall<VerifiedBackup> verified(verifyBackup(folder + QStringLiteral("/busy.zip")));
     AWAIT_SUCCESS(verified);
     QCOMPARE(verified.value().counts, (RegisterCounts{100, 0, 2, 200}));
 }
@@ -399,40 +411,46 @@ void TestBackupRestore::fullFileSystemRollsBackTheReplacement()
 {
     // A real full disk: a file system of 1 MiB holds the current register, and the backup's
     // database alone needs about 2 MiB, so SQLite runs out of room while replacing it.
-    const QString mountPoint = path("tiny");
+    const QString mountPoint = path(QStringLiteral("tiny"));
     QDir().mkpath(mountPoint);
     QProcess mount;
-    mount.start("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", mountPoint});
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=1m"), QStringLiteral("tmpfs"), mountPoint});
     if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
         mount.exitCode() != 0) {
         QSKIP("a tmpfs cannot be mounted here; the injected full disk covers the photo copies");
     }
-    const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", mountPoint}); });
+    const auto unmount = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
+    });
 
-    const QString large = path("large");
+    const QString large = path(QStringLiteral("large"));
     QDir().mkpath(large);
-    Database source = openDatabase(large + "/pedigree.db");
-    seedRegister(large + "/pedigree.db", large + "/animal_images");
-    RawSqlite(large + "/pedigree.db")
-        .exec("INSERT INTO BreederSettings (id, breederName, address) VALUES"
-              " (2, 'Archive', hex(randomblob(1000000)))");
-    AsyncCall<BackupSummary> made(createBackup(source, large + "/large.zip"));
+    Database source = openDatabase(large + QStringLiteral("/pedigree.db"));
+    seedRegister(large + QStringLiteral("/pedigree.db"), large + QStringLiteral("/animal_images"));
+    RawSqlite(large + QStringLiteral("/pedigree.db"))
+        .exec(QStringLiteral("INSERT INTO BreederSettings (id, breederName, address) VALUES"
+                             " (2, 'Archive', hex(randomblob(1000000)))"));
+    AsyncCall<BackupSummary> made(createBackup(source, large + QStringLiteral("/large.zip")));
     AWAIT_SUCCESS(made);
 
     Database current = currentRegister(mountPoint);
-    const QString databaseFile = mountPoint + "/pedigree.db";
+    const QString databaseFile = mountPoint + QStringLiteral("/pedigree.db");
     const QString before = checksumOf(databaseFile);
-    const QStringList photosBefore = folderListing(mountPoint + "/docs");
+    const QStringList photosBefore = folderListing(mountPoint + QStringLiteral("/docs"));
     const QStringList filesBefore = QDir(mountPoint).entryList(QDir::Files);
 
     AsyncCall<RestoreSummary> restored(
-        restoreBackup(current, large + "/large.zip", mountPoint + "/docs/animal_images"));
+        restoreBackup(current, large + QStringLiteral("/large.zip"),
+                      mountPoint + QStringLiteral("/docs/animal_images")));
     AWAIT_FAILURE(restored);
-    QVERIFY2(restored.errorText().contains("the disk is full"), qPrintable(restored.errorText()));
+    QVERIFY2(restored.errorText().contains(QStringLiteral("the disk is full")),
+             qPrintable(restored.errorText()));
     QCOMPARE(checksumOf(databaseFile), before);
-    QCOMPARE(folderListing(mountPoint + "/docs"), photosBefore);
+    QCOMPARE(folderListing(mountPoint + QStringLiteral("/docs")), photosBefore);
     QCOMPARE(QDir(mountPoint).entryList(QDir::Files), filesBefore);
-    AsyncCall<QList<RowMap>> read(current.rawQuery("SELECT name FROM Animals"));
+    AsyncCall<QList<RowMap>> read(current.rawQuery(QStringLiteral("SELECT name FROM Animals")));
     AWAIT_SUCCESS(read);
     QCOMPARE(read.value().size(), 1);
 }

@@ -49,7 +49,7 @@ void TestZipWriter::storesEveryFileWithItsDigest()
 {
     constexpr qsizetype mebibyte = 1 << 20;
     const QList<qsizetype> sizes{0, 1, mebibyte - 1, mebibyte, mebibyte + 1, 3 * mebibyte + 5};
-    const QString archive = _folder.filePath("sizes.zip");
+    const QString archive = _folder.filePath(QStringLiteral("sizes.zip"));
     {
         ZipWriter writer(archive);
         for (qsizetype size : sizes) {
@@ -57,7 +57,7 @@ void TestZipWriter::storesEveryFileWithItsDigest()
             writeFile(file, noise(size));
             writer.addFile(QString::number(size), file, size, nullptr);
         }
-        writer.addData("note.txt", "written last");
+        writer.addData(QStringLiteral("note.txt"), "written last");
         writer.close();
         for (qsizetype size : sizes)
             QCOMPARE(writer.digestOf(QString::number(size)), sha256(noise(size)));
@@ -67,7 +67,7 @@ void TestZipWriter::storesEveryFileWithItsDigest()
     QCOMPARE(reader.entryNames().size(), sizes.size() + 1);
     for (qsizetype size : sizes)
         QCOMPARE(reader.read(QString::number(size), 8 * mebibyte), noise(size));
-    QCOMPARE(reader.read("note.txt", 100), QByteArray("written last"));
+    QCOMPARE(reader.read(QStringLiteral("note.txt"), 100), QByteArray("written last"));
 }
 
 void TestZipWriter::failedArchiveLeavesThePathAsItWas_data()
@@ -100,24 +100,26 @@ void TestZipWriter::failedArchiveLeavesThePathAsItWas()
     QFETCH(QString, source);
     QFETCH(QString, archiveFolder);
     QFETCH(QString, cause);
-    writeFile(_folder.filePath("photo.jpg"), noise(2000));
-    writeFile(_folder.filePath("large.bin"), noise(3 << 20));
-    if (source == "large.bin")
+    writeFile(_folder.filePath(QStringLiteral("photo.jpg")), noise(2000));
+    writeFile(_folder.filePath(QStringLiteral("large.bin")), noise(3 << 20));
+    if (source == QStringLiteral("large.bin"))
         plannedSize = 3 << 20;
     const QString folder = _folder.filePath(archiveFolder);
-    if (archiveFolder == "tiny") {
+    if (archiveFolder == QStringLiteral("tiny")) {
         QDir().mkpath(folder);
         QProcess mount;
-        mount.start("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", folder});
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=1m"), QStringLiteral("tmpfs"), folder});
         if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
             mount.exitCode() != 0)
             QSKIP("a tmpfs cannot be mounted here");
     }
     const auto unmount = qScopeGuard([&] {
-        if (archiveFolder == "tiny")
-            QProcess::execute("umount", {"-l", folder});
+        if (archiveFolder == QStringLiteral("tiny"))
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
     });
-    const QString archive = QDir(folder).filePath("backup.zip");
+    const QString archive = QDir(folder).filePath(QStringLiteral("backup.zip"));
     const bool earlier = QDir(folder).exists();
     if (earlier)
         writeFile(archive, "the backup before");
@@ -125,7 +127,7 @@ void TestZipWriter::failedArchiveLeavesThePathAsItWas()
 
     try {
         ZipWriter writer(archive);
-        writer.addFile("photo", _folder.filePath(source), plannedSize, nullptr);
+        writer.addFile(QStringLiteral("photo"), _folder.filePath(source), plannedSize, nullptr);
         writer.close();
         QFAIL("the archive was written");
     } catch (const BackupError &error) {

@@ -8,7 +8,7 @@ char *toString(const RowMap &row)
     for (const auto &[column, value] : row) {
         entries << column + QStringLiteral(": ") + sqlValueLiteral(value);
     }
-    return qstrdup(('{' + entries.join(QStringLiteral(", ")) + '}').toUtf8().constData());
+    return qstrdup((u'{' + entries.join(QStringLiteral(", ")) + u'}').toUtf8().constData());
 }
 
 template <> char *QTest::toString(const SqlValue &value)

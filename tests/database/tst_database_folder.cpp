@@ -26,21 +26,21 @@ void TestDatabaseFolder::folderFollowsTheFirstWorkingDirectoryOnly()
     QVERIFY(QDir::setCurrent(first.path()));
 
     const QString folder = DatabaseFactory::localFiles().databasesPath();
-    const QString base = QDir(first.path()).canonicalPath() + '/';
+    const QString base = QDir(first.path()).canonicalPath() + u'/';
     QVERIFY(QDir::setCurrent(second.path()));
 
     QVERIFY2(QFileInfo(folder).isAbsolute(), qPrintable(folder));
     QVERIFY2(folder.startsWith(base), qPrintable(folder));
-    const QStringList levels = folder.mid(base.size()).split('/');
+    const QStringList levels = folder.mid(base.size()).split(u'/');
     QCOMPARE(levels.size(), 3);
-    QCOMPARE(levels.last(), "databases");
+    QCOMPARE(levels.last(), QStringLiteral("databases"));
     QCOMPARE(DatabaseFactory::localFiles().databasesPath(), folder);
 
     DatabaseHelper helper;
     AsyncCall opened(helper.initDb());
     AWAIT_SUCCESS(opened);
-    QCOMPARE(opened.value().path(), folder + "/pedigree.db");
-    QVERIFY(QFileInfo::exists(folder + "/pedigree.db"));
+    QCOMPARE(opened.value().path(), folder + QStringLiteral("/pedigree.db"));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/pedigree.db")));
     QVERIFY(QDir(second.path()).isEmpty());
     QVERIFY(QDir::setCurrent(startDirectory));
 }

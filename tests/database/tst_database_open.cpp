@@ -32,13 +32,14 @@ enum class Fault
     FailingCreateStatement,
 };
 
-const QStringList ourTables{"Animals", "BreederSettings", "Breeds", "CustomFieldValues",
-                            "CustomFields"};
+const QStringList ourTables{QStringLiteral("Animals"), QStringLiteral("BreederSettings"),
+                            QStringLiteral("Breeds"), QStringLiteral("CustomFieldValues"),
+                            QStringLiteral("CustomFields")};
 
 QStringList tablesIn(const QString &file)
 {
     return RawSqlite(file).rows(
-        "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
 }
 
 QByteArray bytesOf(const QString &file)
@@ -113,58 +114,68 @@ void TestDatabaseOpen::firstStartCreatesTheFileAndSchema_data()
     QTest::addColumn<QStringList>("expected");
 
     // PRAGMA table_info: cid|name|type|notnull|default|pk
-    QTest::newRow("Animals") << "PRAGMA table_info(Animals)"
-                             << QStringList{
-                                    "0|id|INTEGER|0|NULL|1",     "1|name|NVARCHAR(300)|1|NULL|0",
-                                    "2|sex|CHAR(1)|1|NULL|0",    "3|dateOfBirth|DATE|1|NULL|0",
-                                    "4|sireId|BIGINT|1|NULL|0",  "5|damId|BIGINT|1|NULL|0",
-                                    "6|photoPath|TEXT|0|NULL|0", "7|pedigreePath|TEXT|0|NULL|0",
-                                    "8|breedId|INTEGER|0|NULL|0"};
-    QTest::newRow("BreederSettings") << "PRAGMA table_info(BreederSettings)"
-                                     << QStringList{"0|id|INTEGER|0|NULL|1",
-                                                    "1|breederName|NVARCHAR(300)|1|NULL|0",
-                                                    "2|email|NVARCHAR(200)|0|NULL|0",
-                                                    "3|phone|NVARCHAR(50)|0|NULL|0",
-                                                    "4|address|NVARCHAR(500)|0|NULL|0",
-                                                    "5|website|NVARCHAR(300)|0|NULL|0"};
-    QTest::newRow("Breeds") << "PRAGMA table_info(Breeds)"
-                            << QStringList{"0|id|INTEGER|0|NULL|1", "1|name|NVARCHAR(300)|1|NULL|0",
-                                           "2|description|TEXT|0|NULL|0"};
-    QTest::newRow("CustomFields") << "PRAGMA table_info(CustomFields)"
-                                  << QStringList{"0|id|INTEGER|0|NULL|1",
-                                                 "1|breedId|INTEGER|1|NULL|0",
-                                                 "2|fieldName|NVARCHAR(200)|1|NULL|0",
-                                                 "3|fieldType|NVARCHAR(50)|1|NULL|0",
-                                                 "4|dropdownOptions|TEXT|0|NULL|0",
-                                                 "5|includeInPedigree|INTEGER|1|0|0",
-                                                 "6|displayOrder|INTEGER|1|0|0"};
+    QTest::newRow("Animals") << QStringLiteral("PRAGMA table_info(Animals)")
+                             << QStringList{QStringLiteral("0|id|INTEGER|0|NULL|1"),
+                                            QStringLiteral("1|name|NVARCHAR(300)|1|NULL|0"),
+                                            QStringLiteral("2|sex|CHAR(1)|1|NULL|0"),
+                                            QStringLiteral("3|dateOfBirth|DATE|1|NULL|0"),
+                                            QStringLiteral("4|sireId|BIGINT|1|NULL|0"),
+                                            QStringLiteral("5|damId|BIGINT|1|NULL|0"),
+                                            QStringLiteral("6|photoPath|TEXT|0|NULL|0"),
+                                            QStringLiteral("7|pedigreePath|TEXT|0|NULL|0"),
+                                            QStringLiteral("8|breedId|INTEGER|0|NULL|0")};
+    QTest::newRow("BreederSettings")
+        << QStringLiteral("PRAGMA table_info(BreederSettings)")
+        << QStringList{QStringLiteral("0|id|INTEGER|0|NULL|1"),
+                       QStringLiteral("1|breederName|NVARCHAR(300)|1|NULL|0"),
+                       QStringLiteral("2|email|NVARCHAR(200)|0|NULL|0"),
+                       QStringLiteral("3|phone|NVARCHAR(50)|0|NULL|0"),
+                       QStringLiteral("4|address|NVARCHAR(500)|0|NULL|0"),
+                       QStringLiteral("5|website|NVARCHAR(300)|0|NULL|0")};
+    QTest::newRow("Breeds") << QStringLiteral("PRAGMA table_info(Breeds)")
+                            << QStringList{QStringLiteral("0|id|INTEGER|0|NULL|1"),
+                                           QStringLiteral("1|name|NVARCHAR(300)|1|NULL|0"),
+                                           QStringLiteral("2|description|TEXT|0|NULL|0")};
+    QTest::newRow("CustomFields") << QStringLiteral("PRAGMA table_info(CustomFields)")
+                                  << QStringList{
+                                         QStringLiteral("0|id|INTEGER|0|NULL|1"),
+                                         QStringLiteral("1|breedId|INTEGER|1|NULL|0"),
+                                         QStringLiteral("2|fieldName|NVARCHAR(200)|1|NULL|0"),
+                                         QStringLiteral("3|fieldType|NVARCHAR(50)|1|NULL|0"),
+                                         QStringLiteral("4|dropdownOptions|TEXT|0|NULL|0"),
+                                         QStringLiteral("5|includeInPedigree|INTEGER|1|0|0"),
+                                         QStringLiteral("6|displayOrder|INTEGER|1|0|0")};
     QTest::newRow("CustomFieldValues")
-        << "PRAGMA table_info(CustomFieldValues)"
-        << QStringList{"0|id|INTEGER|0|NULL|1", "1|animalId|INTEGER|1|NULL|0",
-                       "2|customFieldId|INTEGER|1|NULL|0", "3|value|TEXT|0|NULL|0"};
+        << QStringLiteral("PRAGMA table_info(CustomFieldValues)")
+        << QStringList{QStringLiteral("0|id|INTEGER|0|NULL|1"),
+                       QStringLiteral("1|animalId|INTEGER|1|NULL|0"),
+                       QStringLiteral("2|customFieldId|INTEGER|1|NULL|0"),
+                       QStringLiteral("3|value|TEXT|0|NULL|0")};
     // id|seq|table|from|to|on_update|on_delete|match
     QTest::newRow("CustomFields references")
         << "PRAGMA foreign_key_list(CustomFields)"
-        << QStringList{"0|0|Breeds|breedId|id|NO ACTION|CASCADE|NONE"};
+        << QStringList{QStringLiteral("0|0|Breeds|breedId|id|NO ACTION|CASCADE|NONE")};
     QTest::newRow("CustomFieldValues references")
         << "SELECT \"table\", \"from\", \"to\", on_delete FROM "
            "pragma_foreign_key_list('CustomFieldValues') ORDER BY \"from\""
-        << QStringList{"Animals|animalId|id|CASCADE", "CustomFields|customFieldId|id|CASCADE"};
+        << QStringList{QStringLiteral("Animals|animalId|id|CASCADE"),
+                       QStringLiteral("CustomFields|customFieldId|id|CASCADE")};
     QTest::newRow("Breeds unique name")
         << "SELECT i.name FROM pragma_index_list('Breeds') l, pragma_index_info(l.name) i "
            "WHERE l.\"unique\" = 1"
-        << QStringList{"name"};
+        << QStringList{QStringLiteral("name")};
     QTest::newRow("CustomFieldValues unique pair")
         << "SELECT i.name FROM pragma_index_list('CustomFieldValues') l, "
            "pragma_index_info(l.name) i WHERE l.\"unique\" = 1 ORDER BY i.seqno"
-        << QStringList{"animalId", "customFieldId"};
+        << QStringList{QStringLiteral("animalId"), QStringLiteral("customFieldId")};
     QTest::newRow("no other tables") << "SELECT name FROM sqlite_master WHERE type = 'table' "
                                         "ORDER BY name"
                                      << ourTables;
     QTest::newRow("ids are plain row ids") << "SELECT count(*) FROM sqlite_master WHERE sql LIKE "
                                               "'%AUTOINCREMENT%'"
-                                           << QStringList{"0"};
-    QTest::newRow("schema version") << "PRAGMA user_version" << QStringList{"1"};
+                                           << QStringList{QStringLiteral("0")};
+    QTest::newRow("schema version")
+        << QStringLiteral("PRAGMA user_version") << QStringList{QStringLiteral("1")};
 }
 
 void TestDatabaseOpen::firstStartCreatesTheFileAndSchema()
@@ -186,9 +197,9 @@ void TestDatabaseOpen::foreignKeysStayOff()
     AsyncCall open(_helper->initDb());
     AWAIT_SUCCESS(open);
 
-    AsyncCall pragma(open.value().rawQuery("PRAGMA foreign_keys"));
+    AsyncCall pragma(open.value().rawQuery(QStringLiteral("PRAGMA foreign_keys")));
     AWAIT_SUCCESS(pragma);
-    QCOMPARE(pragma.value().value(0).value("foreign_keys"), SqlValue(qint64(0)));
+    QCOMPARE(pragma.value().value(0).value(QStringLiteral("foreign_keys")), SqlValue(qint64(0)));
 }
 
 void TestDatabaseOpen::fileAtVersionOneIsOpenedAsItIs()
@@ -199,9 +210,9 @@ void TestDatabaseOpen::fileAtVersionOneIsOpenedAsItIs()
     AWAIT_SUCCESS(open);
 
     // No create statement ran: the file still lacks the tables.
-    QCOMPARE(tablesIn(_folder->databaseFile()), QStringList{"Marker"});
-    QCOMPARE(RawSqlite(_folder->databaseFile()).rows("SELECT note FROM Marker"),
-             QStringList{"kept"});
+    QCOMPARE(tablesIn(_folder->databaseFile()), QStringList{QStringLiteral("Marker")});
+    QCOMPARE(RawSqlite(_folder->databaseFile()).rows(QStringLiteral("SELECT note FROM Marker")),
+             QStringList{QStringLiteral("kept")});
 }
 
 void TestDatabaseOpen::versionZeroKeepsTheTablesItHas()
@@ -209,17 +220,18 @@ void TestDatabaseOpen::versionZeroKeepsTheTablesItHas()
     QDir().mkpath(_folder->databasesPath());
     // An older Breeds of its own shape, with rows.
     RawSqlite(_folder->databaseFile())
-        .exec("CREATE TABLE Breeds (id INTEGER PRIMARY KEY, name TEXT, origin TEXT);"
-              "INSERT INTO Breeds VALUES (1, 'Collie', 'Scotland'), (2, 'Boxer', 'Germany');");
+        .exec(QStringLiteral(
+            "CREATE TABLE Breeds (id INTEGER PRIMARY KEY, name TEXT, origin TEXT);"
+            "INSERT INTO Breeds VALUES (1, 'Collie', 'Scotland'), (2, 'Boxer', 'Germany');"));
 
     AsyncCall open(_helper->initDb());
     AWAIT_SUCCESS(open);
 
     RawSqlite file(_folder->databaseFile());
     QCOMPARE(tablesIn(_folder->databaseFile()), ourTables);
-    QCOMPARE(file.rows("SELECT * FROM Breeds ORDER BY id"),
-             (QStringList{"1|Collie|Scotland", "2|Boxer|Germany"}));
-    QCOMPARE(file.integer("PRAGMA user_version"), 1);
+    QCOMPARE(file.rows(QStringLiteral("SELECT * FROM Breeds ORDER BY id")),
+             (QStringList{QStringLiteral("1|Collie|Scotland"), QStringLiteral("2|Boxer|Germany")}));
+    QCOMPARE(file.integer(QStringLiteral("PRAGMA user_version")), 1);
 }
 
 void TestDatabaseOpen::negativeVersionIsOnlyRenumbered()
@@ -229,8 +241,8 @@ void TestDatabaseOpen::negativeVersionIsOnlyRenumbered()
     AsyncCall open(_helper->initDb());
     AWAIT_SUCCESS(open);
 
-    QCOMPARE(tablesIn(_folder->databaseFile()), QStringList{"Marker"});
-    QCOMPARE(RawSqlite(_folder->databaseFile()).integer("PRAGMA user_version"), 1);
+    QCOMPARE(tablesIn(_folder->databaseFile()), QStringList{QStringLiteral("Marker")});
+    QCOMPARE(RawSqlite(_folder->databaseFile()).integer(QStringLiteral("PRAGMA user_version")), 1);
 }
 
 void TestDatabaseOpen::newerVersionIsRefusedAndLeftUnchanged_data()
@@ -255,11 +267,12 @@ void TestDatabaseOpen::newerVersionIsRefusedAndLeftUnchanged()
         QVERIFY2(error, qPrintable(open.errorText()));
         QCOMPARE(error->storedVersion(), version);
         QCOMPARE(error->knownVersion(), 1);
-        QVERIFY2(error->text().contains(file + " was made by a newer version of Kestrova"),
+        QVERIFY2(error->text().contains(file +
+                                        QStringLiteral(" was made by a newer version of Kestrova")),
                  qPrintable(error->text()));
     }
     QCOMPARE(bytesOf(file), before);
-    QVERIFY(!QFileInfo::exists(file + "-journal"));
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
 }
 
 void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried_data()
@@ -301,7 +314,7 @@ void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried()
         break;
     case Fault::FolderInPlaceOfTheFile:
         // What the folder holds is what must stay as it is.
-        blocker = file + "/notes.txt";
+        blocker = file + QStringLiteral("/notes.txt");
         writeFile(blocker, "a file the breeder keeps in the folder");
         break;
     case Fault::FolderIsAFile:
@@ -309,27 +322,27 @@ void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried()
         writeFile(blocker, "not a folder");
         break;
     case Fault::FolderUnderAFile:
-        blocker = _folder->filePath("blocker");
+        blocker = _folder->filePath(QStringLiteral("blocker"));
         writeFile(blocker, "not a folder");
-        DatabaseFactory::setDatabasesPathForTesting(blocker + "/local/databases");
-        file = blocker + "/local/databases/pedigree.db";
+        DatabaseFactory::setDatabasesPathForTesting(blocker + QStringLiteral("/local/databases"));
+        file = blocker + QStringLiteral("/local/databases/pedigree.db");
         break;
     case Fault::ExclusiveLock:
         blocker = file;
         makeDatabase(file, 1);
         locker = std::make_unique<RawSqlite>(file);
-        locker->exec("BEGIN EXCLUSIVE");
+        locker->exec(QStringLiteral("BEGIN EXCLUSIVE"));
         break;
     case Fault::ReservedLockWhileCreating:
         blocker = file;
         makeDatabase(file, 0);
         locker = std::make_unique<RawSqlite>(file);
-        locker->exec("BEGIN IMMEDIATE; INSERT INTO Marker VALUES ('pending');");
+        locker->exec(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Marker VALUES ('pending');"));
         break;
     case Fault::FailingCreateStatement:
         blocker = file;
         makeDatabase(file, 0);
-        RawSqlite(file).exec("CREATE INDEX CustomFieldValues ON Marker(note)");
+        RawSqlite(file).exec(QStringLiteral("CREATE INDEX CustomFieldValues ON Marker(note)"));
         break;
     }
     const QByteArray before = bytesOf(blocker);
@@ -357,7 +370,7 @@ void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried()
         break;
     case Fault::FailingCreateStatement:
         // Needs the write lock: the failed open must have let go of the file.
-        RawSqlite(file).exec("DROP INDEX CustomFieldValues");
+        RawSqlite(file).exec(QStringLiteral("DROP INDEX CustomFieldValues"));
         break;
     case Fault::ExclusiveLock:
     case Fault::ReservedLockWhileCreating:
@@ -366,9 +379,9 @@ void TestDatabaseOpen::failedOpenLeavesTheFileAndIsRetried()
     AsyncCall retry(_helper->db());
     AWAIT_SUCCESS(retry);
     QCOMPARE(retry.value().path(), file);
-    QCOMPARE(RawSqlite(file).integer("PRAGMA user_version"), 1);
+    QCOMPARE(RawSqlite(file).integer(QStringLiteral("PRAGMA user_version")), 1);
     if (fault != Fault::ExclusiveLock) {
-        QVERIFY(tablesIn(file).contains("CustomFieldValues"));
+        QVERIFY(tablesIn(file).contains(QStringLiteral("CustomFieldValues")));
     }
 }
 

@@ -63,8 +63,9 @@ void TestDatabaseOperations::init()
     AWAIT_SUCCESS(opened);
     _database = opened.value();
     RawSqlite(_folder->databaseFile())
-        .exec("INSERT INTO Breeds (id, name, description) VALUES (1, 'Collie', 'herding'),"
-              " (2, 'Boxer', NULL), (3, 'Akita', 'spitz'), (4, 'beagle', NULL)");
+        .exec(QStringLiteral(
+            "INSERT INTO Breeds (id, name, description) VALUES (1, 'Collie', 'herding'),"
+            " (2, 'Boxer', NULL), (3, 'Akita', 'spitz'), (4, 'beagle', NULL)"));
 }
 
 void TestDatabaseOperations::cleanup()
@@ -76,71 +77,80 @@ void TestDatabaseOperations::cleanup()
 
 void TestDatabaseOperations::queryAppliesConditionOrderAndLimit()
 {
-    AsyncCall all(_database->query("Breeds"));
-    AsyncCall some(_database->query(
-        "Breeds", {"description IS NOT NULL OR id > ?", {qint64(3)}, "name DESC", 2}));
+    AsyncCall all(_database->query(QStringLiteral("Breeds")));
+    AsyncCall some(_database->query(QStringLiteral("Breeds"),
+                                    {QStringLiteral("description IS NOT NULL OR id > ?"),
+                                     {qint64(3)},
+                                     QStringLiteral("name DESC"),
+                                     2}));
     AWAIT_SUCCESS(all);
     AWAIT_SUCCESS(some);
 
     QCOMPARE(all.value().size(), 4);
-    QCOMPARE(all.value().first(), (RowMap{{"id", qint64(1)},
-                                          {"name", QStringLiteral("Collie")},
-                                          {"description", QStringLiteral("herding")}}));
+    QCOMPARE(all.value().first(),
+             (RowMap{{QStringLiteral("id"), qint64(1)},
+                     {QStringLiteral("name"), QStringLiteral("Collie")},
+                     {QStringLiteral("description"), QStringLiteral("herding")}}));
     // Byte order: the lower-case name sorts after the capitals.
     QCOMPARE(some.value().size(), 2);
-    QCOMPARE(some.value()[0].value("name"), SqlValue("beagle"));
-    QCOMPARE(some.value()[1].value("name"), SqlValue("Collie"));
+    QCOMPARE(some.value()[0].value(QStringLiteral("name")), SqlValue(QStringLiteral("beagle")));
+    QCOMPARE(some.value()[1].value(QStringLiteral("name")), SqlValue(QStringLiteral("Collie")));
 }
 
 void TestDatabaseOperations::rawQueryYieldsColumnsAsSelected()
 {
-    AsyncCall row(_database->rawQuery(
-        "SELECT ? AS second, 1 AS first, NULL AS missing, 2.5 AS real, x'414243' AS blob, '' AS "
-        "empty",
-        {QStringLiteral("bound")}));
+    AsyncCall row(
+        _database->rawQuery(QStringLiteral("SELECT ? AS second, 1 AS first, NULL AS missing, 2.5 "
+                                           "AS real, x'414243' AS blob, '' AS "
+                                           "empty"),
+                            {QStringLiteral("bound")}));
     AWAIT_SUCCESS(row);
 
     QCOMPARE(row.value().size(), 1);
-    QCOMPARE(row.value().first(), (RowMap{{"second", QStringLiteral("bound")},
-                                          {"first", qint64(1)},
-                                          {"missing", SqlValue()},
-                                          {"real", QStringLiteral("2.5")},
-                                          {"blob", QStringLiteral("ABC")},
-                                          {"empty", QString("")}}));
+    QCOMPARE(row.value().first(), (RowMap{{QStringLiteral("second"), QStringLiteral("bound")},
+                                          {QStringLiteral("first"), qint64(1)},
+                                          {QStringLiteral("missing"), SqlValue()},
+                                          {QStringLiteral("real"), QStringLiteral("2.5")},
+                                          {QStringLiteral("blob"), QStringLiteral("ABC")},
+                                          {QStringLiteral("empty"), QStringLiteral("")}}));
 }
 
 void TestDatabaseOperations::insertYieldsTheRowIdAndWritesNulls()
 {
-    AsyncCall inserted(
-        _database->insert("Animals", {{"id", SqlValue()},
-                                      {"name", QStringLiteral("Bella")},
-                                      {"sex", QStringLiteral("f")},
-                                      {"dateOfBirth", QStringLiteral("2021-03-04T00:00:00.000")},
-                                      {"sireId", qint64(0)},
-                                      {"damId", qint64(0)},
-                                      {"photoPath", SqlValue()},
-                                      {"pedigreePath", QString("")}}));
+    AsyncCall inserted(_database->insert(
+        QStringLiteral("Animals"),
+        {{QStringLiteral("id"), SqlValue()},
+         {QStringLiteral("name"), QStringLiteral("Bella")},
+         {QStringLiteral("sex"), QStringLiteral("f")},
+         {QStringLiteral("dateOfBirth"), QStringLiteral("2021-03-04T00:00:00.000")},
+         {QStringLiteral("sireId"), qint64(0)},
+         {QStringLiteral("damId"), qint64(0)},
+         {QStringLiteral("photoPath"), SqlValue()},
+         {QStringLiteral("pedigreePath"), QString()}}));
     AWAIT_SUCCESS(inserted);
 
     QCOMPARE(inserted.value(), qint64(1));
     QCOMPARE(RawSqlite(_folder->databaseFile())
-                 .rows("SELECT id, typeof(sireId), typeof(photoPath), typeof(pedigreePath), "
-                       "typeof(breedId) FROM Animals"),
-             QStringList{"1|integer|null|text|null"});
+                 .rows(QStringLiteral(
+                     "SELECT id, typeof(sireId), typeof(photoPath), typeof(pedigreePath), "
+                     "typeof(breedId) FROM Animals")),
+             QStringList{QStringLiteral("1|integer|null|text|null")});
 }
 
 void TestDatabaseOperations::insertFollowsItsConflictRule()
 {
-    const RowMap value{
-        {"animalId", qint64(1)}, {"customFieldId", qint64(2)}, {"value", QString("a")}};
+    const RowMap value{{QStringLiteral("animalId"), qint64(1)},
+                       {QStringLiteral("customFieldId"), qint64(2)},
+                       {QStringLiteral("value"), QString(QStringLiteral("a"))}};
     RowMap replacement = value;
-    replacement.insert("value", QStringLiteral("b"));
+    replacement.insert(QStringLiteral("value"), QStringLiteral("b"));
 
-    AsyncCall first(_database->insert("CustomFieldValues", value));
-    AsyncCall duplicate(_database->insert("CustomFieldValues", value));
-    AsyncCall replaced(
-        _database->insert("CustomFieldValues", replacement, ConflictAlgorithm::Replace));
-    AsyncCall ignored(_database->insert("CustomFieldValues", value, ConflictAlgorithm::Ignore));
+    AsyncCall first(_database->insert(QStringLiteral("CustomFieldValues"), value));
+    AsyncCall duplicate(_database->insert(QStringLiteral("CustomFieldValues"), value));
+    AsyncCall replaced(_database->insert(QStringLiteral("CustomFieldValues"), replacement,
+                                         ConflictAlgorithm::Replace));
+    AsyncCall ignored(
+        _database->insert(QStringLiteral("CustomFieldValues"), value, ConflictAlgorithm::Ignore));
     AWAIT_SUCCESS(first);
     AWAIT_FAILURE(duplicate);
     AWAIT_SUCCESS(replaced);
@@ -149,18 +159,23 @@ void TestDatabaseOperations::insertFollowsItsConflictRule()
     QCOMPARE(duplicate.error<DatabaseError>()->resultCode(), SQLITE_CONSTRAINT_UNIQUE);
     QCOMPARE(replaced.value(), first.value() + 1);
     QCOMPARE(ignored.value(), qint64(0));
-    QCOMPARE(RawSqlite(_folder->databaseFile())
-                 .rows("SELECT animalId, customFieldId, value FROM CustomFieldValues"),
-             QStringList{"1|2|b"});
+    QCOMPARE(
+        RawSqlite(_folder->databaseFile())
+            .rows(QStringLiteral("SELECT animalId, customFieldId, value FROM CustomFieldValues")),
+        QStringList{QStringLiteral("1|2|b")});
 }
 
 void TestDatabaseOperations::updateAndRemoveCountTheirRows()
 {
-    AsyncCall updated(_database->update("Breeds", {{"description", SqlValue()}},
-                                        "description IS NOT NULL AND id >= ?", {qint64(1)}));
-    AsyncCall none(_database->update("Breeds", {{"name", QString("x")}}, "id = ?", {qint64(99)}));
-    AsyncCall removed(_database->remove("Breeds", "id IN (?, ?)", {qint64(2), qint64(3)}));
-    AsyncCall created(_database->execute("CREATE TABLE Extra (x INTEGER)"));
+    AsyncCall updated(
+        _database->update(QStringLiteral("Breeds"), {{QStringLiteral("description"), SqlValue()}},
+                          QStringLiteral("description IS NOT NULL AND id >= ?"), {qint64(1)}));
+    AsyncCall none(_database->update(QStringLiteral("Breeds"),
+                                     {{QStringLiteral("name"), QString(QStringLiteral("x"))}},
+                                     QStringLiteral("id = ?"), {qint64(99)}));
+    AsyncCall removed(_database->remove(QStringLiteral("Breeds"), QStringLiteral("id IN (?, ?)"),
+                                        {qint64(2), qint64(3)}));
+    AsyncCall created(_database->execute(QStringLiteral("CREATE TABLE Extra (x INTEGER)")));
     AWAIT_SUCCESS(updated);
     AWAIT_SUCCESS(none);
     AWAIT_SUCCESS(removed);
@@ -170,23 +185,27 @@ void TestDatabaseOperations::updateAndRemoveCountTheirRows()
     QCOMPARE(none.value(), qint64(0));
     QCOMPARE(removed.value(), qint64(2));
     RawSqlite file(_folder->databaseFile());
-    QCOMPARE(file.rows("SELECT * FROM Breeds ORDER BY id"),
-             (QStringList{"1|Collie|NULL", "4|beagle|NULL"}));
-    QCOMPARE(file.integer("SELECT count(*) FROM Extra"), 0);
+    QCOMPARE(file.rows(QStringLiteral("SELECT * FROM Breeds ORDER BY id")),
+             (QStringList{QStringLiteral("1|Collie|NULL"), QStringLiteral("4|beagle|NULL")}));
+    QCOMPARE(file.integer(QStringLiteral("SELECT count(*) FROM Extra")), 0);
 }
 
 void TestDatabaseOperations::valuesAreBoundNeverSpliced()
 {
     const QString hostile = QStringLiteral("O'Brien'); DROP TABLE Breeds; --");
 
-    AsyncCall inserted(_database->insert("Breeds", {{"name", hostile}}));
+    AsyncCall inserted(
+        _database->insert(QStringLiteral("Breeds"), {{QStringLiteral("name"), hostile}}));
     AWAIT_SUCCESS(inserted);
-    AsyncCall found(_database->query("Breeds", {"name = ?", {hostile}, {}, std::nullopt}));
+    AsyncCall found(_database->query(QStringLiteral("Breeds"),
+                                     {QStringLiteral("name = ?"), {hostile}, {}, std::nullopt}));
     AWAIT_SUCCESS(found);
 
     QCOMPARE(found.value().size(), 1);
-    QCOMPARE(found.value().first().value("name"), SqlValue(hostile));
-    QCOMPARE(RawSqlite(_folder->databaseFile()).integer("SELECT count(*) FROM Breeds"), 5);
+    QCOMPARE(found.value().first().value(QStringLiteral("name")), SqlValue(hostile));
+    QCOMPARE(
+        RawSqlite(_folder->databaseFile()).integer(QStringLiteral("SELECT count(*) FROM Breeds")),
+        5);
 }
 
 void TestDatabaseOperations::emptyRowIsRefusedBeforeAnyStatement_data()
@@ -200,23 +219,26 @@ void TestDatabaseOperations::emptyRowIsRefusedBeforeAnyStatement()
 {
     QFETCH(bool, update);
     // Had a statement run, the missing table would be the error.
-    AsyncCall refused(update ? _database->update("NoSuchTable", {}, "id = ?", {qint64(1)})
-                             : _database->insert("NoSuchTable", {}));
+    AsyncCall refused(update ? _database->update(QStringLiteral("NoSuchTable"), {},
+                                                 QStringLiteral("id = ?"), {qint64(1)})
+                             : _database->insert(QStringLiteral("NoSuchTable"), {}));
     AWAIT_FAILURE(refused);
 
     const std::optional<DatabaseError> error = refused.error<DatabaseError>();
     QVERIFY(error);
     QCOMPARE(error->resultCode(), SQLITE_MISUSE);
     QVERIFY(error->statement().isEmpty());
-    QVERIFY2(!error->text().contains("no such table"), qPrintable(error->text()));
+    QVERIFY2(!error->text().contains(QStringLiteral("no such table")), qPrintable(error->text()));
 }
 
 void TestDatabaseOperations::errorsCarryCodeStatementAndArguments()
 {
-    AsyncCall duplicate(_database->insert("Breeds", {{"id", SqlValue()},
-                                                     {"name", QStringLiteral("Collie")},
-                                                     {"description", QStringLiteral("it's new")}}));
-    AsyncCall missingTable(_database->rawQuery("SELECT * FROM Dogs WHERE id = ?", {qint64(7)}));
+    AsyncCall duplicate(_database->insert(
+        QStringLiteral("Breeds"), {{QStringLiteral("id"), SqlValue()},
+                                   {QStringLiteral("name"), QStringLiteral("Collie")},
+                                   {QStringLiteral("description"), QStringLiteral("it's new")}}));
+    AsyncCall missingTable(
+        _database->rawQuery(QStringLiteral("SELECT * FROM Dogs WHERE id = ?"), {qint64(7)}));
     AWAIT_FAILURE(duplicate);
     AWAIT_FAILURE(missingTable);
 
@@ -224,19 +246,24 @@ void TestDatabaseOperations::errorsCarryCodeStatementAndArguments()
     QCOMPARE(unique.resultCode(), SQLITE_CONSTRAINT_UNIQUE);
     QCOMPARE(unique.primaryResultCode(), SQLITE_CONSTRAINT);
     QVERIFY(unique.isUniqueConstraintViolation());
-    QCOMPARE(unique.text(),
-             "UNIQUE constraint failed: Breeds.name (SQLite code 2067) in statement: INSERT INTO "
-             "Breeds (id, name, description) VALUES (NULL, ?, ?) with arguments ['Collie', "
-             "'it''s new']");
+    QCOMPARE(
+        unique.text(),
+        QStringLiteral(
+            "UNIQUE constraint failed: Breeds.name (SQLite code 2067) in statement: INSERT INTO "
+            "Breeds (id, name, description) VALUES (NULL, ?, ?) with arguments ['Collie', "
+            "'it''s new']"));
     QCOMPARE(QString::fromUtf8(unique.what()), unique.text());
 
     const DatabaseError missing = *missingTable.error<DatabaseError>();
     QCOMPARE(missing.resultCode(), SQLITE_ERROR);
     QVERIFY(!missing.isUniqueConstraintViolation());
-    QVERIFY2(missing.text().contains("no such table: Dogs"), qPrintable(missing.text()));
-    QVERIFY2(missing.text().contains("SELECT * FROM Dogs WHERE id = ?"),
+    QVERIFY2(missing.text().contains(QStringLiteral("no such table: Dogs")),
              qPrintable(missing.text()));
-    QCOMPARE(RawSqlite(_folder->databaseFile()).integer("SELECT count(*) FROM Breeds"), 4);
+    QVERIFY2(missing.text().contains(QStringLiteral("SELECT * FROM Dogs WHERE id = ?")),
+             qPrintable(missing.text()));
+    QCOMPARE(
+        RawSqlite(_folder->databaseFile()).integer(QStringLiteral("SELECT count(*) FROM Breeds")),
+        4);
 }
 
 void TestDatabaseOperations::unsafeStatementTextsAreRefused_data()
@@ -264,8 +291,10 @@ void TestDatabaseOperations::unsafeStatementTextsAreRefused()
 
     QCOMPARE(refused.error<DatabaseError>()->resultCode(), resultCode);
     RawSqlite file(_folder->databaseFile());
-    QCOMPARE(file.integer("SELECT count(*) FROM Breeds"), 4);
-    QCOMPARE(file.integer("SELECT count(*) FROM sqlite_master WHERE name = 'Animals'"), 1);
+    QCOMPARE(file.integer(QStringLiteral("SELECT count(*) FROM Breeds")), 4);
+    QCOMPARE(
+        file.integer(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Animals'")),
+        1);
 }
 
 // Several coroutines run at once, each awaiting its own statements one after another, so their
@@ -273,8 +302,8 @@ void TestDatabaseOperations::unsafeStatementTextsAreRefused()
 // row ids show the order in which they ran.
 void TestDatabaseOperations::statementsRunInSubmissionOrderAndCompleteOnTheUiThread()
 {
-    AsyncCall table(_database->execute("CREATE TABLE Log (id INTEGER PRIMARY KEY, "
-                                       "submitted INTEGER, writer INTEGER)"));
+    AsyncCall table(_database->execute(QStringLiteral("CREATE TABLE Log (id INTEGER PRIMARY KEY, "
+                                                      "submitted INTEGER, writer INTEGER)")));
     AWAIT_SUCCESS(table);
 
     constexpr int writers = 4;
@@ -284,8 +313,9 @@ void TestDatabaseOperations::statementsRunInSubmissionOrderAndCompleteOnTheUiThr
     const auto writer = [&](qint64 id) -> QCoro::Task<> {
         for (int i = 0; i < statementsEach; ++i) {
             const Database database = co_await _helper->db();
-            const RowMap row{{"submitted", qint64(submitted++)}, {"writer", id}};
-            co_await database.insert("Log", row);
+            const RowMap row{{QStringLiteral("submitted"), qint64(submitted++)},
+                             {QStringLiteral("writer"), id}};
+            co_await database.insert(QStringLiteral("Log"), row);
             resumedOn << QThread::currentThread();
         }
     };
@@ -298,15 +328,16 @@ void TestDatabaseOperations::statementsRunInSubmissionOrderAndCompleteOnTheUiThr
     }
 
     RawSqlite file(_folder->databaseFile());
-    const QStringList ran = file.rows("SELECT submitted FROM Log ORDER BY id");
+    const QStringList ran = file.rows(QStringLiteral("SELECT submitted FROM Log ORDER BY id"));
     QStringList inSubmissionOrder;
     for (int i = 0; i < writers * statementsEach; ++i) {
         inSubmissionOrder << QString::number(i);
     }
     QCOMPARE(ran, inSubmissionOrder);
     // The writers really took turns.
-    QVERIFY(file.integer("SELECT count(*) FROM Log a JOIN Log b ON b.id = a.id + 1 "
-                         "WHERE a.writer <> b.writer") >= writers * (statementsEach - 1));
+    QVERIFY(file.integer(QStringLiteral("SELECT count(*) FROM Log a JOIN Log b ON b.id = a.id + 1 "
+                                        "WHERE a.writer <> b.writer")) >=
+            writers * (statementsEach - 1));
     QCOMPARE(resumedOn.size(), writers * statementsEach);
     QVERIFY(std::all_of(resumedOn.cbegin(), resumedOn.cend(), [](QThread *thread) {
         return thread == QCoreApplication::instance()->thread();
@@ -361,7 +392,7 @@ QList<SqlValue> ids(const QList<RowMap> &rows)
 {
     QList<SqlValue> values;
     for (const RowMap &row : rows)
-        values.append(row.value("id"));
+        values.append(row.value(QStringLiteral("id")));
     return values;
 }
 
@@ -370,11 +401,11 @@ QList<SqlValue> ids(const QList<RowMap> &rows)
 void TestDatabaseOperations::transactionTakesEffectWhole()
 {
     AsyncCall deleted(_database->transaction([](SqliteConnection &connection) {
-        connection.execute("DELETE FROM Breeds WHERE id = ?", {qint64(1)});
-        connection.execute("DELETE FROM Breeds WHERE id = ?", {qint64(2)});
+        connection.execute(QStringLiteral("DELETE FROM Breeds WHERE id = ?"), {qint64(1)});
+        connection.execute(QStringLiteral("DELETE FROM Breeds WHERE id = ?"), {qint64(2)});
         return connection.changes();
     }));
-    AsyncCall after(_database->rawQuery("SELECT id FROM Breeds ORDER BY id"));
+    AsyncCall after(_database->rawQuery(QStringLiteral("SELECT id FROM Breeds ORDER BY id")));
     AWAIT_SUCCESS(deleted);
     AWAIT_SUCCESS(after);
     QCOMPARE(deleted.value(), qint64(1));
@@ -387,16 +418,15 @@ void TestDatabaseOperations::transactionTakesEffectWhole()
 void TestDatabaseOperations::transactionThatThrowsChangesNothing()
 {
     AsyncCall failed(_database->transaction([](SqliteConnection &connection) {
-        connection.execute("DELETE FROM Breeds WHERE id = 1");
-        connection.execute("UPDATE Breeds SET name = 'Boxer' WHERE id = 3");
+        connection.execute(QStringLiteral("DELETE FROM Breeds WHERE id = 1"));
+        connection.execute(QStringLiteral("UPDATE Breeds SET name = 'Boxer' WHERE id = 3"));
     }));
     AWAIT_FAILURE(failed);
     QVERIFY(failed.error<DatabaseError>().has_value());
 
-    AsyncCall after(_database->rawQuery("SELECT id FROM Breeds ORDER BY id"));
+    AsyncCall after(_database->rawQuery(QStringLiteral("SELECT id FROM Breeds ORDER BY id")));
     AWAIT_SUCCESS(after);
-    QCOMPARE(ids(after.value()),
-             (QList<SqlValue>{qint64(1), qint64(2), qint64(3), qint64(4)}));
+    QCOMPARE(ids(after.value()), (QList<SqlValue>{qint64(1), qint64(2), qint64(3), qint64(4)}));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseOperations)

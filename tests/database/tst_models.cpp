@@ -22,32 +22,32 @@ const QDateTime march4 = QDateTime(QDate(2021, 3, 4), QTime(0, 0), Qt::LocalTime
 
 Animal bella()
 {
-    return Animal(std::nullopt, "Bella", 0, 0, "f", march4, std::nullopt, std::nullopt,
-                  std::nullopt);
+    return Animal(std::nullopt, QStringLiteral("Bella"), 0, 0, QStringLiteral("f"), march4,
+                  std::nullopt, std::nullopt, std::nullopt);
 }
 
 RowMap storedAnimal()
 {
-    return {{"id", qint64(5)},
-            {"name", QStringLiteral("Bella")},
-            {"sex", QStringLiteral("f")},
-            {"dateOfBirth", QStringLiteral("2021-03-04T00:00:00.000")},
-            {"sireId", qint64(2)},
-            {"damId", qint64(0)},
-            {"photoPath", QStringLiteral("/photos/bella.jpg")},
-            {"pedigreePath", SqlValue()},
-            {"breedId", qint64(3)}};
+    return {{QStringLiteral("id"), qint64(5)},
+            {QStringLiteral("name"), QStringLiteral("Bella")},
+            {QStringLiteral("sex"), QStringLiteral("f")},
+            {QStringLiteral("dateOfBirth"), QStringLiteral("2021-03-04T00:00:00.000")},
+            {QStringLiteral("sireId"), qint64(2)},
+            {QStringLiteral("damId"), qint64(0)},
+            {QStringLiteral("photoPath"), QStringLiteral("/photos/bella.jpg")},
+            {QStringLiteral("pedigreePath"), SqlValue()},
+            {QStringLiteral("breedId"), qint64(3)}};
 }
 
 RowMap storedCustomField()
 {
-    return {{"id", qint64(1)},
-            {"breedId", qint64(3)},
-            {"fieldName", QStringLiteral("Colour")},
-            {"fieldType", QStringLiteral("dropdown")},
-            {"dropdownOptions", QStringLiteral("Red|Blue")},
-            {"includeInPedigree", qint64(1)},
-            {"displayOrder", qint64(2)}};
+    return {{QStringLiteral("id"), qint64(1)},
+            {QStringLiteral("breedId"), qint64(3)},
+            {QStringLiteral("fieldName"), QStringLiteral("Colour")},
+            {QStringLiteral("fieldType"), QStringLiteral("dropdown")},
+            {QStringLiteral("dropdownOptions"), QStringLiteral("Red|Blue")},
+            {QStringLiteral("includeInPedigree"), qint64(1)},
+            {QStringLiteral("displayOrder"), qint64(2)}};
 }
 
 RowMap with(RowMap row, const QString &column, const SqlValue &value)
@@ -58,11 +58,11 @@ RowMap with(RowMap row, const QString &column, const SqlValue &value)
 
 void decode(const QString &kind, const RowMap &row)
 {
-    if (kind == "Animal") {
+    if (kind == QStringLiteral("Animal")) {
         Animal::fromMap(row);
-    } else if (kind == "Breed") {
+    } else if (kind == QStringLiteral("Breed")) {
         Breed::fromMap(row);
-    } else if (kind == "BreederSettings") {
+    } else if (kind == QStringLiteral("BreederSettings")) {
         BreederSettings::fromMap(row);
     } else {
         CustomField::fromMap(row);
@@ -111,77 +111,84 @@ void TestModels::toMapWritesEveryColumnInOrder_data()
     QTest::addColumn<RowMap>("expected");
 
     QTest::newRow("new animal without parents")
-        << RecordPointer(std::make_shared<Animal>(bella())) << "Animals"
-        << RowMap{{"id", SqlValue()},
-                  {"name", QStringLiteral("Bella")},
-                  {"sex", QStringLiteral("f")},
-                  {"dateOfBirth", QStringLiteral("2021-03-04T00:00:00.000")},
-                  {"sireId", qint64(0)},
-                  {"damId", qint64(0)},
-                  {"photoPath", SqlValue()},
-                  {"pedigreePath", SqlValue()},
-                  {"breedId", SqlValue()}};
+        << RecordPointer(std::make_shared<Animal>(bella())) << QStringLiteral("Animals")
+        << RowMap{{QStringLiteral("id"), SqlValue()},
+                  {QStringLiteral("name"), QStringLiteral("Bella")},
+                  {QStringLiteral("sex"), QStringLiteral("f")},
+                  {QStringLiteral("dateOfBirth"), QStringLiteral("2021-03-04T00:00:00.000")},
+                  {QStringLiteral("sireId"), qint64(0)},
+                  {QStringLiteral("damId"), qint64(0)},
+                  {QStringLiteral("photoPath"), SqlValue()},
+                  {QStringLiteral("pedigreePath"), SqlValue()},
+                  {QStringLiteral("breedId"), SqlValue()}};
     QTest::newRow("saved animal, every field set")
         << RecordPointer(std::make_shared<Animal>(
-               9, "Rex", 2, 3, "m", QDateTime(QDate(2019, 12, 31), QTime(23, 5, 6, 7)),
-               "/p/rex.png", "/d/pedigree_Rex.pdf", 4))
-        << "Animals"
-        << RowMap{{"id", qint64(9)},
-                  {"name", QStringLiteral("Rex")},
-                  {"sex", QStringLiteral("m")},
-                  {"dateOfBirth", QStringLiteral("2019-12-31T23:05:06.007")},
-                  {"sireId", qint64(2)},
-                  {"damId", qint64(3)},
-                  {"photoPath", QStringLiteral("/p/rex.png")},
-                  {"pedigreePath", QStringLiteral("/d/pedigree_Rex.pdf")},
-                  {"breedId", qint64(4)}};
+               9, QStringLiteral("Rex"), 2, 3, QStringLiteral("m"),
+               QDateTime(QDate(2019, 12, 31), QTime(23, 5, 6, 7)), QStringLiteral("/p/rex.png"),
+               QStringLiteral("/d/pedigree_Rex.pdf"), 4))
+        << QStringLiteral("Animals")
+        << RowMap{{QStringLiteral("id"), qint64(9)},
+                  {QStringLiteral("name"), QStringLiteral("Rex")},
+                  {QStringLiteral("sex"), QStringLiteral("m")},
+                  {QStringLiteral("dateOfBirth"), QStringLiteral("2019-12-31T23:05:06.007")},
+                  {QStringLiteral("sireId"), qint64(2)},
+                  {QStringLiteral("damId"), qint64(3)},
+                  {QStringLiteral("photoPath"), QStringLiteral("/p/rex.png")},
+                  {QStringLiteral("pedigreePath"), QStringLiteral("/d/pedigree_Rex.pdf")},
+                  {QStringLiteral("breedId"), qint64(4)}};
     QTest::newRow("animal without a valid date writes NULL, which the column refuses")
-        << RecordPointer(std::make_shared<Animal>(std::nullopt, "Ghost", 0, 0, "u", QDateTime(),
-                                                  std::nullopt, std::nullopt, std::nullopt))
-        << "Animals" << RowMap{{"id", SqlValue()},           {"name", QStringLiteral("Ghost")},
-                               {"sex", QStringLiteral("u")}, {"dateOfBirth", SqlValue()},
-                               {"sireId", qint64(0)},        {"damId", qint64(0)},
-                               {"photoPath", SqlValue()},    {"pedigreePath", SqlValue()},
-                               {"breedId", SqlValue()}};
-    QTest::newRow("breed") << RecordPointer(
-                                  std::make_shared<Breed>(std::nullopt, "Collie", std::nullopt))
-                           << "Breeds"
-                           << RowMap{{"id", SqlValue()},
-                                     {"name", QStringLiteral("Collie")},
-                                     {"description", SqlValue()}};
+        << RecordPointer(std::make_shared<Animal>(std::nullopt, QStringLiteral("Ghost"), 0, 0,
+                                                  QStringLiteral("u"), QDateTime(), std::nullopt,
+                                                  std::nullopt, std::nullopt))
+        << QStringLiteral("Animals") << RowMap{{QStringLiteral("id"), SqlValue()},
+                                               {QStringLiteral("name"), QStringLiteral("Ghost")},
+                                               {QStringLiteral("sex"), QStringLiteral("u")},
+                                               {QStringLiteral("dateOfBirth"), SqlValue()},
+                                               {QStringLiteral("sireId"), qint64(0)},
+                                               {QStringLiteral("damId"), qint64(0)},
+                                               {QStringLiteral("photoPath"), SqlValue()},
+                                               {QStringLiteral("pedigreePath"), SqlValue()},
+                                               {QStringLiteral("breedId"), SqlValue()}};
+    QTest::newRow("breed") << RecordPointer(std::make_shared<Breed>(
+                                  std::nullopt, QStringLiteral("Collie"), std::nullopt))
+                           << QStringLiteral("Breeds")
+                           << RowMap{{QStringLiteral("id"), SqlValue()},
+                                     {QStringLiteral("name"), QStringLiteral("Collie")},
+                                     {QStringLiteral("description"), SqlValue()}};
     QTest::newRow("breeder settings")
-        << RecordPointer(std::make_shared<BreederSettings>(1, "Ann", "ann@example.org",
-                                                           std::nullopt, "1 Road", std::nullopt))
-        << "BreederSettings"
-        << RowMap{{"id", qint64(1)},
-                  {"breederName", QStringLiteral("Ann")},
-                  {"email", QStringLiteral("ann@example.org")},
-                  {"phone", SqlValue()},
-                  {"address", QStringLiteral("1 Road")},
-                  {"website", SqlValue()}};
+        << RecordPointer(std::make_shared<BreederSettings>(
+               1, QStringLiteral("Ann"), QStringLiteral("ann@example.org"), std::nullopt,
+               QStringLiteral("1 Road"), std::nullopt))
+        << QStringLiteral("BreederSettings")
+        << RowMap{{QStringLiteral("id"), qint64(1)},
+                  {QStringLiteral("breederName"), QStringLiteral("Ann")},
+                  {QStringLiteral("email"), QStringLiteral("ann@example.org")},
+                  {QStringLiteral("phone"), SqlValue()},
+                  {QStringLiteral("address"), QStringLiteral("1 Road")},
+                  {QStringLiteral("website"), SqlValue()}};
     QTest::newRow("custom field with options")
-        << RecordPointer(std::make_shared<CustomField>(std::nullopt, 3, "Colour",
-                                                       CustomFieldType::dropdown,
-                                                       QStringList{"Red", "Blue"}, true, 2))
-        << "CustomFields"
-        << RowMap{{"id", SqlValue()},
-                  {"breedId", qint64(3)},
-                  {"fieldName", QStringLiteral("Colour")},
-                  {"fieldType", QStringLiteral("dropdown")},
-                  {"dropdownOptions", QStringLiteral("Red|Blue")},
-                  {"includeInPedigree", qint64(1)},
-                  {"displayOrder", qint64(2)}};
+        << RecordPointer(std::make_shared<CustomField>(
+               std::nullopt, 3, QStringLiteral("Colour"), CustomFieldType::dropdown,
+               QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}, true, 2))
+        << QStringLiteral("CustomFields")
+        << RowMap{{QStringLiteral("id"), SqlValue()},
+                  {QStringLiteral("breedId"), qint64(3)},
+                  {QStringLiteral("fieldName"), QStringLiteral("Colour")},
+                  {QStringLiteral("fieldType"), QStringLiteral("dropdown")},
+                  {QStringLiteral("dropdownOptions"), QStringLiteral("Red|Blue")},
+                  {QStringLiteral("includeInPedigree"), qint64(1)},
+                  {QStringLiteral("displayOrder"), qint64(2)}};
     QTest::newRow("custom field without options, not on the pedigree")
-        << RecordPointer(std::make_shared<CustomField>(7, 3, "Weight", CustomFieldType::number,
-                                                       std::nullopt, false, 0))
-        << "CustomFields"
-        << RowMap{{"id", qint64(7)},
-                  {"breedId", qint64(3)},
-                  {"fieldName", QStringLiteral("Weight")},
-                  {"fieldType", QStringLiteral("number")},
-                  {"dropdownOptions", SqlValue()},
-                  {"includeInPedigree", qint64(0)},
-                  {"displayOrder", qint64(0)}};
+        << RecordPointer(std::make_shared<CustomField>(
+               7, 3, QStringLiteral("Weight"), CustomFieldType::number, std::nullopt, false, 0))
+        << QStringLiteral("CustomFields")
+        << RowMap{{QStringLiteral("id"), qint64(7)},
+                  {QStringLiteral("breedId"), qint64(3)},
+                  {QStringLiteral("fieldName"), QStringLiteral("Weight")},
+                  {QStringLiteral("fieldType"), QStringLiteral("number")},
+                  {QStringLiteral("dropdownOptions"), SqlValue()},
+                  {QStringLiteral("includeInPedigree"), qint64(0)},
+                  {QStringLiteral("displayOrder"), qint64(0)}};
 }
 
 void TestModels::toMapWritesEveryColumnInOrder()
@@ -197,7 +204,7 @@ void TestModels::toMapWritesEveryColumnInOrder()
 void TestModels::animalReadsBackWhatItWrote()
 {
     RowMap row = storedAnimal();
-    row.insert("depth", qint64(1)); // further columns are ignored
+    row.insert(QStringLiteral("depth"), qint64(1)); // further columns are ignored
 
     const Animal animal = Animal::fromMap(row);
 
@@ -206,7 +213,7 @@ void TestModels::animalReadsBackWhatItWrote()
     QCOMPARE(animal.sireId, std::optional<qint64>(2));
     QCOMPARE(animal.damId, std::optional<qint64>(0));
     QCOMPARE(animal.dateOfBirth, march4);
-    QCOMPARE(animal.photoPath, std::optional<QString>("/photos/bella.jpg"));
+    QCOMPARE(animal.photoPath, std::optional<QString>(QStringLiteral("/photos/bella.jpg")));
     QCOMPARE(animal.pedigreePath, std::nullopt);
     QCOMPARE(animal.toMap(), storedAnimal());
 }
@@ -216,7 +223,7 @@ void TestModels::animalDateOfBirthConvertsToLocalTime()
     Animal animal = bella();
     animal.dateOfBirth = QDateTime(QDate(2021, 3, 4), QTime(23, 30), Qt::UTC);
 
-    QCOMPARE(animal.toMap().value("dateOfBirth"),
+    QCOMPARE(animal.toMap().value(QStringLiteral("dateOfBirth")),
              SqlValue(QStringLiteral("2021-03-05T00:30:00.000")));
 }
 
@@ -230,13 +237,16 @@ void TestModels::customFieldReadsItsLooseColumns_data()
 
     // Each row changes one column of a dropdown field marked for the pedigree, at position 2.
     const auto dropdown = CustomFieldType::dropdown;
-    QTest::newRow("type number") << "fieldType" << SqlValue("number") << CustomFieldType::number
+    QTest::newRow("type number") << QStringLiteral("fieldType")
+                                 << SqlValue(QStringLiteral("number")) << CustomFieldType::number
                                  << true << qint64(2);
-    QTest::newRow("type date") << "fieldType" << SqlValue("date") << CustomFieldType::date << true
-                               << qint64(2);
+    QTest::newRow("type date") << QStringLiteral("fieldType") << SqlValue(QStringLiteral("date"))
+                               << CustomFieldType::date << true << qint64(2);
     QTest::newRow("type in other case")
-        << "fieldType" << SqlValue("Number") << CustomFieldType::text << true << qint64(2);
-    QTest::newRow("type unknown") << "fieldType" << SqlValue("colour") << CustomFieldType::text
+        << QStringLiteral("fieldType") << SqlValue(QStringLiteral("Number"))
+        << CustomFieldType::text << true << qint64(2);
+    QTest::newRow("type unknown") << QStringLiteral("fieldType")
+                                  << SqlValue(QStringLiteral("colour")) << CustomFieldType::text
                                   << true << qint64(2);
     QTest::newRow("type NULL") << "fieldType" << SqlValue() << CustomFieldType::text << true
                                << qint64(2);
@@ -249,7 +259,8 @@ void TestModels::customFieldReadsItsLooseColumns_data()
     QTest::newRow("include 2") << "includeInPedigree" << SqlValue(qint64(2)) << dropdown << false
                                << qint64(2);
     QTest::newRow("include text 1")
-        << "includeInPedigree" << SqlValue("1") << dropdown << false << qint64(2);
+        << QStringLiteral("includeInPedigree") << SqlValue(QStringLiteral("1")) << dropdown << false
+        << qint64(2);
     QTest::newRow("order NULL") << "displayOrder" << SqlValue() << dropdown << true << qint64(0);
     QTest::newRow("order negative")
         << "displayOrder" << SqlValue(qint64(-4)) << dropdown << true << qint64(-4);
@@ -279,15 +290,22 @@ void TestModels::customFieldOptionsSurviveTheRoundTrip_data()
     QTest::addColumn<std::optional<QStringList>>("readBack");
 
     using Options = std::optional<QStringList>;
-    QTest::newRow("two options") << Options(QStringList{"Red", "Blue"}) << SqlValue("Red|Blue")
-                                 << Options(QStringList{"Red", "Blue"});
+    QTest::newRow("two options")
+        << Options(QStringList{QStringLiteral("Red"), QStringLiteral("Blue")})
+        << SqlValue(QStringLiteral("Red|Blue"))
+        << Options(QStringList{QStringLiteral("Red"), QStringLiteral("Blue")});
     QTest::newRow("an option holding the separator splits")
-        << Options(QStringList{"Black|White", "Grey"}) << SqlValue("Black|White|Grey")
-        << Options(QStringList{"Black", "White", "Grey"});
-    QTest::newRow("empty pieces are kept") << Options(QStringList{"", "A", ""}) << SqlValue("|A|")
-                                           << Options(QStringList{"", "A", ""});
+        << Options(QStringList{QStringLiteral("Black|White"), QStringLiteral("Grey")})
+        << SqlValue(QStringLiteral("Black|White|Grey"))
+        << Options(QStringList{QStringLiteral("Black"), QStringLiteral("White"),
+                               QStringLiteral("Grey")});
+    QTest::newRow("empty pieces are kept")
+        << Options(QStringList{QStringLiteral(""), QStringLiteral("A"), QStringLiteral("")})
+        << SqlValue(QStringLiteral("|A|"))
+        << Options(QStringList{QStringLiteral(""), QStringLiteral("A"), QStringLiteral("")});
     QTest::newRow("empty list reads back as one empty option")
-        << Options(QStringList{}) << SqlValue("") << Options(QStringList{""});
+        << Options(QStringList{}) << SqlValue(QStringLiteral(""))
+        << Options(QStringList{QStringLiteral("")});
     QTest::newRow("null stays null") << Options() << SqlValue() << Options();
 }
 
@@ -297,10 +315,11 @@ void TestModels::customFieldOptionsSurviveTheRoundTrip()
     QFETCH(SqlValue, stored);
     QFETCH(std::optional<QStringList>, readBack);
 
-    const CustomField field(1, 3, "Colour", CustomFieldType::dropdown, written, false, 0);
+    const CustomField field(1, 3, QStringLiteral("Colour"), CustomFieldType::dropdown, written,
+                            false, 0);
     const RowMap row = field.toMap();
 
-    QCOMPARE(row.value("dropdownOptions"), stored);
+    QCOMPARE(row.value(QStringLiteral("dropdownOptions")), stored);
     QCOMPARE(CustomField::fromMap(row).dropdownOptions, readBack);
 }
 
@@ -312,63 +331,77 @@ void TestModels::fromMapRefusesBadRows_data()
     QTest::addColumn<QString>("problem");
 
     const RowMap animal = storedAnimal();
-    const RowMap breed{{"id", qint64(1)}, {"name", QStringLiteral("Collie")}};
-    const RowMap settings{{"id", qint64(1)}, {"breederName", QStringLiteral("Ann")}};
+    const RowMap breed{{QStringLiteral("id"), qint64(1)},
+                       {QStringLiteral("name"), QStringLiteral("Collie")}};
+    const RowMap settings{{QStringLiteral("id"), qint64(1)},
+                          {QStringLiteral("breederName"), QStringLiteral("Ann")}};
     const RowMap field = storedCustomField();
-    const RowMap withoutDate{
-        {"id", qint64(5)}, {"name", QStringLiteral("Bella")}, {"sex", QStringLiteral("f")}};
+    const RowMap withoutDate{{QStringLiteral("id"), qint64(5)},
+                             {QStringLiteral("name"), QStringLiteral("Bella")},
+                             {QStringLiteral("sex"), QStringLiteral("f")}};
 
-    QTest::newRow("animal, null name") << "Animal" << with(animal, "name", {}) << "name"
-                                       << "expected text, found NULL";
-    QTest::newRow("animal, number as sex") << "Animal" << with(animal, "sex", qint64(1)) << "sex"
-                                           << "expected text, found 1";
+    QTest::newRow("animal, null name")
+        << QStringLiteral("Animal") << with(animal, QStringLiteral("name"), {})
+        << QStringLiteral("name") << "expected text, found NULL";
+    QTest::newRow("animal, number as sex")
+        << QStringLiteral("Animal") << with(animal, QStringLiteral("sex"), qint64(1))
+        << QStringLiteral("sex") << "expected text, found 1";
     QTest::newRow("animal, text in breedId")
-        << "Animal" << with(animal, "breedId", "3") << "breedId"
-        << "expected an integer or NULL";
+        << QStringLiteral("Animal") << with(animal, QStringLiteral("breedId"), QStringLiteral("3"))
+        << QStringLiteral("breedId") << "expected an integer or NULL";
     QTest::newRow("animal, text in sireId")
-        << "Animal" << with(animal, "sireId", "none") << "sireId"
-        << "found 'none'";
-    QTest::newRow("animal, text id") << "Animal" << with(animal, "id", "5") << "id"
-                                     << "expected an integer or NULL";
+        << QStringLiteral("Animal")
+        << with(animal, QStringLiteral("sireId"), QStringLiteral("none"))
+        << QStringLiteral("sireId") << "found 'none'";
+    QTest::newRow("animal, text id")
+        << QStringLiteral("Animal") << with(animal, QStringLiteral("id"), QStringLiteral("5"))
+        << QStringLiteral("id") << "expected an integer or NULL";
     QTest::newRow("animal, number as photo path")
-        << "Animal" << with(animal, "photoPath", qint64(0)) << "photoPath"
-        << "expected text or NULL";
+        << QStringLiteral("Animal") << with(animal, QStringLiteral("photoPath"), qint64(0))
+        << QStringLiteral("photoPath") << "expected text or NULL";
     QTest::newRow("animal, missing date of birth") << "Animal" << withoutDate << "dateOfBirth"
                                                    << "found no such column";
     QTest::newRow("animal, date of birth a number")
-        << "Animal" << with(animal, "dateOfBirth", qint64(20210304)) << "dateOfBirth"
-        << "expected text";
+        << QStringLiteral("Animal") << with(animal, QStringLiteral("dateOfBirth"), qint64(20210304))
+        << QStringLiteral("dateOfBirth") << "expected text";
     QTest::newRow("animal, month 13")
-        << "Animal" << with(animal, "dateOfBirth", "2021-13-04") << "dateOfBirth"
-        << "'2021-13-04' is not an ISO 8601 date or date-time";
+        << QStringLiteral("Animal")
+        << with(animal, QStringLiteral("dateOfBirth"), QStringLiteral("2021-13-04"))
+        << QStringLiteral("dateOfBirth") << "'2021-13-04' is not an ISO 8601 date or date-time";
     QTest::newRow("animal, date in another pattern")
-        << "Animal" << with(animal, "dateOfBirth", "03/04/2021") << "dateOfBirth"
-        << "is not an ISO 8601 date";
-    QTest::newRow("breed, number as name") << "Breed" << with(breed, "name", qint64(4)) << "name"
-                                           << "expected text";
+        << QStringLiteral("Animal")
+        << with(animal, QStringLiteral("dateOfBirth"), QStringLiteral("03/04/2021"))
+        << QStringLiteral("dateOfBirth") << "is not an ISO 8601 date";
+    QTest::newRow("breed, number as name")
+        << QStringLiteral("Breed") << with(breed, QStringLiteral("name"), qint64(4))
+        << QStringLiteral("name") << "expected text";
     QTest::newRow("breed, number as description")
-        << "Breed" << with(breed, "description", qint64(4)) << "description"
-        << "expected text or NULL";
+        << QStringLiteral("Breed") << with(breed, QStringLiteral("description"), qint64(4))
+        << QStringLiteral("description") << "expected text or NULL";
     QTest::newRow("settings, null breeder name")
-        << "BreederSettings" << with(settings, "breederName", {}) << "breederName"
-        << "expected text";
+        << QStringLiteral("BreederSettings") << with(settings, QStringLiteral("breederName"), {})
+        << QStringLiteral("breederName") << "expected text";
     QTest::newRow("settings, number as website")
-        << "BreederSettings" << with(settings, "website", qint64(1)) << "website"
-        << "expected text or NULL";
-    QTest::newRow("field, null breedId") << "CustomField" << with(field, "breedId", {}) << "breedId"
-                                         << "expected an integer, found NULL";
+        << QStringLiteral("BreederSettings") << with(settings, QStringLiteral("website"), qint64(1))
+        << QStringLiteral("website") << "expected text or NULL";
+    QTest::newRow("field, null breedId")
+        << QStringLiteral("CustomField") << with(field, QStringLiteral("breedId"), {})
+        << QStringLiteral("breedId") << "expected an integer, found NULL";
     QTest::newRow("field, text breedId")
-        << "CustomField" << with(field, "breedId", "3") << "breedId"
+        << QStringLiteral("CustomField")
+        << with(field, QStringLiteral("breedId"), QStringLiteral("3")) << QStringLiteral("breedId")
         << "expected an integer";
     QTest::newRow("field, null name")
-        << "CustomField" << with(field, "fieldName", {}) << "fieldName"
-        << "expected text";
+        << QStringLiteral("CustomField") << with(field, QStringLiteral("fieldName"), {})
+        << QStringLiteral("fieldName") << "expected text";
     QTest::newRow("field, number as options")
-        << "CustomField" << with(field, "dropdownOptions", qint64(1)) << "dropdownOptions"
-        << "expected text or NULL";
+        << QStringLiteral("CustomField")
+        << with(field, QStringLiteral("dropdownOptions"), qint64(1))
+        << QStringLiteral("dropdownOptions") << "expected text or NULL";
     QTest::newRow("field, text as display order")
-        << "CustomField" << with(field, "displayOrder", "first") << "displayOrder"
-        << "expected an integer";
+        << QStringLiteral("CustomField")
+        << with(field, QStringLiteral("displayOrder"), QStringLiteral("first"))
+        << QStringLiteral("displayOrder") << "expected an integer";
 }
 
 void TestModels::fromMapRefusesBadRows()
@@ -383,7 +416,7 @@ void TestModels::fromMapRefusesBadRows()
         QFAIL("the row was accepted");
     } catch (const RecordError &error) {
         QCOMPARE(error.column(), column);
-        QVERIFY2(error.text().startsWith(error.table() + '.' + column + ": "),
+        QVERIFY2(error.text().startsWith(error.table() + u'.' + column + QStringLiteral(": ")),
                  qPrintable(error.text()));
         QVERIFY2(error.text().contains(problem), qPrintable(error.text()));
     }
@@ -444,27 +477,34 @@ void TestModels::animalsReadWithOneCacheAsEachAlone()
 {
     const QString date = QStringLiteral("2021-03-04T00:00:00.000");
     const QList<RowMap> inOrder = rowsOfOneResult(
-        {"id", "name", "sex", "dateOfBirth", "sireId", "damId", "photoPath", "pedigreePath",
-         "breedId"},
-        {{qint64(1), "Bella", "f", date, qint64(0), qint64(0), "/p/b.jpg", SqlValue(), qint64(3)},
-         {qint64(2), "Rex", "m", date, "Max", qint64(0), SqlValue(), SqlValue(), SqlValue()},
-         {qint64(3), "Zoë", "x", "2021-03-04", qint64(1), qint64(2), SqlValue(), "/p/z.pdf",
-          qint64(4)},
-         {qint64(4), "Odd", "u", "4 March", qint64(0), qint64(0), SqlValue(), SqlValue(),
-          SqlValue()}});
-    const QList<RowMap> otherOrder = rowsOfOneResult(
-        {"name", "extra", "id", "sex", "dateOfBirth", "damId", "sireId"},
-        {{"Max", "x", qint64(7), "m", date, qint64(1), qint64(2)},
-         {"Luna", qint64(9), qint64(8), "f", "2020-01-01T10:30:00.000", SqlValue(), qint64(0)}});
+        {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("sex"),
+         QStringLiteral("dateOfBirth"), QStringLiteral("sireId"), QStringLiteral("damId"),
+         QStringLiteral("photoPath"), QStringLiteral("pedigreePath"), QStringLiteral("breedId")},
+        {{qint64(1), QStringLiteral("Bella"), QStringLiteral("f"), date, qint64(0), qint64(0),
+          QStringLiteral("/p/b.jpg"), SqlValue(), qint64(3)},
+         {qint64(2), QStringLiteral("Rex"), QStringLiteral("m"), date, QStringLiteral("Max"),
+          qint64(0), SqlValue(), SqlValue(), SqlValue()},
+         {qint64(3), QStringLiteral("Zoë"), QStringLiteral("x"), QStringLiteral("2021-03-04"),
+          qint64(1), qint64(2), SqlValue(), QStringLiteral("/p/z.pdf"), qint64(4)},
+         {qint64(4), QStringLiteral("Odd"), QStringLiteral("u"), QStringLiteral("4 March"),
+          qint64(0), qint64(0), SqlValue(), SqlValue(), SqlValue()}});
+    const QList<RowMap> otherOrder =
+        rowsOfOneResult({QStringLiteral("name"), QStringLiteral("extra"), QStringLiteral("id"),
+                         QStringLiteral("sex"), QStringLiteral("dateOfBirth"),
+                         QStringLiteral("damId"), QStringLiteral("sireId")},
+                        {{QStringLiteral("Max"), QStringLiteral("x"), qint64(7),
+                          QStringLiteral("m"), date, qint64(1), qint64(2)},
+                         {QStringLiteral("Luna"), qint64(9), qint64(8), QStringLiteral("f"),
+                          QStringLiteral("2020-01-01T10:30:00.000"), SqlValue(), qint64(0)}});
 
     TableReadCache cache;
     for (const QList<RowMap> &rows : {inOrder, otherOrder, inOrder}) {
         for (const RowMap &row : rows)
             QCOMPARE(decodedWith(cache, row), decodedAlone(row));
     }
-    QVERIFY(decodedAlone(inOrder[1]).startsWith("Animals.sireId: expected"));
-    QVERIFY(decodedAlone(inOrder[3]).startsWith("Animals.dateOfBirth:"));
-    QVERIFY(decodedAlone(otherOrder[1]).contains("Luna"));
+    QVERIFY(decodedAlone(inOrder[1]).startsWith(QStringLiteral("Animals.sireId: expected")));
+    QVERIFY(decodedAlone(inOrder[3]).startsWith(QStringLiteral("Animals.dateOfBirth:")));
+    QVERIFY(decodedAlone(otherOrder[1]).contains(QStringLiteral("Luna")));
 }
 
 void TestModels::parsesDateTimeText_data()
@@ -577,8 +617,10 @@ void TestModels::customFieldTypeNamesAndLabels()
         labels << customFieldTypeLabel(type);
         QCOMPARE(customFieldTypeFromStored(customFieldTypeName(type)), type);
     }
-    QCOMPARE(names, (QStringList{"text", "number", "date", "dropdown"}));
-    QCOMPARE(labels, (QStringList{"Text", "Number", "Date", "Dropdown"}));
+    QCOMPARE(names, (QStringList{QStringLiteral("text"), QStringLiteral("number"),
+                                 QStringLiteral("date"), QStringLiteral("dropdown")}));
+    QCOMPARE(labels, (QStringList{QStringLiteral("Text"), QStringLiteral("Number"),
+                                  QStringLiteral("Date"), QStringLiteral("Dropdown")}));
 }
 
 QTEST_APPLESS_MAIN(TestModels)

@@ -62,26 +62,49 @@ void TestPedigreeQuery::reachesThreeGenerationsBack_data()
     QTest::addColumn<QStringList>("rows");
 
     QTest::newRow("no recorded parents")
-        << QStringList{"1:0:0", "2:0:0"} << qint64(1) << QStringList{"1:1"};
-    QTest::newRow("no such animal") << QStringList{"1:0:0"} << qint64(5) << QStringList{};
+        << QStringList{QStringLiteral("1:0:0"), QStringLiteral("2:0:0")} << qint64(1)
+        << QStringList{QStringLiteral("1:1")};
+    QTest::newRow("no such animal")
+        << QStringList{QStringLiteral("1:0:0")} << qint64(5) << QStringList{};
     QTest::newRow("full tree, nothing beyond great-grandparents")
-        << QStringList{"1:2:3",   "2:4:5",  "3:6:7",  "4:8:9",  "5:10:11", "6:12:13",
-                       "7:14:15", "8:16:0", "9:0:0",  "10:0:0", "11:0:0",  "12:0:0",
-                       "13:0:0",  "14:0:0", "15:0:0", "16:0:0"}
-        << qint64(1) << QStringList{"1:1",  "2:2",  "2:3",  "3:4",  "3:5",  "3:6", "3:7", "4:10",
-                                    "4:11", "4:12", "4:13", "4:14", "4:15", "4:8", "4:9"};
+        << QStringList{QStringLiteral("1:2:3"),   QStringLiteral("2:4:5"),
+                       QStringLiteral("3:6:7"),   QStringLiteral("4:8:9"),
+                       QStringLiteral("5:10:11"), QStringLiteral("6:12:13"),
+                       QStringLiteral("7:14:15"), QStringLiteral("8:16:0"),
+                       QStringLiteral("9:0:0"),   QStringLiteral("10:0:0"),
+                       QStringLiteral("11:0:0"),  QStringLiteral("12:0:0"),
+                       QStringLiteral("13:0:0"),  QStringLiteral("14:0:0"),
+                       QStringLiteral("15:0:0"),  QStringLiteral("16:0:0")}
+        << qint64(1)
+        << QStringList{QStringLiteral("1:1"),  QStringLiteral("2:2"),  QStringLiteral("2:3"),
+                       QStringLiteral("3:4"),  QStringLiteral("3:5"),  QStringLiteral("3:6"),
+                       QStringLiteral("3:7"),  QStringLiteral("4:10"), QStringLiteral("4:11"),
+                       QStringLiteral("4:12"), QStringLiteral("4:13"), QStringLiteral("4:14"),
+                       QStringLiteral("4:15"), QStringLiteral("4:8"),  QStringLiteral("4:9")};
     QTest::newRow("sire no longer exists")
-        << QStringList{"1:2:3", "3:4:0", "4:0:0"} << qint64(1) << QStringList{"1:1", "2:3", "3:4"};
+        << QStringList{QStringLiteral("1:2:3"), QStringLiteral("3:4:0"), QStringLiteral("4:0:0")}
+        << qint64(1)
+        << QStringList{QStringLiteral("1:1"), QStringLiteral("2:3"), QStringLiteral("3:4")};
     QTest::newRow("sire equal to dam gives one parent row")
-        << QStringList{"1:2:2", "2:3:0", "3:0:0"} << qint64(1) << QStringList{"1:1", "2:2", "3:3"};
+        << QStringList{QStringLiteral("1:2:2"), QStringLiteral("2:3:0"), QStringLiteral("3:0:0")}
+        << qint64(1)
+        << QStringList{QStringLiteral("1:1"), QStringLiteral("2:2"), QStringLiteral("3:3")};
     QTest::newRow("one ancestor reached twice")
-        << QStringList{"1:2:3", "2:4:0", "3:4:0", "4:5:0", "5:0:0"} << qint64(1)
-        << QStringList{"1:1", "2:2", "2:3", "3:4", "3:4", "4:5", "4:5"};
+        << QStringList{QStringLiteral("1:2:3"), QStringLiteral("2:4:0"), QStringLiteral("3:4:0"),
+                       QStringLiteral("4:5:0"), QStringLiteral("5:0:0")}
+        << qint64(1)
+        << QStringList{QStringLiteral("1:1"), QStringLiteral("2:2"), QStringLiteral("2:3"),
+                       QStringLiteral("3:4"), QStringLiteral("3:4"), QStringLiteral("4:5"),
+                       QStringLiteral("4:5")};
     QTest::newRow("own sire ends at depth 4")
-        << QStringList{"1:1:0"} << qint64(1) << QStringList{"1:1", "2:1", "3:1", "4:1"};
+        << QStringList{QStringLiteral("1:1:0")} << qint64(1)
+        << QStringList{QStringLiteral("1:1"), QStringLiteral("2:1"), QStringLiteral("3:1"),
+                       QStringLiteral("4:1")};
     QTest::newRow("a loop further up ends at depth 4")
-        << QStringList{"1:2:0", "2:3:0", "3:2:0"} << qint64(1)
-        << QStringList{"1:1", "2:2", "3:3", "4:2"};
+        << QStringList{QStringLiteral("1:2:0"), QStringLiteral("2:3:0"), QStringLiteral("3:2:0")}
+        << qint64(1)
+        << QStringList{QStringLiteral("1:1"), QStringLiteral("2:2"), QStringLiteral("3:3"),
+                       QStringLiteral("4:2")};
 }
 
 void TestPedigreeQuery::reachesThreeGenerationsBack()
@@ -93,7 +116,8 @@ void TestPedigreeQuery::reachesThreeGenerationsBack()
     for (const QString &animal : animals) {
         values << animalRow(animal);
     }
-    RawSqlite(_folder->databaseFile()).exec("INSERT INTO Animals VALUES " + values.join(", "));
+    RawSqlite(_folder->databaseFile())
+        .exec(QStringLiteral("INSERT INTO Animals VALUES ") + values.join(QStringLiteral(", ")));
 
     AsyncCall pedigree(_helper->getPedigree(subject));
     AWAIT_SUCCESS(pedigree);
@@ -101,45 +125,47 @@ void TestPedigreeQuery::reachesThreeGenerationsBack()
     QStringList found;
     for (const RowMap &row : pedigree.value()) {
         found << QStringLiteral("%1:%2")
-                     .arg(std::get<qint64>(row.value("depth")))
-                     .arg(std::get<qint64>(row.value("id")));
+                     .arg(std::get<qint64>(row.value(QStringLiteral("depth"))))
+                     .arg(std::get<qint64>(row.value(QStringLiteral("id"))));
     }
     found.sort();
     QCOMPARE(found, rows);
     if (!pedigree.value().isEmpty()) {
-        QCOMPARE(pedigree.value().first().value("depth"), SqlValue(qint64(1)));
+        QCOMPARE(pedigree.value().first().value(QStringLiteral("depth")), SqlValue(qint64(1)));
     }
 }
 
 void TestPedigreeQuery::rowsCarryTheStoredColumnsInOrder()
 {
     RawSqlite(_folder->databaseFile())
-        .exec("INSERT INTO Animals VALUES (1, 'Bella', 'f', '2021-03-04T00:00:00.000', 2, 0, "
-              "'/p/bella.jpg', '/d/pedigree_Bella.pdf', 7),"
-              " (2, 'Rex', 'm', '2019-05-06', 0, 0, NULL, NULL, 7)");
+        .exec(QStringLiteral(
+            "INSERT INTO Animals VALUES (1, 'Bella', 'f', '2021-03-04T00:00:00.000', 2, 0, "
+            "'/p/bella.jpg', '/d/pedigree_Bella.pdf', 7),"
+            " (2, 'Rex', 'm', '2019-05-06', 0, 0, NULL, NULL, 7)"));
 
     AsyncCall pedigree(_helper->getPedigree(1));
     AWAIT_SUCCESS(pedigree);
 
-    QCOMPARE(pedigree.value(),
-             (QList<RowMap>{{{"depth", qint64(1)},
-                             {"id", qint64(1)},
-                             {"name", QStringLiteral("Bella")},
-                             {"sex", QStringLiteral("f")},
-                             {"sireId", qint64(2)},
-                             {"damId", qint64(0)},
-                             {"dateOfBirth", QStringLiteral("2021-03-04T00:00:00.000")},
-                             {"photoPath", QStringLiteral("/p/bella.jpg")},
-                             {"pedigreePath", QStringLiteral("/d/pedigree_Bella.pdf")}},
-                            {{"depth", qint64(2)},
-                             {"id", qint64(2)},
-                             {"name", QStringLiteral("Rex")},
-                             {"sex", QStringLiteral("m")},
-                             {"sireId", qint64(0)},
-                             {"damId", qint64(0)},
-                             {"dateOfBirth", QStringLiteral("2019-05-06")},
-                             {"photoPath", SqlValue()},
-                             {"pedigreePath", SqlValue()}}}));
+    QCOMPARE(
+        pedigree.value(),
+        (QList<RowMap>{{{QStringLiteral("depth"), qint64(1)},
+                        {QStringLiteral("id"), qint64(1)},
+                        {QStringLiteral("name"), QStringLiteral("Bella")},
+                        {QStringLiteral("sex"), QStringLiteral("f")},
+                        {QStringLiteral("sireId"), qint64(2)},
+                        {QStringLiteral("damId"), qint64(0)},
+                        {QStringLiteral("dateOfBirth"), QStringLiteral("2021-03-04T00:00:00.000")},
+                        {QStringLiteral("photoPath"), QStringLiteral("/p/bella.jpg")},
+                        {QStringLiteral("pedigreePath"), QStringLiteral("/d/pedigree_Bella.pdf")}},
+                       {{QStringLiteral("depth"), qint64(2)},
+                        {QStringLiteral("id"), qint64(2)},
+                        {QStringLiteral("name"), QStringLiteral("Rex")},
+                        {QStringLiteral("sex"), QStringLiteral("m")},
+                        {QStringLiteral("sireId"), qint64(0)},
+                        {QStringLiteral("damId"), qint64(0)},
+                        {QStringLiteral("dateOfBirth"), QStringLiteral("2019-05-06")},
+                        {QStringLiteral("photoPath"), SqlValue()},
+                        {QStringLiteral("pedigreePath"), SqlValue()}}}));
 }
 
 QTEST_GUILESS_MAIN(TestPedigreeQuery)

@@ -25,7 +25,7 @@ QStringList entries(const RowMap &row)
 {
     QStringList seen;
     for (const auto &[column, value] : row) {
-        seen << column + '=' + sqlValueLiteral(value);
+        seen << column + u'=' + sqlValueLiteral(value);
     }
     return seen;
 }
@@ -34,58 +34,70 @@ QStringList entries(const RowMap &row)
 
 void TestRowMap::keepsInsertionOrderAndReplacesInPlace()
 {
-    RowMap row{{"name", QStringLiteral("Bella")}, {"id", SqlValue()}};
-    row.insert("sex", QStringLiteral("f"));
-    row.insert("id", qint64(7));
+    RowMap row{{QStringLiteral("name"), QStringLiteral("Bella")},
+               {QStringLiteral("id"), SqlValue()}};
+    row.insert(QStringLiteral("sex"), QStringLiteral("f"));
+    row.insert(QStringLiteral("id"), qint64(7));
 
-    QCOMPARE(row.keys(), (QList<QString>{"name", "id", "sex"}));
-    QCOMPARE(entries(row), (QStringList{"name='Bella'", "id=7", "sex='f'"}));
+    QCOMPARE(row.keys(),
+             (QList<QString>{QStringLiteral("name"), QStringLiteral("id"), QStringLiteral("sex")}));
+    QCOMPARE(entries(row), (QStringList{QStringLiteral("name='Bella'"), QStringLiteral("id=7"),
+                                        QStringLiteral("sex='f'")}));
 }
 
 void TestRowMap::missingColumnReadsAsNull()
 {
-    const RowMap row{{"name", QStringLiteral("Bella")}};
+    const RowMap row{{QStringLiteral("name"), QStringLiteral("Bella")}};
 
-    QVERIFY(isSqlNull(row.value("breedId")));
-    QVERIFY(!row.contains("breedId"));
-    QCOMPARE(row.value("name"), SqlValue(QStringLiteral("Bella")));
+    QVERIFY(isSqlNull(row.value(QStringLiteral("breedId"))));
+    QVERIFY(!row.contains(QStringLiteral("breedId")));
+    QCOMPARE(row.value(QStringLiteral("name")), SqlValue(QStringLiteral("Bella")));
     QVERIFY(RowMap().isEmpty());
-    QVERIFY(isSqlNull(RowMap().value("name")));
+    QVERIFY(isSqlNull(RowMap().value(QStringLiteral("name"))));
 }
 
 void TestRowMap::iteratesColumnsWithTheirValues()
 {
-    const RowMap row{{"a", qint64(1)}, {"b", SqlValue()}, {"c", QStringLiteral("x")}};
+    const RowMap row{{QStringLiteral("a"), qint64(1)},
+                     {QStringLiteral("b"), SqlValue()},
+                     {QStringLiteral("c"), QStringLiteral("x")}};
 
-    QCOMPARE(entries(row), (QStringList{"a=1", "b=NULL", "c='x'"}));
-    QCOMPARE(row, (RowMap{{"a", qint64(1)}, {"b", SqlValue()}, {"c", QStringLiteral("x")}}));
-    QVERIFY(!(row == RowMap{{"b", SqlValue()}, {"a", qint64(1)}, {"c", QStringLiteral("x")}}));
+    QCOMPARE(entries(row), (QStringList{QStringLiteral("a=1"), QStringLiteral("b=NULL"),
+                                        QStringLiteral("c='x'")}));
+    QCOMPARE(row, (RowMap{{QStringLiteral("a"), qint64(1)},
+                          {QStringLiteral("b"), SqlValue()},
+                          {QStringLiteral("c"), QStringLiteral("x")}}));
+    QVERIFY(!(row == RowMap{{QStringLiteral("b"), SqlValue()},
+                            {QStringLiteral("a"), qint64(1)},
+                            {QStringLiteral("c"), QStringLiteral("x")}}));
 }
 
 void TestRowMap::keepsEveryKindOfValue()
 {
     const QString unicode = QStringLiteral("Ülkü 🐕 ßø");
-    RowMap row{{"empty", QString("")},
-               {"null", SqlValue()},
-               {"unicode", unicode},
-               {"big", std::numeric_limits<qint64>::min()},
-               {"replaced", QStringLiteral("a rather long text that is replaced")}};
-    row.insert("replaced", QStringLiteral("short"));
-    row.insert("empty", QString(""));
+    RowMap row{{QStringLiteral("empty"), QString(QStringLiteral(""))},
+               {QStringLiteral("null"), SqlValue()},
+               {QStringLiteral("unicode"), unicode},
+               {QStringLiteral("big"), std::numeric_limits<qint64>::min()},
+               {QStringLiteral("replaced"), QStringLiteral("a rather long text that is replaced")}};
+    row.insert(QStringLiteral("replaced"), QStringLiteral("short"));
+    row.insert(QStringLiteral("empty"), QString(QStringLiteral("")));
 
-    QCOMPARE(row.value("empty"), SqlValue(QString("")));
-    QVERIFY(std::holds_alternative<QString>(row.value("empty")));
-    QVERIFY(isSqlNull(row.value("null")));
-    QCOMPARE(row.value("unicode"), SqlValue(unicode));
-    QCOMPARE(row.value("big"), SqlValue(std::numeric_limits<qint64>::min()));
-    QCOMPARE(row.value("replaced"), SqlValue(QStringLiteral("short")));
-    QCOMPARE(row.keys(), (QList<QString>{"empty", "null", "unicode", "big", "replaced"}));
+    QCOMPARE(row.value(QStringLiteral("empty")), SqlValue(QString(QStringLiteral(""))));
+    QVERIFY(std::holds_alternative<QString>(row.value(QStringLiteral("empty"))));
+    QVERIFY(isSqlNull(row.value(QStringLiteral("null"))));
+    QCOMPARE(row.value(QStringLiteral("unicode")), SqlValue(unicode));
+    QCOMPARE(row.value(QStringLiteral("big")), SqlValue(std::numeric_limits<qint64>::min()));
+    QCOMPARE(row.value(QStringLiteral("replaced")), SqlValue(QStringLiteral("short")));
+    QCOMPARE(row.keys(), (QList<QString>{QStringLiteral("empty"), QStringLiteral("null"),
+                                         QStringLiteral("unicode"), QStringLiteral("big"),
+                                         QStringLiteral("replaced")}));
 }
 
 // Rows read together share one block of values; changing one must leave the others be.
 void TestRowMap::rowsOfOneResultChangeAlone()
 {
-    RowMapBuilder builder({"id", "name"});
+    RowMapBuilder builder({QStringLiteral("id"), QStringLiteral("name")});
     QList<RowMap> rows;
     for (qint64 id = 1; id <= 200; ++id) {
         builder.appendInteger(id);
@@ -94,26 +106,30 @@ void TestRowMap::rowsOfOneResultChangeAlone()
         rows << builder.takeRow();
     }
 
-    rows[1].insert("name", QStringLiteral("Renamed"));
-    rows[1].insert("sex", QStringLiteral("f"));
+    rows[1].insert(QStringLiteral("name"), QStringLiteral("Renamed"));
+    rows[1].insert(QStringLiteral("sex"), QStringLiteral("f"));
 
-    QCOMPARE(rows[0], (RowMap{{"id", qint64(1)}, {"name", QStringLiteral("Animal 1")}}));
-    QCOMPARE(rows[1], (RowMap{{"id", qint64(2)},
-                              {"name", QStringLiteral("Renamed")},
-                              {"sex", QStringLiteral("f")}}));
-    QCOMPARE(rows[2], (RowMap{{"id", qint64(3)}, {"name", QStringLiteral("Animal 3")}}));
-    QCOMPARE(rows[199], (RowMap{{"id", qint64(200)}, {"name", QStringLiteral("Animal 200")}}));
+    QCOMPARE(rows[0], (RowMap{{QStringLiteral("id"), qint64(1)},
+                              {QStringLiteral("name"), QStringLiteral("Animal 1")}}));
+    QCOMPARE(rows[1], (RowMap{{QStringLiteral("id"), qint64(2)},
+                              {QStringLiteral("name"), QStringLiteral("Renamed")},
+                              {QStringLiteral("sex"), QStringLiteral("f")}}));
+    QCOMPARE(rows[2], (RowMap{{QStringLiteral("id"), qint64(3)},
+                              {QStringLiteral("name"), QStringLiteral("Animal 3")}}));
+    QCOMPARE(rows[199], (RowMap{{QStringLiteral("id"), qint64(200)},
+                                {QStringLiteral("name"), QStringLiteral("Animal 200")}}));
 }
 
 void TestRowMap::copiesChangeAlone()
 {
-    const RowMap original{{"id", qint64(1)}, {"name", QStringLiteral("Bella")}};
+    const RowMap original{{QStringLiteral("id"), qint64(1)},
+                          {QStringLiteral("name"), QStringLiteral("Bella")}};
     RowMap copy = original;
 
-    copy.insert("name", QStringLiteral("Abbey"));
+    copy.insert(QStringLiteral("name"), QStringLiteral("Abbey"));
 
-    QCOMPARE(original.value("name"), SqlValue(QStringLiteral("Bella")));
-    QCOMPARE(copy.value("name"), SqlValue(QStringLiteral("Abbey")));
+    QCOMPARE(original.value(QStringLiteral("name")), SqlValue(QStringLiteral("Bella")));
+    QCOMPARE(copy.value(QStringLiteral("name")), SqlValue(QStringLiteral("Abbey")));
 }
 
 QTEST_APPLESS_MAIN(TestRowMap)

@@ -14,7 +14,7 @@ namespace {
 bool layOutHost(const QTemporaryDir &folder, const QString &appLibraryPath)
 {
     const QDir root(folder.path());
-    if (!QFile::copy(HOST_PATH, root.filePath(QStringLiteral("kestrova"))) ||
+    if (!QFile::copy(QString::fromUtf8(HOST_PATH), root.filePath(QStringLiteral("kestrova"))) ||
         !root.mkpath(QStringLiteral("data"))) {
         return false;
     }
@@ -48,7 +48,7 @@ void TestLinuxHost::closesWithExitCodeZero()
     QFETCH(int, signalNumber);
     QFETCH(QString, locale);
     QTemporaryDir folder;
-    QVERIFY(layOutHost(folder, TEST_APP_PATH));
+    QVERIFY(layOutHost(folder, QString::fromUtf8(TEST_APP_PATH)));
 
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -101,7 +101,7 @@ void TestViewController::reportsFirstFrameOfTheRootWhileHidden_data()
 void TestViewController::reportsFirstFrameOfTheRootWhileHidden()
 {
     QFETCH(QStringList, arguments);
-    const Controller controller = createController(TEST_APP_PATH, arguments);
+    const Controller controller = createController(QString::fromUtf8(TEST_APP_PATH), arguments);
     QVERIFY(controller);
     QWidget *view = viewOf(controller.get());
     QVERIFY(view != nullptr);
@@ -120,7 +120,7 @@ void TestViewController::reportsFirstFrameOfTheRootWhileHidden()
 
 void TestViewController::nextFrameCallbackRunsOnceForEachRequest()
 {
-    const Controller controller = createController(TEST_APP_PATH);
+    const Controller controller = createController(QString::fromUtf8(TEST_APP_PATH));
     QVERIFY(controller);
     KvEngine *engine = KvViewControllerGetEngine(controller.get());
     FrameLog log(viewOf(controller.get()));
@@ -143,8 +143,8 @@ void TestViewController::resolvesRelativePathsAgainstProgramFolder()
     QVERIFY(otherFolder.isValid());
     const QString previousFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(otherFolder.path()));
-    const QString relativePath =
-        QDir(QCoreApplication::applicationDirPath()).relativeFilePath(TEST_APP_PATH);
+    const QString relativePath = QDir(QCoreApplication::applicationDirPath())
+                                     .relativeFilePath(QString::fromUtf8(TEST_APP_PATH));
     QVERIFY(QDir::isRelativePath(relativePath));
 
     const Controller controller = createController(relativePath);
@@ -183,7 +183,7 @@ void TestViewController::failsWithoutUsableAppLibrary()
 void TestViewController::failsWhenAppMainThrows()
 {
     const int widgetsBefore = QApplication::allWidgets().size();
-    QVERIFY(!createController(TEST_APP_PATH, {QStringLiteral("--fail")}));
+    QVERIFY(!createController(QString::fromUtf8(TEST_APP_PATH), {QStringLiteral("--fail")}));
     // The view created for the failed start is gone with it.
     QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
 }

@@ -21,10 +21,15 @@ void TestAppLocalizations::resolvesPreferredLanguage_data()
     QTest::addColumn<QStringList>("preferred");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("German system") << QStringList{"de-DE", "en-US"} << "de";
-    QTest::newRow("Japanese only falls back to English") << QStringList{"ja-JP"} << "en";
-    QTest::newRow("first supported wins") << QStringList{"ja", "fr-CA", "de"} << "fr";
-    QTest::newRow("regional Spanish") << QStringList{"es-419"} << "es";
+    QTest::newRow("German system")
+        << QStringList{QStringLiteral("de-DE"), QStringLiteral("en-US")} << QStringLiteral("de");
+    QTest::newRow("Japanese only falls back to English")
+        << QStringList{QStringLiteral("ja-JP")} << QStringLiteral("en");
+    QTest::newRow("first supported wins")
+        << QStringList{QStringLiteral("ja"), QStringLiteral("fr-CA"), QStringLiteral("de")}
+        << QStringLiteral("fr");
+    QTest::newRow("regional Spanish")
+        << QStringList{QStringLiteral("es-419")} << QStringLiteral("es");
     QTest::newRow("no preference") << QStringList{} << "en";
 }
 

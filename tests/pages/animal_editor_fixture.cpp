@@ -261,8 +261,9 @@ QMap<qint64, QString> storedValues(qint64 animalId)
 
 int animalCount()
 {
-    return int(std::get<qint64>(
-        select(QStringLiteral("SELECT count(*) AS n FROM Animals")).first().value("n")));
+    return int(std::get<qint64>(select(QStringLiteral("SELECT count(*) AS n FROM Animals"))
+                                    .first()
+                                    .value(QStringLiteral("n"))));
 }
 
 void failEvery(const QString &event)

@@ -161,7 +161,8 @@ void TestAnimalCustomFields::inputsFollowTheKindAndDisplayOrder()
     QStringList entries;
     for (int index = 0; index < horns->count(); ++index)
         entries.append(horns->itemText(index));
-    QCOMPARE(entries, (QStringList{"Select...", "Polled", "Horned"}));
+    QCOMPARE(entries, (QStringList{QStringLiteral("Select..."), QStringLiteral("Polled"),
+                                   QStringLiteral("Horned")}));
 
     const auto top = [&](qint64 field) {
         QWidget *input = open.customInput(field);
@@ -239,7 +240,7 @@ void TestAnimalCustomFields::valuesOfANewAnimalFollowItsInsert()
     QTRY_VERIFY(open.result->isFinished());
     const QList<RowMap> rows = select(QStringLiteral("SELECT id, breedId FROM Animals"));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(valueText(rows.first(), "breedId"), QString::number(cattle.breed));
+    QCOMPARE(valueText(rows.first(), QStringLiteral("breedId")), QString::number(cattle.breed));
     const qint64 id = std::get<qint64>(rows.first().value(QStringLiteral("id")));
     QCOMPARE(storedValues(id), (QMap<qint64, QString>{{cattle.colour, QStringLiteral("Red")},
                                                       {cattle.horns, QStringLiteral("Polled")}}));

@@ -136,7 +136,8 @@ void TestAnimalDetails::newAnimalStartsEmpty()
 {
     insertBreed(QStringLiteral("Angus"));
     const OpenEditor open = openEditor();
-    QTRY_COMPARE(open.breedEntries(), (QStringList{"No Breed", "Angus"}));
+    QTRY_COMPARE(open.breedEntries(),
+                 (QStringList{QStringLiteral("No Breed"), QStringLiteral("Angus")}));
 
     QCOMPARE(open.title(), QStringLiteral("New Animal"));
     QCOMPARE(open.nameField()->text(), QString());
@@ -163,8 +164,10 @@ void TestAnimalDetails::breedsAreListedByCodeUnits()
         insertBreed(QString::fromUtf8(name));
     const OpenEditor open = openEditor();
 
-    QTRY_COMPARE(open.breedEntries(),
-                 (QStringList{"No Breed", "Angus", "Zebu", "alpaca", QStringLiteral("Ñandú")}));
+    QTRY_COMPARE(
+        open.breedEntries(),
+        (QStringList{QStringLiteral("No Breed"), QStringLiteral("Angus"), QStringLiteral("Zebu"),
+                     QStringLiteral("alpaca"), QStringLiteral("Ñandú")}));
 }
 
 void TestAnimalDetails::validationStopsAtTheFirstFailure_data()
@@ -239,14 +242,15 @@ void TestAnimalDetails::firstSaveInsertsAndTheNextUpdatesThatRow()
     const QList<RowMap> rows = select(QStringLiteral("SELECT * FROM Animals"));
     QCOMPARE(rows.size(), 1);
     const RowMap &row = rows.first();
-    QCOMPARE(valueText(row, "name"), QStringLiteral("Bella"));
-    QCOMPARE(valueText(row, "sex"), QStringLiteral("f"));
-    QCOMPARE(valueText(row, "dateOfBirth"), QStringLiteral("2021-03-05T00:00:00.000"));
-    QCOMPARE(valueText(row, "sireId"), QStringLiteral("0"));
-    QCOMPARE(valueText(row, "damId"), QStringLiteral("0"));
-    QCOMPARE(valueText(row, "photoPath"), QStringLiteral("<null>"));
-    QCOMPARE(valueText(row, "pedigreePath"), QStringLiteral("<null>"));
-    QCOMPARE(valueText(row, "breedId"), QStringLiteral("<null>"));
+    QCOMPARE(valueText(row, QStringLiteral("name")), QStringLiteral("Bella"));
+    QCOMPARE(valueText(row, QStringLiteral("sex")), QStringLiteral("f"));
+    QCOMPARE(valueText(row, QStringLiteral("dateOfBirth")),
+             QStringLiteral("2021-03-05T00:00:00.000"));
+    QCOMPARE(valueText(row, QStringLiteral("sireId")), QStringLiteral("0"));
+    QCOMPARE(valueText(row, QStringLiteral("damId")), QStringLiteral("0"));
+    QCOMPARE(valueText(row, QStringLiteral("photoPath")), QStringLiteral("<null>"));
+    QCOMPARE(valueText(row, QStringLiteral("pedigreePath")), QStringLiteral("<null>"));
+    QCOMPARE(valueText(row, QStringLiteral("breedId")), QStringLiteral("<null>"));
     const qint64 id = std::get<qint64>(row.value(QStringLiteral("id")));
 
     // Reopened as the list opens it: the stored values, changed and saved again.
@@ -302,7 +306,7 @@ void TestAnimalDetails::nameIsStoredExactly()
     QTRY_VERIFY(open.result->isFinished());
     const QList<RowMap> rows = select(QStringLiteral("SELECT name FROM Animals"));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(valueText(rows.first(), "name"), name);
+    QCOMPARE(valueText(rows.first(), QStringLiteral("name")), name);
 }
 
 void TestAnimalDetails::unknownBreedShowsNoBreedAndIsSavedBack()
@@ -310,7 +314,8 @@ void TestAnimalDetails::unknownBreedShowsNoBreedAndIsSavedBack()
     insertBreed(QStringLiteral("Angus"));
     const qint64 id = insertAnimal(QStringLiteral("Stray"), qint64(9999));
     const OpenEditor open = openEditor(storedAnimal(id));
-    QTRY_COMPARE(open.breedEntries(), (QStringList{"No Breed", "Angus"}));
+    QTRY_COMPARE(open.breedEntries(),
+                 (QStringList{QStringLiteral("No Breed"), QStringLiteral("Angus")}));
     QCOMPARE(open.breedBox()->currentText(), QStringLiteral("No Breed"));
 
     open.save();
@@ -417,7 +422,7 @@ void TestAnimalDetails::failedLoadOfTheBreedsSaysSo()
     const QString message = open.shown->at(0).at(0).toString();
     QVERIFY2(message.startsWith(QStringLiteral("Error loading breeds: ")), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("no such table: Breeds")));
-    QCOMPARE(open.breedEntries(), QStringList{"No Breed"});
+    QCOMPARE(open.breedEntries(), QStringList{QStringLiteral("No Breed")});
 }
 
 void TestAnimalDetails::unreadableBreedIsLeftOutAndCounted()
@@ -434,7 +439,8 @@ void TestAnimalDetails::unreadableBreedIsLeftOutAndCounted()
     execute(QStringLiteral("ALTER TABLE StrictBreeds RENAME TO Breeds"));
     QVERIFY(loaded);
 
-    QCOMPARE(open.breedEntries(), (QStringList{"No Breed", "Angus", "Zebu"}));
+    QCOMPARE(open.breedEntries(), (QStringList{QStringLiteral("No Breed"), QStringLiteral("Angus"),
+                                               QStringLiteral("Zebu")}));
     QTRY_COMPARE(open.shown->count(), 1);
     QCOMPARE(open.shown->at(0).at(0).toString(),
              QStringLiteral("1 breed could not be read and is not listed. First error: "
@@ -499,8 +505,8 @@ void TestAnimalDetails::tabFollowsTheForm()
     const qint64 breed = insertBreed(QStringLiteral("Angus"));
     const qint64 colour = insertField(breed, QStringLiteral("Colour"), QStringLiteral("text"), 0);
     const qint64 weaned = insertField(breed, QStringLiteral("Weaned"), QStringLiteral("date"), 1);
-    const qint64 horns =
-        insertField(breed, QStringLiteral("Horns"), QStringLiteral("dropdown"), 2, "Polled|Horned");
+    const qint64 horns = insertField(breed, QStringLiteral("Horns"), QStringLiteral("dropdown"), 2,
+                                     QStringLiteral("Polled|Horned"));
     const OpenEditor open = openEditor(storedAnimal(insertAnimal(QStringLiteral("Bella"), breed)));
     QTRY_VERIFY(open.customInput(horns));
     // A stored animal's inbreeding "Details" stands between the parents and the buttons.

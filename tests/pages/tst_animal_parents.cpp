@@ -91,8 +91,9 @@ void TestAnimalParents::chosenParentsAreSaved()
     const OpenEditor open = openEditor();
 
     typeInto(open, sire, QStringLiteral("be"));
-    QTRY_COMPARE(offered(open, sire), (QStringList{"Ben", "Bert"}));
-    QCOMPARE(names(open.parentField(sire)->results()), (QStringList{"Ben", "Bert"}));
+    QTRY_COMPARE(offered(open, sire), (QStringList{QStringLiteral("Ben"), QStringLiteral("Bert")}));
+    QCOMPARE(names(open.parentField(sire)->results()),
+             (QStringList{QStringLiteral("Ben"), QStringLiteral("Bert")}));
     QCOMPARE(open.parentField(sire)->text(), QStringLiteral("be"));
     clickEntry(open, sire, QStringLiteral("Bert"));
 
@@ -104,7 +105,8 @@ void TestAnimalParents::chosenParentsAreSaved()
 
     // By keyboard: Down into the list, Down again, Enter.
     typeInto(open, dam, QStringLiteral("b"));
-    QTRY_COMPARE(offered(open, dam), (QStringList{"Abbey", "Bella"}));
+    QTRY_COMPARE(offered(open, dam),
+                 (QStringList{QStringLiteral("Abbey"), QStringLiteral("Bella")}));
     QTest::keyClick(open.parentText(dam)->editor(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -120,7 +122,7 @@ void TestAnimalParents::chosenParentsAreSaved()
     QCOMPARE(open.parentText(sire)->text(), QString());
     QCOMPARE(open.parentField(sire)->text(), QString());
     typeInto(open, sire, QStringLiteral("Ben"));
-    QTRY_COMPARE(offered(open, sire), QStringList{"Ben"});
+    QTRY_COMPARE(offered(open, sire), QStringList{QStringLiteral("Ben")});
     QCOMPARE(open.page->animal().sireId, bert);
 
     open.fillIn(QStringLiteral("Calf"), QStringLiteral("Male"), QDate(2023, 4, 1));
@@ -130,8 +132,8 @@ void TestAnimalParents::chosenParentsAreSaved()
     const QList<RowMap> rows =
         select(QStringLiteral("SELECT sireId, damId FROM Animals WHERE name = 'Calf'"));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(valueText(rows.first(), "sireId"), QString::number(bert));
-    QCOMPARE(valueText(rows.first(), "damId"), QString::number(bella));
+    QCOMPARE(valueText(rows.first(), QStringLiteral("sireId")), QString::number(bert));
+    QCOMPARE(valueText(rows.first(), QStringLiteral("damId")), QString::number(bella));
 }
 
 void TestAnimalParents::initialNamesAreLookedUpOnce_data()
@@ -172,7 +174,7 @@ void TestAnimalParents::escapeClosesTheListBeforeThePage()
     insertAnimal(QStringLiteral("Ben"), {}, 0, 0, QStringLiteral("m"));
     const OpenEditor open = openEditor();
     typeInto(open, sire, QStringLiteral("B"));
-    QTRY_COMPARE(offered(open, sire), QStringList{"Ben"});
+    QTRY_COMPARE(offered(open, sire), QStringList{QStringLiteral("Ben")});
 
     QTest::keyClick(open.parentText(sire)->editor(), Qt::Key_Escape);
 

@@ -231,11 +231,14 @@ void TestAnimalsPage::searchFiltersByLowerCasedName_data()
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("upper case finds any case")
-        << "BEL" << QStringList{"Bella", "Isabel", "Mira Belle"};
+        << QStringLiteral("BEL")
+        << QStringList{QStringLiteral("Bella"), QStringLiteral("Isabel"),
+                       QStringLiteral("Mira Belle")};
     QTest::newRow("leading space needs a space before the rest")
-        << " bel" << QStringList{"Mira Belle"};
+        << QStringLiteral(" bel") << QStringList{QStringLiteral("Mira Belle")};
     QTest::newRow("trailing space is kept") << "bel " << QStringList{};
-    QTest::newRow("accented upper case") << "ÉL" << QStringList{"Élan"};
+    QTest::newRow("accented upper case")
+        << QStringLiteral("ÉL") << QStringList{QStringLiteral("Élan")};
     QTest::newRow("percent is no wildcard") << "%" << QStringList{};
 }
 
@@ -300,19 +303,31 @@ void TestAnimalsPage::namesBeyondAsciiSearchAndSort_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("shown");
 
-    const QStringList polish{"Żaba", "Łucja", "ala", "Luna"};
-    QTest::newRow("Polish, sorted") << polish << "" << QStringList{"ala", "Luna", "Łucja", "Żaba"};
-    QTest::newRow("Polish, upper case found") << polish << "Ł" << QStringList{"Łucja"};
-    QTest::newRow("Polish, a letter in the middle") << polish << "aB" << QStringList{"Żaba"};
-    const QStringList latin1{"Ÿvonne", "zed", "Émile", "Bella"};
+    const QStringList polish{QStringLiteral("Żaba"), QStringLiteral("Łucja"), QStringLiteral("ala"),
+                             QStringLiteral("Luna")};
+    QTest::newRow("Polish, sorted") << polish << QStringLiteral("")
+                                    << QStringList{QStringLiteral("ala"), QStringLiteral("Luna"),
+                                                   QStringLiteral("Łucja"), QStringLiteral("Żaba")};
+    QTest::newRow("Polish, upper case found")
+        << polish << QStringLiteral("Ł") << QStringList{QStringLiteral("Łucja")};
+    QTest::newRow("Polish, a letter in the middle")
+        << polish << QStringLiteral("aB") << QStringList{QStringLiteral("Żaba")};
+    const QStringList latin1{QStringLiteral("Ÿvonne"), QStringLiteral("zed"),
+                             QStringLiteral("Émile"), QStringLiteral("Bella")};
     QTest::newRow("Latin-1 once lower-cased, sorted")
-        << latin1 << "" << QStringList{"Bella", "zed", "Émile", "Ÿvonne"};
-    QTest::newRow("Latin-1, its last letter found") << latin1 << "Ÿ" << QStringList{"Ÿvonne"};
+        << latin1 << QStringLiteral("")
+        << QStringList{QStringLiteral("Bella"), QStringLiteral("zed"), QStringLiteral("Émile"),
+                       QStringLiteral("Ÿvonne")};
+    QTest::newRow("Latin-1, its last letter found")
+        << latin1 << QStringLiteral("Ÿ") << QStringList{QStringLiteral("Ÿvonne")};
     QTest::newRow("Latin-1, a letter beyond it finds nothing") << latin1 << "ł" << QStringList{};
     QTest::newRow("Japanese after every Latin name")
-        << QStringList{"佐藤", "Émile", "Sato"} << "" << QStringList{"Sato", "Émile", "佐藤"};
+        << QStringList{QStringLiteral("佐藤"), QStringLiteral("Émile"), QStringLiteral("Sato")}
+        << QStringLiteral("")
+        << QStringList{QStringLiteral("Sato"), QStringLiteral("Émile"), QStringLiteral("佐藤")};
     QTest::newRow("dotted capital I grows when lower-cased")
-        << QStringList{"İpek", "Ida"} << "i̇p" << QStringList{"İpek"};
+        << QStringList{QStringLiteral("İpek"), QStringLiteral("Ida")} << QStringLiteral("i̇p")
+        << QStringList{QStringLiteral("İpek")};
 }
 
 void TestAnimalsPage::namesBeyondAsciiSearchAndSort()
@@ -345,7 +360,8 @@ void TestAnimalsPage::clearingANoMatchSearchShowsAllInTheCurrentOrder()
 
     QCOMPARE(open.search()->text(), QString());
     QVERIFY(!clear->isVisible());
-    QCOMPARE(open.names(), (QStringList{"Cleo", "Bella", "Abe"}));
+    QCOMPARE(open.names(),
+             (QStringList{QStringLiteral("Cleo"), QStringLiteral("Bella"), QStringLiteral("Abe")}));
 }
 
 void TestAnimalsPage::sortMenu_data()
@@ -358,10 +374,12 @@ void TestAnimalsPage::sortMenu_data()
     const auto name = AnimalSortKey::Name;
     const auto dob = AnimalSortKey::DateOfBirth;
     // Code units after lower-casing: digits and spaces before letters, accents after z.
-    const QStringList byName{"10 Pip", "abe", "Bob", "Zed", "Émile"};
+    const QStringList byName{QStringLiteral("10 Pip"), QStringLiteral("abe"), QStringLiteral("Bob"),
+                             QStringLiteral("Zed"), QStringLiteral("Émile")};
     QStringList byNameReversed = byName;
     std::reverse(byNameReversed.begin(), byNameReversed.end());
-    const QStringList byBirth{"Zed", "Émile", "abe", "10 Pip", "Bob"};
+    const QStringList byBirth{QStringLiteral("Zed"), QStringLiteral("Émile"), QStringLiteral("abe"),
+                              QStringLiteral("10 Pip"), QStringLiteral("Bob")};
     QStringList byBirthReversed = byBirth;
     std::reverse(byBirthReversed.begin(), byBirthReversed.end());
 
@@ -384,11 +402,13 @@ void TestAnimalsPage::sortMenu()
     QFETCH(AnimalSortKey, arrowKey);
     QFETCH(Qt::SortOrder, arrow);
     // Dates of birth close together: the same day a minute apart, and across a year's end.
-    insert({{QStringLiteral("Bob"), "m", "2021-06-01T00:01:00.000"},
-            {QStringLiteral("Zed"), "m", "2019-12-31T00:00:00.000"},
-            {QStringLiteral("abe"), "f", "2020-03-04T00:00:00.000"},
-            {QStringLiteral("Émile"), "u", "2020-01-01T00:00:00.000"},
-            {QStringLiteral("10 Pip"), "f", "2021-06-01T00:00:00.000"}});
+    insert(
+        {{QStringLiteral("Bob"), QStringLiteral("m"), QStringLiteral("2021-06-01T00:01:00.000")},
+         {QStringLiteral("Zed"), QStringLiteral("m"), QStringLiteral("2019-12-31T00:00:00.000")},
+         {QStringLiteral("abe"), QStringLiteral("f"), QStringLiteral("2020-03-04T00:00:00.000")},
+         {QStringLiteral("Émile"), QStringLiteral("u"), QStringLiteral("2020-01-01T00:00:00.000")},
+         {QStringLiteral("10 Pip"), QStringLiteral("f"),
+          QStringLiteral("2021-06-01T00:00:00.000")}});
     const OpenPage open = openPage();
 
     for (AnimalSortKey choice : choices)
@@ -430,11 +450,13 @@ void TestAnimalsPage::photoBox()
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture");
     notes.close();
-    insert({{QStringLiteral("A with photo"), "f", "2020-01-01", photo},
-            {QStringLiteral("B deleted photo"), "f", "2020-01-01",
-             m_folder.filePath(QStringLiteral("gone.png"))},
-            {QStringLiteral("C unreadable photo"), "f", "2020-01-01", notAnImage},
-            {QStringLiteral("D no photo")}});
+    insert(
+        {{QStringLiteral("A with photo"), QStringLiteral("f"), QStringLiteral("2020-01-01"), photo},
+         {QStringLiteral("B deleted photo"), QStringLiteral("f"), QStringLiteral("2020-01-01"),
+          m_folder.filePath(QStringLiteral("gone.png"))},
+         {QStringLiteral("C unreadable photo"), QStringLiteral("f"), QStringLiteral("2020-01-01"),
+          notAnImage},
+         {QStringLiteral("D no photo")}});
     const OpenPage open = openPage();
     QCOMPARE(open.names().size(), 4);
 
@@ -475,32 +497,38 @@ void TestAnimalsPage::damagedRegister_data()
     // Above the list, or where the empty register's text would be when nothing is listed.
     QTest::addColumn<QString>("problem");
 
-    const QStringList both{"Abe", "Bella"};
+    const QStringList both{QStringLiteral("Abe"), QStringLiteral("Bella")};
     QTest::newRow("text in sireId")
-        << QStringList{brokenRow("'Broken'", "'abc'", "'2020-01-01'")} << false << QStringList{}
-        << both
+        << QStringList{brokenRow(QStringLiteral("'Broken'"), QStringLiteral("'abc'"),
+                                 QStringLiteral("'2020-01-01'"))}
+        << false << QStringList{} << both
         << "1 animal could not be read and is not listed. First error: Animals.sireId: expected "
            "an integer or NULL, found 'abc'";
     QTest::newRow("NULL name") << looseAnimalsTable +
-                                      QStringList{brokenRow("NULL", "0", "'2020-01-01'")}
+                                      QStringList{brokenRow(QStringLiteral("NULL"),
+                                                            QStringLiteral("0"),
+                                                            QStringLiteral("'2020-01-01'"))}
                                << false << strictAnimalsTable << both
                                << "1 animal could not be read and is not listed. First error: "
                                   "Animals.name: expected text, found NULL";
     QTest::newRow("date of birth yesterday")
-        << QStringList{brokenRow("'Broken'", "0", "'yesterday'")} << false << QStringList{} << both
+        << QStringList{brokenRow(QStringLiteral("'Broken'"), QStringLiteral("0"),
+                                 QStringLiteral("'yesterday'"))}
+        << false << QStringList{} << both
         << "1 animal could not be read and is not listed. First error: Animals.dateOfBirth: "
            "'yesterday' is not an ISO 8601 date or date-time";
     QTest::newRow("two rows, the first one's error")
-        << QStringList{brokenRow("'Broken'", "0", "'soon'"),
-                       "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
-                       " VALUES ('Worse', 'm', '2020-01-01', 0, 'x')"}
+        << QStringList{brokenRow(QStringLiteral("'Broken'"), QStringLiteral("0"),
+                                 QStringLiteral("'soon'")),
+                       QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId)"
+                                      " VALUES ('Worse', 'm', '2020-01-01', 0, 'x')")}
         << false << QStringList{} << both
         << "2 animals could not be read and are not listed. First error: Animals.dateOfBirth: "
            "'soon' is not an ISO 8601 date or date-time";
     QTest::newRow("table renamed")
-        << QStringList{"ALTER TABLE Animals RENAME TO HiddenAnimals"} << false
-        << QStringList{"ALTER TABLE HiddenAnimals RENAME TO Animals"} << QStringList{}
-        << "The animals could not be loaded: no such table: Animals";
+        << QStringList{QStringLiteral("ALTER TABLE Animals RENAME TO HiddenAnimals")} << false
+        << QStringList{QStringLiteral("ALTER TABLE HiddenAnimals RENAME TO Animals")}
+        << QStringList{} << "The animals could not be loaded: no such table: Animals";
     QTest::newRow("flipped byte in the table's page")
         << QStringList{} << true << QStringList{} << QStringList{}
         << "The animals could not be loaded: database disk image is malformed";
@@ -546,31 +574,33 @@ void TestAnimalsPage::damagedRegister()
 
 void TestAnimalsPage::closedEditorReloadsWithTheSameSearchAndOrder()
 {
-    insert({{QStringLiteral("Bella"), "f", "2020-05-01"},
-            {QStringLiteral("Abe"), "m", "2018-01-01"},
-            {QStringLiteral("Anna"), "f", "2019-01-01"}});
+    insert({{QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2020-05-01")},
+            {QStringLiteral("Abe"), QStringLiteral("m"), QStringLiteral("2018-01-01")},
+            {QStringLiteral("Anna"), QStringLiteral("f"), QStringLiteral("2019-01-01")}});
     EditorDouble editor;
     OpenPage open = openPage(editor.factory());
     open.type(QStringLiteral("a"));
     open.chooseSort(AnimalSortKey::DateOfBirth);
     open.chooseSort(AnimalSortKey::DateOfBirth);
-    QCOMPARE(open.names(), (QStringList{"Bella", "Anna", "Abe"}));
+    QCOMPARE(open.names(),
+             (QStringList{QStringLiteral("Bella"), QStringLiteral("Anna"), QStringLiteral("Abe")}));
 
     open.clickRow(1);
-    QCOMPARE(editor.openedFor, QStringList{"Anna"});
+    QCOMPARE(editor.openedFor, QStringList{QStringLiteral("Anna")});
     QCOMPARE(open.stack->depth(), 1);
-    insert(
-        {{QStringLiteral("Alma"), "f", "2019-06-01"}, {QStringLiteral("Zed"), "m", "2021-01-01"}});
+    insert({{QStringLiteral("Alma"), QStringLiteral("f"), QStringLiteral("2019-06-01")},
+            {QStringLiteral("Zed"), QStringLiteral("m"), QStringLiteral("2021-01-01")}});
     QSignalSpy loaded(open.page, &Animals::loadFinished);
     open.stack->pop();
 
     QTRY_COMPARE(loaded.count(), 1);
-    QCOMPARE(open.names(), (QStringList{"Bella", "Alma", "Anna", "Abe"}));
+    QCOMPARE(open.names(), (QStringList{QStringLiteral("Bella"), QStringLiteral("Alma"),
+                                        QStringLiteral("Anna"), QStringLiteral("Abe")}));
     QCOMPARE(open.search()->text(), QStringLiteral("a"));
 
     QVERIFY(open.addButton()->isVisible());
     QTest::mouseClick(open.addButton(), Qt::LeftButton);
-    QCOMPARE(editor.openedFor, (QStringList{"Anna", "<new>"}));
+    QCOMPARE(editor.openedFor, (QStringList{QStringLiteral("Anna"), QStringLiteral("<new>")}));
 }
 
 void TestAnimalsPage::failedReloadKeepsTheListAndSaysSo()
@@ -588,7 +618,7 @@ void TestAnimalsPage::failedReloadKeepsTheListAndSaysSo()
 
     QTRY_COMPARE(loaded.count(), 1);
     execute(QStringLiteral("ALTER TABLE HiddenAnimals RENAME TO Animals"));
-    QCOMPARE(open.names(), (QStringList{"Abe", "Bella"}));
+    QCOMPARE(open.names(), (QStringList{QStringLiteral("Abe"), QStringLiteral("Bella")}));
     QVERIFY(problemText->isVisible());
     QVERIFY(problemText->text().startsWith(QStringLiteral("The animals could not be loaded: ")));
     QCOMPARE(TransientMessages::of(open.page)->currentMessage(), QString());
@@ -648,16 +678,17 @@ void TestAnimalsPage::typingMatchesAFreshFilter()
     QFETCH(QString, keys);
     // Equal names and equal dates of birth, to show that ties keep the stored order.
     const QList<Seed> stored{
-        {QStringLiteral("Bella"), "f", "2020-01-02T00:00:00.000"},
-        {QStringLiteral("Abe"), "m", "2019-05-01T00:00:00.000"},
-        {QStringLiteral("Isabel"), "f", "2020-01-02T00:00:00.000"},
-        {QStringLiteral("bella"), "f", "2018-01-01T00:00:00.000"},
-        {QStringLiteral("Mira Belle"), "f", "2021-07-07T00:00:00.000"},
-        {QStringLiteral("Bob"), "m", "2020-01-02T00:00:00.000"},
-        {QStringLiteral("Élan"), "u", "2017-03-03T00:00:00.000"},
-        {QStringLiteral("Bella"), "f", "2016-01-01T00:00:00.000"},
-        {QStringLiteral("belle 2"), "f", "2020-01-02T00:00:00.000"},
-        {QStringLiteral("Abel"), "m", "2015-01-01T00:00:00.000"},
+        {QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2020-01-02T00:00:00.000")},
+        {QStringLiteral("Abe"), QStringLiteral("m"), QStringLiteral("2019-05-01T00:00:00.000")},
+        {QStringLiteral("Isabel"), QStringLiteral("f"), QStringLiteral("2020-01-02T00:00:00.000")},
+        {QStringLiteral("bella"), QStringLiteral("f"), QStringLiteral("2018-01-01T00:00:00.000")},
+        {QStringLiteral("Mira Belle"), QStringLiteral("f"),
+         QStringLiteral("2021-07-07T00:00:00.000")},
+        {QStringLiteral("Bob"), QStringLiteral("m"), QStringLiteral("2020-01-02T00:00:00.000")},
+        {QStringLiteral("Élan"), QStringLiteral("u"), QStringLiteral("2017-03-03T00:00:00.000")},
+        {QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2016-01-01T00:00:00.000")},
+        {QStringLiteral("belle 2"), QStringLiteral("f"), QStringLiteral("2020-01-02T00:00:00.000")},
+        {QStringLiteral("Abel"), QStringLiteral("m"), QStringLiteral("2015-01-01T00:00:00.000")},
     };
     insert(stored);
     const OpenPage open = openPage();

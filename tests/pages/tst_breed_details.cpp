@@ -188,13 +188,14 @@ void TestBreedDetails::nameAndDescriptionRules_data()
                                  << "Kept" << QStringList();
     QTest::newRow("tabs and line breaks only") << "\t \n\t"
                                                << "" << QStringList();
-    QTest::newRow("padded name, blank description") << "\tKelpie  "
-                                                    << "   " << QStringList{"Kelpie|<null>"};
-    QTest::newRow("10,000 characters") << longName << "" << QStringList{longName + "|<null>"};
-    QTest::newRow("right to left") << " كلب الراعي "
-                                   << "سلالة قديمة" << QStringList{"كلب الراعي|سلالة قديمة"};
-    QTest::newRow("emoji") << "🐕 Collie 🐑"
-                           << "🐾" << QStringList{"🐕 Collie 🐑|🐾"};
+    QTest::newRow("padded name, blank description")
+        << "\tKelpie  " << QStringLiteral("   ") << QStringList{QStringLiteral("Kelpie|<null>")};
+    QTest::newRow("10,000 characters")
+        << longName << QStringLiteral("") << QStringList{longName + QStringLiteral("|<null>")};
+    QTest::newRow("right to left") << " كلب الراعي " << QStringLiteral("سلالة قديمة")
+                                   << QStringList{QStringLiteral("كلب الراعي|سلالة قديمة")};
+    QTest::newRow("emoji") << "🐕 Collie 🐑" << QStringLiteral("🐾")
+                           << QStringList{QStringLiteral("🐕 Collie 🐑|🐾")};
 }
 
 void TestBreedDetails::nameAndDescriptionRules()
@@ -241,7 +242,8 @@ void TestBreedDetails::storedBreedOpensWithItsValuesAndUpdatesItsRow()
 
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Breed saved successfully"));
-    QCOMPARE(storedBreeds(), (QStringList{"Australian Kelpie|Working dog", "Beagle|Scent hound"}));
+    QCOMPARE(storedBreeds(), (QStringList{QStringLiteral("Australian Kelpie|Working dog"),
+                                          QStringLiteral("Beagle|Scent hound")}));
     QCOMPARE(open.page->breedId(), id);
 }
 
@@ -322,7 +324,8 @@ void TestBreedDetails::namesDifferingOnlyInCaseAreDifferentBreeds()
 
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Breed saved successfully"));
-    QCOMPARE(storedBreeds(), (QStringList{"Border Collie|<null>", "border collie|<null>"}));
+    QCOMPARE(storedBreeds(), (QStringList{QStringLiteral("Border Collie|<null>"),
+                                          QStringLiteral("border collie|<null>")}));
 }
 
 void TestBreedDetails::pressesDuringASaveStartOneInsert()
@@ -339,14 +342,14 @@ void TestBreedDetails::pressesDuringASaveStartOneInsert()
     QTRY_COMPARE(shown.count(), 1);
     // Statements run and complete in the order submitted, so a second insert, and the failure
     // the unique name gives it, would have shown by the time this query returns.
-    QCOMPARE(storedBreeds(), QStringList{"Kelpie|<null>"});
+    QCOMPARE(storedBreeds(), QStringList{QStringLiteral("Kelpie|<null>")});
     QCOMPARE(open.messages()->pendingMessages(), QStringList());
     QCOMPARE(shown.count(), 1);
     QVERIFY(open.saveButton()->isEnabled());
     // The first save has given the page its id: later presses update that row.
     open.save();
     QTRY_COMPARE(shown.count(), 2);
-    QCOMPARE(storedBreeds(), QStringList{"Kelpie|<null>"});
+    QCOMPARE(storedBreeds(), QStringList{QStringLiteral("Kelpie|<null>")});
 }
 
 void TestBreedDetails::goingBackDropsUnsavedEdits()
@@ -360,7 +363,7 @@ void TestBreedDetails::goingBackDropsUnsavedEdits()
 
     QTRY_VERIFY(!open.page);
     QCOMPARE(open.stack->depth(), 0);
-    QCOMPARE(storedBreeds(), QStringList{"Kelpie|Working dog"});
+    QCOMPARE(storedBreeds(), QStringList{QStringLiteral("Kelpie|Working dog")});
 }
 
 void TestBreedDetails::tabFollowsTheVisualOrder()
@@ -372,9 +375,9 @@ void TestBreedDetails::tabFollowsTheVisualOrder()
     const OpenEditor open = openEditor(storedBreed(id));
     QTRY_COMPARE(open.page->findChildren<QWidget *>(QStringLiteral("customFieldCard")).size(), 2);
 
-    QList<QWidget *> expected{open.name()->editor(), open.description()->editor(),
-                              open.saveButton(),
-                              open.section()->findChild<QWidget *>("addCustomFieldButton")};
+    QList<QWidget *> expected{
+        open.name()->editor(), open.description()->editor(), open.saveButton(),
+        open.section()->findChild<QWidget *>(QStringLiteral("addCustomFieldButton"))};
     const auto cards = open.page->findChildren<QWidget *>(QStringLiteral("customFieldCard"));
     for (QWidget *card : cards) {
         expected.append(card->findChild<QWidget *>(QStringLiteral("editFieldButton")));

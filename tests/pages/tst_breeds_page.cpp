@@ -164,14 +164,15 @@ void startChangeLog()
 {
     execute(QStringLiteral("CREATE TEMP TABLE ChangeLog (id INTEGER PRIMARY KEY, tableName TEXT)"));
     const QStringList triggers{
-        "CREATE TEMP TRIGGER LogValues AFTER DELETE ON CustomFieldValues"
-        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('CustomFieldValues'); END",
-        "CREATE TEMP TRIGGER LogAnimals AFTER UPDATE ON Animals"
-        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('Animals'); END",
-        "CREATE TEMP TRIGGER LogFields AFTER DELETE ON CustomFields"
-        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('CustomFields'); END",
-        "CREATE TEMP TRIGGER LogBreeds AFTER DELETE ON Breeds"
-        " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('Breeds'); END",
+        QStringLiteral(
+            "CREATE TEMP TRIGGER LogValues AFTER DELETE ON CustomFieldValues"
+            " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('CustomFieldValues'); END"),
+        QStringLiteral("CREATE TEMP TRIGGER LogAnimals AFTER UPDATE ON Animals"
+                       " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('Animals'); END"),
+        QStringLiteral("CREATE TEMP TRIGGER LogFields AFTER DELETE ON CustomFields"
+                       " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('CustomFields'); END"),
+        QStringLiteral("CREATE TEMP TRIGGER LogBreeds AFTER DELETE ON Breeds"
+                       " BEGIN INSERT INTO ChangeLog (tableName) VALUES ('Breeds'); END"),
     };
     for (const QString &trigger : triggers)
         execute(trigger);
@@ -267,7 +268,8 @@ void TestBreedsPage::listsByCodeUnitsWithDescriptions()
 
     const OpenPage open = openPage();
 
-    QCOMPARE(open.names(), (QStringList{"Angus", "Zebu", "alpaca", "Ñandú"}));
+    QCOMPARE(open.names(), (QStringList{QStringLiteral("Angus"), QStringLiteral("Zebu"),
+                                        QStringLiteral("alpaca"), QStringLiteral("Ñandú")}));
     const auto description = [&](const QString &name) {
         auto *label = open.row(name)->findChild<QLabel *>(QStringLiteral("breedDescription"));
         return label ? label->text() : QStringLiteral("<none>");
@@ -288,7 +290,8 @@ void TestBreedsPage::emptyTableShowsTheHint()
     const auto labels = hint->findChildren<QLabel *>();
     for (QLabel *label : labels)
         lines.append(label->text());
-    QCOMPARE(lines, (QStringList{"No breeds found.", "Tap + to add a breed."}));
+    QCOMPARE(lines, (QStringList{QStringLiteral("No breeds found."),
+                                 QStringLiteral("Tap + to add a breed.")}));
     QVERIFY(open.rows().isEmpty());
 }
 
@@ -307,7 +310,7 @@ void TestBreedsPage::failedLoadSaysSoAndKeepsTheList()
 {
     insertBreed(QStringLiteral("Angus"));
     const OpenPage open = openPage();
-    QCOMPARE(open.names(), QStringList{"Angus"});
+    QCOMPARE(open.names(), QStringList{QStringLiteral("Angus")});
     QSignalSpy shown(open.messages(), &TransientMessages::messageShown);
     execute(QStringLiteral("ALTER TABLE Breeds RENAME TO HiddenBreeds"));
 
@@ -322,7 +325,7 @@ void TestBreedsPage::failedLoadSaysSoAndKeepsTheList()
     QVERIFY(shown.at(0).at(0).toString().startsWith(QStringLiteral("Error loading breeds: ")));
     QVERIFY(shown.at(0).at(0).toString().contains(QStringLiteral("no such table: Breeds")));
     QVERIFY(!open.page->isLoading());
-    QCOMPARE(open.names(), QStringList{"Angus"});
+    QCOMPARE(open.names(), QStringList{QStringLiteral("Angus")});
 }
 
 void TestBreedsPage::damagedBreeds_data()
@@ -336,16 +339,18 @@ void TestBreedsPage::damagedBreeds_data()
 
     // Breeds.name refuses NULL; a copy of the table without its constraints takes one.
     QTest::newRow("NULL name")
-        << QStringList{"ALTER TABLE Breeds RENAME TO StrictBreeds",
-                       "CREATE TABLE Breeds AS SELECT * FROM StrictBreeds",
-                       "INSERT INTO Breeds (id, name) VALUES (90, NULL)"}
-        << false << QStringList{"DROP TABLE Breeds", "ALTER TABLE StrictBreeds RENAME TO Breeds"}
-        << QStringList{"Angus", "Zebu"}
+        << QStringList{QStringLiteral("ALTER TABLE Breeds RENAME TO StrictBreeds"),
+                       QStringLiteral("CREATE TABLE Breeds AS SELECT * FROM StrictBreeds"),
+                       QStringLiteral("INSERT INTO Breeds (id, name) VALUES (90, NULL)")}
+        << false
+        << QStringList{QStringLiteral("DROP TABLE Breeds"),
+                       QStringLiteral("ALTER TABLE StrictBreeds RENAME TO Breeds")}
+        << QStringList{QStringLiteral("Angus"), QStringLiteral("Zebu")}
         << "1 breed could not be read and is not listed. First error: Breeds.name: expected text, "
            "found NULL";
     QTest::newRow("table renamed")
-        << QStringList{"ALTER TABLE Breeds RENAME TO HiddenBreeds"} << false
-        << QStringList{"ALTER TABLE HiddenBreeds RENAME TO Breeds"} << QStringList{}
+        << QStringList{QStringLiteral("ALTER TABLE Breeds RENAME TO HiddenBreeds")} << false
+        << QStringList{QStringLiteral("ALTER TABLE HiddenBreeds RENAME TO Breeds")} << QStringList{}
         << "The breeds could not be loaded: no such table: Breeds";
     QTest::newRow("flipped byte in the table's page")
         << QStringList{} << true << QStringList{} << QStringList{}
@@ -397,8 +402,12 @@ void TestBreedsPage::deletionRemovesDependentsInOrder_data()
     QTest::addColumn<QStringList>("changes");
 
     QTest::newRow("three animals")
-        << 3 << QStringList{"CustomFieldValues", "Animals", "CustomFields", "Breeds"};
-    QTest::newRow("no animal") << 0 << QStringList{"CustomFields", "Breeds"};
+        << 3
+        << QStringList{QStringLiteral("CustomFieldValues"), QStringLiteral("Animals"),
+                       QStringLiteral("CustomFields"), QStringLiteral("Breeds")};
+    QTest::newRow("no animal") << 0
+                               << QStringList{QStringLiteral("CustomFields"),
+                                              QStringLiteral("Breeds")};
 }
 
 void TestBreedsPage::deletionRemovesDependentsInOrder()
@@ -435,7 +444,7 @@ void TestBreedsPage::deletionRemovesDependentsInOrder()
              QStringList{QString::number(seeded.other)});
     QCOMPARE(column(QStringLiteral("SELECT name AS v FROM Animals"
                                    " JOIN CustomFieldValues ON animalId = Animals.id")),
-             QStringList{"Zebu 1"});
+             QStringList{QStringLiteral("Zebu 1")});
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId IS NULL")),
              QStringList{QString::number(animalsOfBreed + 1)});
     QCOMPARE(column(QStringLiteral(
@@ -443,7 +452,7 @@ void TestBreedsPage::deletionRemovesDependentsInOrder()
                         " AS v FROM (SELECT * FROM Animals ORDER BY id)"))
                  .join(QString()),
              animalsBefore);
-    QTRY_COMPARE(open.names(), QStringList{"Zebu"});
+    QTRY_COMPARE(open.names(), QStringList{QStringLiteral("Zebu")});
 }
 
 void TestBreedsPage::declinedDeletionChangesNothing_data()
@@ -478,11 +487,12 @@ void TestBreedsPage::declinedDeletionChangesNothing()
     open.answer(QStringLiteral("Delete"));
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Breed deleted successfully"));
-    QCOMPARE(column(QStringLiteral("SELECT name AS v FROM Breeds")), QStringList{"Angus"});
+    QCOMPARE(column(QStringLiteral("SELECT name AS v FROM Breeds")),
+             QStringList{QStringLiteral("Angus")});
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId IS NOT NULL")),
-             QStringList{"2"});
+             QStringList{QStringLiteral("2")});
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
-             QStringList{"4"});
+             QStringList{QStringLiteral("4")});
 }
 
 void TestBreedsPage::failedDeletionChangesNothingAndCanBeRepeated_data()
@@ -530,7 +540,7 @@ void TestBreedsPage::failedDeletionChangesNothingAndCanBeRepeated()
     QVERIFY2(message.startsWith(QStringLiteral("Error deleting breed: ")), qPrintable(message));
     QVERIFY2(message.contains(cause), qPrintable(message));
     QCOMPARE(everyRow(), before);
-    QCOMPARE(open.names(), (QStringList{"Angus", "Zebu"}));
+    QCOMPARE(open.names(), (QStringList{QStringLiteral("Angus"), QStringLiteral("Zebu")}));
 
     open.pressDelete(QStringLiteral("Angus"));
     QTRY_VERIFY(open.dialog());
@@ -539,11 +549,12 @@ void TestBreedsPage::failedDeletionChangesNothingAndCanBeRepeated()
     QTRY_COMPARE(shown.count(), 2);
     QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Breed deleted successfully"));
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
-             QStringList{"1"});
-    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFields")), QStringList{"1"});
+             QStringList{QStringLiteral("1")});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFields")),
+             QStringList{QStringLiteral("1")});
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM Animals WHERE breedId IS NULL")),
-             QStringList{"3"});
-    QTRY_COMPARE(open.names(), QStringList{"Zebu"});
+             QStringList{QStringLiteral("3")});
+    QTRY_COMPARE(open.names(), QStringList{QStringLiteral("Zebu")});
 }
 
 void TestBreedsPage::closedEditorReloads()
@@ -554,18 +565,18 @@ void TestBreedsPage::closedEditorReloads()
     QVERIFY(open.addButton()->isVisible());
 
     QTest::mouseClick(open.row(QStringLiteral("Zebu")), Qt::LeftButton);
-    QCOMPARE(editor.openedFor, QStringList{"Zebu"});
+    QCOMPARE(editor.openedFor, QStringList{QStringLiteral("Zebu")});
     QCOMPARE(open.stack->depth(), 1);
     insertBreed(QStringLiteral("Angus"));
     open.stack->pop();
-    QTRY_COMPARE(open.names(), (QStringList{"Angus", "Zebu"}));
+    QTRY_COMPARE(open.names(), (QStringList{QStringLiteral("Angus"), QStringLiteral("Zebu")}));
 
     // Closed without a change, the list loads all the same.
     QTest::mouseClick(open.addButton(), Qt::LeftButton);
-    QCOMPARE(editor.openedFor, (QStringList{"Zebu", "<new>"}));
+    QCOMPARE(editor.openedFor, (QStringList{QStringLiteral("Zebu"), QStringLiteral("<new>")}));
     execute(QStringLiteral("UPDATE Breeds SET name = 'Brahman' WHERE name = 'Zebu'"));
     open.stack->pop();
-    QTRY_COMPARE(open.names(), (QStringList{"Angus", "Brahman"}));
+    QTRY_COMPARE(open.names(), (QStringList{QStringLiteral("Angus"), QStringLiteral("Brahman")}));
 }
 
 void TestBreedsPage::withoutAnEditorNothingOpens()
@@ -601,7 +612,8 @@ void TestBreedsPage::breedAddedInTheEditorIsListed()
     QTest::mouseClick(editor->findChild<QAbstractButton *>(QStringLiteral("backButton")),
                       Qt::LeftButton);
 
-    QTRY_COMPARE(open.names(), (QStringList{"Beagle", "Border Collie"}));
+    QTRY_COMPARE(open.names(),
+                 (QStringList{QStringLiteral("Beagle"), QStringLiteral("Border Collie")}));
     QCOMPARE(open.stack->depth(), 0);
 
     // A row opens the editor on that breed.

@@ -169,8 +169,9 @@ OpenEditor openEditor(qint64 breedId)
 
 qint64 lastId(const QString &table)
 {
-    return std::get<qint64>(
-        select(QStringLiteral("SELECT max(id) AS id FROM %1").arg(table)).first().value("id"));
+    return std::get<qint64>(select(QStringLiteral("SELECT max(id) AS id FROM %1").arg(table))
+                                .first()
+                                .value(QStringLiteral("id")));
 }
 
 qint64 insertBreed(const QString &name)
@@ -327,7 +328,8 @@ void TestCustomFieldSection::breederDefinesThreeFields()
     QStringList types;
     for (int index = 0; index < open.typeBox()->count(); ++index)
         types.append(open.typeBox()->itemText(index));
-    QCOMPARE(types, (QStringList{"Text", "Number", "Date", "Dropdown"}));
+    QCOMPARE(types, (QStringList{QStringLiteral("Text"), QStringLiteral("Number"),
+                                 QStringLiteral("Date"), QStringLiteral("Dropdown")}));
     QCOMPARE(open.pedigreeBox()->text(), QStringLiteral("Include in Pedigree"));
     QVERIFY(!open.pedigreeBox()->isChecked());
     open.answer(QStringLiteral("Cancel"));
@@ -338,12 +340,13 @@ void TestCustomFieldSection::breederDefinesThreeFields()
     open.addField(QStringLiteral("Hip score"), QStringLiteral("Number"), {}, true);
     open.addField(QStringLiteral("Microchip"), QStringLiteral("Text"));
 
-    QCOMPARE(open.shownCards(),
-             (QStringList{"Colour: Dropdown \u2022 In Pedigree",
-                          "Hip score: Number \u2022 In Pedigree", "Microchip: Text"}));
+    QCOMPARE(open.shownCards(), (QStringList{QStringLiteral("Colour: Dropdown \u2022 In Pedigree"),
+                                             QStringLiteral("Hip score: Number \u2022 In Pedigree"),
+                                             QStringLiteral("Microchip: Text")}));
     QCOMPARE(storedFields(),
-             (QStringList{"Colour|dropdown|Black|Red|Blue Merle|1|0", "Hip score|number|<null>|1|1",
-                          "Microchip|text|<null>|0|2"}));
+             (QStringList{QStringLiteral("Colour|dropdown|Black|Red|Blue Merle|1|0"),
+                          QStringLiteral("Hip score|number|<null>|1|1"),
+                          QStringLiteral("Microchip|text|<null>|0|2")}));
 
     // A click on the card, beside its buttons, edits the field.
     QTest::mouseClick(open.card(QStringLiteral("Colour")), Qt::LeftButton, {}, QPoint(30, 12));
@@ -383,8 +386,9 @@ void TestCustomFieldSection::loadsInDisplayOrderShowingProgress()
     hold.release();
 
     QTRY_VERIFY(!open.isLoading());
-    QCOMPARE(open.shownCards(), (QStringList{"Height: Number \u2022 In Pedigree",
-                                             "Colour: Dropdown \u2022 In Pedigree", "Coat: Text"}));
+    QCOMPARE(open.shownCards(), (QStringList{QStringLiteral("Height: Number \u2022 In Pedigree"),
+                                             QStringLiteral("Colour: Dropdown \u2022 In Pedigree"),
+                                             QStringLiteral("Coat: Text")}));
 }
 
 void TestCustomFieldSection::failedLoadSaysSo()
@@ -472,7 +476,7 @@ void TestCustomFieldSection::kindChoiceHidesOptionsAndKeepsTheirText()
     open.nameField()->setText(QStringLiteral("Whelped"));
     open.answer(QStringLiteral("Save"));
     QTRY_VERIFY(!open.dialog());
-    QTRY_COMPARE(storedFields(), QStringList{"Whelped|date|<null>|0|0"});
+    QTRY_COMPARE(storedFields(), QStringList{QStringLiteral("Whelped|date|<null>|0|0")});
 }
 
 void TestCustomFieldSection::dropdownChangedToTextKeepsTheValues()
@@ -491,8 +495,8 @@ void TestCustomFieldSection::dropdownChangedToTextKeepsTheValues()
     open.chooseType(QStringLiteral("Text"));
     open.answer(QStringLiteral("Save"));
 
-    QTRY_COMPARE(open.shownCards(), QStringList{"Colour: Text \u2022 In Pedigree"});
-    QCOMPARE(storedFields(), QStringList{"Colour|text|<null>|1|5"});
+    QTRY_COMPARE(open.shownCards(), QStringList{QStringLiteral("Colour: Text \u2022 In Pedigree")});
+    QCOMPARE(storedFields(), QStringList{QStringLiteral("Colour|text|<null>|1|5")});
     QCOMPARE(column(QStringLiteral("SELECT animalId || customFieldId || value AS v"
                                    " FROM CustomFieldValues ORDER BY id")),
              values);
@@ -554,17 +558,18 @@ void TestCustomFieldSection::displayOrdersAreAssignedOnceAndKept()
     open.addField(QStringLiteral("Colour"), QStringLiteral("Text"));
     open.addField(QStringLiteral("Height"), QStringLiteral("Number"));
     open.addField(QStringLiteral("Eyes"), QStringLiteral("Text"));
-    QCOMPARE(storedFields(), (QStringList{"Colour|text|<null>|0|0", "Height|number|<null>|0|1",
-                                          "Eyes|text|<null>|0|2"}));
+    QCOMPARE(storedFields(), (QStringList{QStringLiteral("Colour|text|<null>|0|0"),
+                                          QStringLiteral("Height|number|<null>|0|1"),
+                                          QStringLiteral("Eyes|text|<null>|0|2")}));
 
     open.pressOnCard(QStringLiteral("Height"), "editFieldButton");
     QTRY_VERIFY(open.dialog());
     open.fill(QStringLiteral("Height at withers"), QStringLiteral("Number"));
     open.answer(QStringLiteral("Save"));
     QTRY_VERIFY(open.card(QStringLiteral("Height at withers")));
-    QCOMPARE(storedFields(),
-             (QStringList{"Colour|text|<null>|0|0", "Height at withers|number|<null>|0|1",
-                          "Eyes|text|<null>|0|2"}));
+    QCOMPARE(storedFields(), (QStringList{QStringLiteral("Colour|text|<null>|0|0"),
+                                          QStringLiteral("Height at withers|number|<null>|0|1"),
+                                          QStringLiteral("Eyes|text|<null>|0|2")}));
 
     open.pressOnCard(QStringLiteral("Colour"), "deleteFieldButton");
     QTRY_VERIFY(open.dialog());
@@ -572,8 +577,9 @@ void TestCustomFieldSection::displayOrdersAreAssignedOnceAndKept()
     QTRY_COMPARE(open.cards().size(), 2);
     open.addField(QStringLiteral("Coat"), QStringLiteral("Text"));
 
-    QCOMPARE(storedFields(), (QStringList{"Height at withers|number|<null>|0|1",
-                                          "Eyes|text|<null>|0|2", "Coat|text|<null>|0|2"}));
+    QCOMPARE(storedFields(), (QStringList{QStringLiteral("Height at withers|number|<null>|0|1"),
+                                          QStringLiteral("Eyes|text|<null>|0|2"),
+                                          QStringLiteral("Coat|text|<null>|0|2")}));
     QCOMPARE(open.shownCards().size(), 3);
     QCOMPARE(open.shownCards().first(), QStringLiteral("Height at withers: Number"));
 }
@@ -668,8 +674,9 @@ void TestCustomFieldSection::failedSaveKeepsTheDialogOpen()
     cleanup();
     open.answer(QStringLiteral("Save"));
     QTRY_VERIFY(!open.dialog());
-    QTRY_COMPARE(open.shownCards(), QStringList{"Coat colour: Dropdown \u2022 In Pedigree"});
-    QCOMPARE(storedFields(), QStringList{"Coat colour|dropdown|Black|Red|1|0"});
+    QTRY_COMPARE(open.shownCards(),
+                 QStringList{QStringLiteral("Coat colour: Dropdown \u2022 In Pedigree")});
+    QCOMPARE(storedFields(), QStringList{QStringLiteral("Coat colour|dropdown|Black|Red|1|0")});
 }
 
 void TestCustomFieldSection::pressesDuringASaveStartOneInsert()
@@ -687,7 +694,7 @@ void TestCustomFieldSection::pressesDuringASaveStartOneInsert()
 
     QTRY_VERIFY(!open.dialog());
     QTRY_COMPARE(open.cards().size(), 1);
-    QCOMPARE(storedFields(), QStringList{"Colour|text|<null>|0|0"});
+    QCOMPARE(storedFields(), QStringList{QStringLiteral("Colour|text|<null>|0|0")});
 }
 
 void TestCustomFieldSection::dialogClosesByKeysAndButtons_data()
@@ -695,7 +702,8 @@ void TestCustomFieldSection::dialogClosesByKeysAndButtons_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QStringList>("stored");
 
-    QTest::newRow("Enter in the name") << "enter" << QStringList{"Colour|text|<null>|0|0"};
+    QTest::newRow("Enter in the name")
+        << QStringLiteral("enter") << QStringList{QStringLiteral("Colour|text|<null>|0|0")};
     QTest::newRow("Escape") << "escape" << QStringList();
     QTest::newRow("Cancel") << "cancel" << QStringList();
     QTest::newRow("click outside") << "outside" << QStringList();
@@ -775,16 +783,17 @@ void TestCustomFieldSection::deletionRemovesTheFieldAndItsValues()
 
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Custom field deleted successfully"));
-    QTRY_COMPARE(open.shownCards(), QStringList{"Height: Number \u2022 In Pedigree"});
-    QCOMPARE(storedFields(), QStringList{"Height|number|<null>|1|0"});
+    QTRY_COMPARE(open.shownCards(),
+                 QStringList{QStringLiteral("Height: Number \u2022 In Pedigree")});
+    QCOMPARE(storedFields(), QStringList{QStringLiteral("Height|number|<null>|1|0")});
     // The keyboard user's place is kept in the section.
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("addCustomFieldButton"));
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues"
                                    " WHERE customFieldId = ?"),
                     {colour}),
-             QStringList{"0"});
+             QStringList{QStringLiteral("0")});
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues")),
-             QStringList{"2"});
+             QStringList{QStringLiteral("2")});
 
     // SQLite gives the next field the id of the deleted one; it starts without values.
     open.addField(QStringLiteral("Coat"), QStringLiteral("Text"));
@@ -792,7 +801,7 @@ void TestCustomFieldSection::deletionRemovesTheFieldAndItsValues()
     QCOMPARE(column(QStringLiteral("SELECT count(*) AS v FROM CustomFieldValues"
                                    " WHERE customFieldId = ?"),
                     {colour}),
-             QStringList{"0"});
+             QStringList{QStringLiteral("0")});
 }
 
 void TestCustomFieldSection::declinedDeletionChangesNothing_data()
@@ -859,7 +868,7 @@ void TestCustomFieldSection::failedDeletionChangesNothing()
     QVERIFY2(message.startsWith(QStringLiteral("Error deleting field: ")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("the disk is full")), qPrintable(message));
     QCOMPARE(everyRow(), before);
-    QCOMPARE(open.shownCards(), QStringList{"Colour: Text \u2022 In Pedigree"});
+    QCOMPARE(open.shownCards(), QStringList{QStringLiteral("Colour: Text \u2022 In Pedigree")});
 }
 
 QTEST_MAIN(TestCustomFieldSection)

@@ -52,7 +52,10 @@ class TemporaryDocuments final : public StandardFolders
 public:
     explicit TemporaryDocuments(const PlatformLog &log) : _log(log) {}
     QString documentsFolder() const override { return _log.documents; }
-    QString applicationSupportFolder() const override { return _log.documents + "/support"; }
+    QString applicationSupportFolder() const override
+    {
+        return _log.documents + QStringLiteral("/support");
+    }
 
 private:
     const PlatformLog &_log;
@@ -211,7 +214,8 @@ qint64 insertAnimal(const QString &name, const QString &sex, qint64 sireId = 0, 
     execute(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath,"
                            " breedId) VALUES (?, ?, '2021-03-07T00:00:00.000', ?, ?, ?, 1)"),
             {name, sex, sireId, damId, sqlValueOrNull(photoPath)});
-    return valueText(select(QStringLiteral("SELECT max(id) AS id FROM Animals")).first(), "id")
+    return valueText(select(QStringLiteral("SELECT max(id) AS id FROM Animals")).first(),
+                     QStringLiteral("id"))
         .toLongLong();
 }
 
@@ -306,11 +310,11 @@ private slots:
     void failedRowUpdateKeepsTheNewFile();
 
 private:
-    QString pedigreesFolder() const { return m_log.documents + "/pedigrees"; }
+    QString pedigreesFolder() const { return m_log.documents + QStringLiteral("/pedigrees"); }
     QString expectedPath(const QString &fileNamePart, qint64 time) const
     {
-        return pedigreesFolder() + "/pedigree_" + fileNamePart + '_' + QString::number(time) +
-               ".pdf";
+        return pedigreesFolder() + QStringLiteral("/pedigree_") + fileNamePart + u'_' +
+               QString::number(time) + QStringLiteral(".pdf");
     }
 
     QTemporaryDir m_databases;
@@ -359,13 +363,16 @@ void TestPedigreeActions::optionsOfferWhatThereIs_data()
     QTest::addColumn<QStringList>("subtitles");
 
     QTest::newRow("never generated")
-        << std::optional<QString>() << QStringList{"Generate Pedigree"} << QStringList{""};
+        << std::optional<QString>() << QStringList{QStringLiteral("Generate Pedigree")}
+        << QStringList{QStringLiteral("")};
     QTest::newRow("empty path") << std::optional<QString>(QString())
-                                << QStringList{"Generate Pedigree"} << QStringList{""};
+                                << QStringList{QStringLiteral("Generate Pedigree")}
+                                << QStringList{QStringLiteral("")};
     QTest::newRow("generated before")
         << std::optional<QString>(QStringLiteral("/elsewhere/pedigree_Bella_1.pdf"))
-        << QStringList{"Open Existing Pedigree", "Generate New Pedigree"}
-        << QStringList{"", "This will replace the existing file"};
+        << QStringList{QStringLiteral("Open Existing Pedigree"),
+                       QStringLiteral("Generate New Pedigree")}
+        << QStringList{QStringLiteral(""), QStringLiteral("This will replace the existing file")};
 }
 
 void TestPedigreeActions::optionsOfferWhatThereIs()
@@ -417,7 +424,8 @@ void TestPedigreeActions::dismissingTheOptionsDoesNothing()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     } else {
         QWidget *scrim = nullptr;
-        for (QWidget *widget : editor.stack->findChildren<QWidget *>("dialogScrim")) {
+        for (QWidget *widget :
+             editor.stack->findChildren<QWidget *>(QStringLiteral("dialogScrim"))) {
             if (widget->isVisible())
                 scrim = widget;
         }
@@ -438,33 +446,36 @@ void TestPedigreeActions::firstRunThenSecondReplacesTheFile()
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     const QString first = expectedPath(QStringLiteral("Bella"), firstTime);
     QTRY_COMPARE_WITH_TIMEOUT(m_log.opened, QStringList{first}, 10000);
-    QCOMPARE(editor.messageTexts(), QStringList{"Pedigree saved to: " + first});
+    QCOMPARE(editor.messageTexts(), QStringList{QStringLiteral("Pedigree saved to: ") + first});
     QCOMPARE(editor.messages->first().milliseconds, 5000);
     QVERIFY(contents(first).startsWith("%PDF-"));
     QCOMPARE(editor.page->actions->pedigreePath(), std::optional(first));
     QCOMPARE(editor.page->redraws, 1);
-    QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), first);
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("pedigreePath")), first);
 
     // Three generations come from the database, the breeder from the settings row.
     const PdfProbe probe = PdfProbe::inspect(contents(first));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    for (const QString name : {"Bella S", "Bella DD", "Bella SDS", "Bella DDD", "Hillside"})
-        QVERIFY2(probe.text().contains(name), qPrintable(name + " missing: " + probe.text()));
+    for (const QString &name :
+         {QStringLiteral("Bella S"), QStringLiteral("Bella DD"), QStringLiteral("Bella SDS"),
+          QStringLiteral("Bella DDD"), QStringLiteral("Hillside")})
+        QVERIFY2(probe.text().contains(name),
+                 qPrintable(name + QStringLiteral(" missing: ") + probe.text()));
 
     m_log.now = firstTime + 1000;
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     const QString second = expectedPath(QStringLiteral("Bella"), firstTime + 1000);
     QTRY_COMPARE_WITH_TIMEOUT(m_log.opened, (QStringList{first, second}), 10000);
-    QCOMPARE(editor.messageTexts().last(), "Pedigree saved to: " + second);
+    QCOMPARE(editor.messageTexts().last(), QStringLiteral("Pedigree saved to: ") + second);
     QVERIFY(!QFileInfo::exists(first));
     QVERIFY(contents(second).startsWith("%PDF-"));
     QCOMPARE(QDir(pedigreesFolder()).entryList(QDir::Files),
              QStringList{QFileInfo(second).fileName()});
     QCOMPARE(editor.page->actions->pedigreePath(), std::optional(second));
     const RowMap row = storedRow(m_bella);
-    QCOMPARE(valueText(row, "pedigreePath"), second);
-    QCOMPARE(valueText(row, "name"), QStringLiteral("Bella"));
-    QCOMPARE(valueText(row, "breedId"), QStringLiteral("1"));
+    QCOMPARE(valueText(row, QStringLiteral("pedigreePath")), second);
+    QCOMPARE(valueText(row, QStringLiteral("name")), QStringLiteral("Bella"));
+    QCOMPARE(valueText(row, QStringLiteral("breedId")), QStringLiteral("1"));
 }
 
 void TestPedigreeActions::unsavedNameIsUsedForFileHeadingAndRow()
@@ -477,7 +488,7 @@ void TestPedigreeActions::unsavedNameIsUsedForFileHeadingAndRow()
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     const QString path = expectedPath(QStringLiteral("Bella Rose"), firstTime);
     QTRY_COMPARE_WITH_TIMEOUT(m_log.opened, QStringList{path}, 10000);
-    QCOMPARE(valueText(storedRow(m_bella), "name"), QStringLiteral("Bella Rose"));
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("name")), QStringLiteral("Bella Rose"));
 
     // The heading, in the top left corner, has the edited name; the animal's card the stored one.
     const PdfProbe probe = PdfProbe::inspect(contents(path));
@@ -499,10 +510,10 @@ void TestPedigreeActions::refusedCharactersStayInHeadingAndRowOnly()
     const QString path =
         expectedPath(QStringLiteral("Ch. _Bella__ Best_of_Breed_ ____ .._"), firstTime);
     QTRY_COMPARE_WITH_TIMEOUT(m_log.opened, QStringList{path}, 10000);
-    QCOMPARE(editor.messageTexts(), QStringList{"Pedigree saved to: " + path});
+    QCOMPARE(editor.messageTexts(), QStringList{QStringLiteral("Pedigree saved to: ") + path});
     QVERIFY(QFileInfo(path).isFile());
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(pedigreesFolder()).absoluteFilePath());
-    QCOMPARE(valueText(storedRow(m_bella), "name"), name);
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("name")), name);
     const PdfProbe probe = PdfProbe::inspect(contents(path));
     QVERIFY2(probe.text().contains(name), qPrintable(probe.text()));
 }
@@ -518,15 +529,16 @@ void TestPedigreeActions::opening_data()
     const std::optional<QString> none;
     const std::optional<QString> path = QStringLiteral("pedigree_Bella_1.pdf");
     QTest::newRow("never generated")
-        << none << false << none << QStringList{"No pedigree file found"} << false;
+        << none << false << none << QStringList{QStringLiteral("No pedigree file found")} << false;
     QTest::newRow("empty path") << std::optional<QString>(QString()) << false << none
-                                << QStringList{"No pedigree file found"} << false;
+                                << QStringList{QStringLiteral("No pedigree file found")} << false;
     QTest::newRow("file gone") << path << false << none
-                               << QStringList{"Pedigree file no longer exists"} << false;
+                               << QStringList{QStringLiteral("Pedigree file no longer exists")}
+                               << false;
     QTest::newRow("opened") << path << true << none << QStringList{} << true;
     QTest::newRow("request refused")
         << path << true << std::optional<QString>(QStringLiteral("No viewer for PDF files"))
-        << QStringList{"Error opening pedigree: No viewer for PDF files"} << false;
+        << QStringList{QStringLiteral("Error opening pedigree: No viewer for PDF files")} << false;
 }
 
 void TestPedigreeActions::opening()
@@ -573,14 +585,14 @@ void TestPedigreeActions::fileDeletedOutsideThenRegenerated()
     QTRY_COMPARE_WITH_TIMEOUT(editor.messageTexts().last(),
                               QStringLiteral("Pedigree file no longer exists"), 5000);
     QCOMPARE(m_log.opened, QStringList{first});
-    QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), first);
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("pedigreePath")), first);
 
     m_log.now = firstTime + 1;
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     const QString second = expectedPath(QStringLiteral("Bella"), firstTime + 1);
     QTRY_COMPARE_WITH_TIMEOUT(m_log.opened, (QStringList{first, second}), 10000);
-    QCOMPARE(editor.messageTexts().last(), "Pedigree saved to: " + second);
-    QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), second);
+    QCOMPARE(editor.messageTexts().last(), QStringLiteral("Pedigree saved to: ") + second);
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("pedigreePath")), second);
 }
 
 void TestPedigreeActions::closingThePageDuringARunStillSavesQuietly()
@@ -602,8 +614,9 @@ void TestPedigreeActions::closingThePageDuringARunStillSavesQuietly()
     QVERIFY(editor.page.isNull());
 
     const QString path = expectedPath(QStringLiteral("Bella Rose"), firstTime);
-    QTRY_COMPARE_WITH_TIMEOUT(valueText(storedRow(m_bella), "pedigreePath"), path, 10000);
-    QCOMPARE(valueText(storedRow(m_bella), "name"), QStringLiteral("Bella Rose"));
+    QTRY_COMPARE_WITH_TIMEOUT(valueText(storedRow(m_bella), QStringLiteral("pedigreePath")), path,
+                              10000);
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("name")), QStringLiteral("Bella Rose"));
     QVERIFY(contents(path).startsWith("%PDF-"));
     QVERIFY(!QFileInfo::exists(previous));
     // Had the run gone on to open the file, its check for the file would be on the pool now.
@@ -623,7 +636,7 @@ void TestPedigreeActions::generationWithoutIdOnlyAsksToSave()
     // The run ends before it first waits.
     runDetached(editor.page->actions->_generatePedigree(), QStringLiteral("Generating"));
     QCOMPARE(editor.messageTexts(),
-             QStringList{"Please save the animal before generating a pedigree"});
+             QStringList{QStringLiteral("Please save the animal before generating a pedigree")});
     QCOMPARE(editor.messages->first().milliseconds, 4000);
     QVERIFY(!QFileInfo::exists(m_log.documents));
     QVERIFY(m_log.opened.isEmpty());
@@ -660,39 +673,40 @@ void TestPedigreeActions::failedStepLeavesFilesAndRow()
     execute(QStringLiteral("UPDATE Animals SET pedigreePath = ? WHERE id = ?"),
             {previous, m_bella});
     const QString target = expectedPath(QStringLiteral("Bella"), firstTime);
-    if (fault == "photo") {
+    if (fault == QStringLiteral("photo")) {
         const QString photo = m_files->filePath(QStringLiteral("photo.jpg"));
         writeFile(photo, "not an image");
         execute(QStringLiteral("UPDATE Animals SET photoPath = ? WHERE id = ?"), {photo, m_bella});
-    } else if (fault == "documents") {
+    } else if (fault == QStringLiteral("documents")) {
         m_log.documents.clear();
-    } else if (fault == "pedigrees file") {
+    } else if (fault == QStringLiteral("pedigrees file")) {
         writeFile(pedigreesFolder(), "in the way");
-    } else if (fault == "target folder") {
+    } else if (fault == QStringLiteral("target folder")) {
         QVERIFY(QDir().mkpath(target));
     }
 
     const OpenEditor editor = openEditor(storedAnimal(m_bella));
     // The database is only read until the file has failed; the document is larger than this.
     std::optional<FileSizeLimit> diskFull;
-    if (fault == "disk full")
+    if (fault == QStringLiteral("disk full"))
         diskFull.emplace(2048);
     editor.choose(QStringLiteral("generatePedigreeEntry"));
     QTRY_COMPARE_WITH_TIMEOUT(editor.messages->size(), 1, 10000);
     diskFull.reset();
     const Message message = editor.messages->first();
-    error.replace("{pedigrees}", pedigreesFolder()).replace("{target}", target);
-    QVERIFY2(message.text.startsWith("Error generating pedigree: " + error),
+    error.replace(QStringLiteral("{pedigrees}"), pedigreesFolder())
+        .replace(QStringLiteral("{target}"), target);
+    QVERIFY2(message.text.startsWith(QStringLiteral("Error generating pedigree: ") + error),
              qPrintable(message.text));
     QCOMPARE(message.milliseconds, 4000);
 
     QCOMPARE(contents(previous), QByteArray("%PDF-1.4 previous\n"));
     QCOMPARE(editor.page->actions->pedigreePath(), std::optional(previous));
     QCOMPARE(editor.page->redraws, 0);
-    QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), previous);
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("pedigreePath")), previous);
     QVERIFY(m_log.opened.isEmpty());
     // No new file, and no half-written one beside it.
-    if (fault != "documents" && fault != "pedigrees file") {
+    if (fault != QStringLiteral("documents") && fault != QStringLiteral("pedigrees file")) {
         QStringList left = QDir(pedigreesFolder())
                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         left.removeAll(QFileInfo(target).fileName());
@@ -717,14 +731,15 @@ void TestPedigreeActions::failedRowUpdateKeepsTheNewFile()
     execute(QStringLiteral("DROP TRIGGER temp.RefuseUpdate"));
 
     const QString path = expectedPath(QStringLiteral("Bella"), firstTime);
-    QVERIFY2(editor.messages->first().text.startsWith("Error generating pedigree: "),
-             qPrintable(editor.messages->first().text));
-    QVERIFY(editor.messages->first().text.contains("the disk is full"));
+    QVERIFY2(
+        editor.messages->first().text.startsWith(QStringLiteral("Error generating pedigree: ")),
+        qPrintable(editor.messages->first().text));
+    QVERIFY(editor.messages->first().text.contains(QStringLiteral("the disk is full")));
     QVERIFY(QFileInfo(path).isFile());
     QVERIFY(!QFileInfo::exists(previous));
     QCOMPARE(editor.page->actions->pedigreePath(), std::optional(path));
     QCOMPARE(editor.page->redraws, 1);
-    QCOMPARE(valueText(storedRow(m_bella), "pedigreePath"), previous);
+    QCOMPARE(valueText(storedRow(m_bella), QStringLiteral("pedigreePath")), previous);
     QVERIFY(m_log.opened.isEmpty());
 }
 

@@ -89,7 +89,8 @@ void TestPedigreeFileName::filePathFitsWindowsLimits()
     const QString path = pedigreeFilePath(folder, name, timestamp);
     const QString fileName = path.mid(folder.size() + 1);
     QCOMPARE(path.left(folder.size() + 1), folder + u'/');
-    QCOMPARE(fileName, "pedigree_" + name.left(namePartLength) + "_1700000000000.pdf");
+    QCOMPARE(fileName, QStringLiteral("pedigree_") + name.left(namePartLength) +
+                           QStringLiteral("_1700000000000.pdf"));
     if (namePartLength > 0) {
         QVERIFY(path.size() <= 259);
         QVERIFY(fileName.size() <= 255);

@@ -100,8 +100,8 @@ QPushButton *dialogButton(ModalDialog *dialog, const QString &text)
 QStringList animalNames()
 {
     QStringList names;
-    for (const RowMap &row : select("SELECT name FROM Animals ORDER BY id"))
-        names << valueText(row, "name");
+    for (const RowMap &row : select(QStringLiteral("SELECT name FROM Animals ORDER BY id")))
+        names << valueText(row, QStringLiteral("name"));
     return names;
 }
 
@@ -132,7 +132,7 @@ void TestSettingsBackup::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(_folder.isValid());
-    openDatabaseIn(path("databases"));
+    openDatabaseIn(path(QStringLiteral("databases")));
     PlatformServices::setFileSaver(std::make_unique<SaverDouble>(_answers));
     PlatformServices::setFilePicker(std::make_unique<PickerDouble>(_answers));
     PlatformServices::setStandardFolders(
@@ -142,22 +142,24 @@ void TestSettingsBackup::initTestCase()
 
 void TestSettingsBackup::init()
 {
-    QSettings("Kestrova", "Kestrova").remove("backup/lastBackup");
+    QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova"))
+        .remove(QStringLiteral("backup/lastBackup"));
     _answers = {};
-    QDir(path("Documents")).removeRecursively();
-    QDir().mkpath(path("Documents"));
-    QDir().mkpath(path("photos"));
-    QFile photo(path("photos/rex.jpg"));
+    QDir(path(QStringLiteral("Documents"))).removeRecursively();
+    QDir().mkpath(path(QStringLiteral("Documents")));
+    QDir().mkpath(path(QStringLiteral("photos")));
+    QFile photo(path(QStringLiteral("photos/rex.jpg")));
     QVERIFY(photo.open(QIODevice::WriteOnly));
     photo.write(QByteArray("REX-").repeated(4096));
     photo.close();
-    execute("DELETE FROM Animals");
-    execute("DELETE FROM BreederSettings");
-    execute("INSERT INTO BreederSettings (breederName) VALUES ('Hill Kennel')");
-    execute("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath) VALUES"
-            " ('Rex', 'm', '2020-01-01T00:00:00.000', 0, 0, ?),"
-            " ('Bella', 'f', '2021-01-01T00:00:00.000', 0, 0, NULL)",
-            {path("photos/rex.jpg")});
+    execute(QStringLiteral("DELETE FROM Animals"));
+    execute(QStringLiteral("DELETE FROM BreederSettings"));
+    execute(QStringLiteral("INSERT INTO BreederSettings (breederName) VALUES ('Hill Kennel')"));
+    execute(QStringLiteral(
+                "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath) VALUES"
+                " ('Rex', 'm', '2020-01-01T00:00:00.000', 0, 0, ?),"
+                " ('Bella', 'f', '2021-01-01T00:00:00.000', 0, 0, NULL)"),
+            {path(QStringLiteral("photos/rex.jpg"))});
 }
 
 std::unique_ptr<SettingsPage> TestSettingsBackup::openPage()
@@ -179,33 +181,38 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     QCOMPARE(labelText(page.get(), "lastBackupLabel"), QStringLiteral("Never"));
     QSignalSpy shown(TransientMessages::of(page.get()), &TransientMessages::messageShown);
 
-    _answers.savePath = path("Documents/night.zip");
+    _answers.savePath = path(QStringLiteral("Documents/night.zip"));
     // The database worker is held up, so the backup is surely still running when looked at.
     WorkerGate gate;
     click(page.get(), "backUpButton");
 
     QCOMPARE(_answers.dialogs, 1);
-    QCOMPARE(_answers.suggestedPath, path("Documents/kestrova-backup-2026-03-07.zip"));
+    QCOMPARE(_answers.suggestedPath,
+             path(QStringLiteral("Documents/kestrova-backup-2026-03-07.zip")));
     // While the work runs the bar shows and neither button starts a second run.
     auto *section = page->findChild<DataSection *>();
     QVERIFY(section->isBusy());
-    QVERIFY(page->findChild<QProgressBar *>("backupProgressBar")->isVisible());
-    QVERIFY(!page->findChild<QPushButton *>("backUpButton")->isEnabled());
-    QVERIFY(!page->findChild<QPushButton *>("restoreButton")->isEnabled());
+    QVERIFY(page->findChild<QProgressBar *>(QStringLiteral("backupProgressBar"))->isVisible());
+    QVERIFY(!page->findChild<QPushButton *>(QStringLiteral("backUpButton"))->isEnabled());
+    QVERIFY(!page->findChild<QPushButton *>(QStringLiteral("restoreButton"))->isEnabled());
     gate.open();
 
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
     QCOMPARE(shown.at(0).at(0).toString(),
-             "Backup saved to: " + QDir::toNativeSeparators(path("Documents/night.zip")));
+             QStringLiteral("Backup saved to: ") +
+                 QDir::toNativeSeparators(path(QStringLiteral("Documents/night.zip"))));
     QVERIFY(!section->isBusy());
-    QVERIFY(!page->findChild<QProgressBar *>("backupProgressBar")->isVisible());
-    QVERIFY(page->findChild<QPushButton *>("restoreButton")->isEnabled());
+    QVERIFY(!page->findChild<QProgressBar *>(QStringLiteral("backupProgressBar"))->isVisible());
+    QVERIFY(page->findChild<QPushButton *>(QStringLiteral("restoreButton"))->isEnabled());
 
-    QCOMPARE(QSettings("Kestrova", "Kestrova").value("backup/lastBackup").toDateTime(),
+    QCOMPARE(QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova"))
+                 .value(QStringLiteral("backup/lastBackup"))
+                 .toDateTime(),
              QDateTime({2026, 3, 7}, {21, 45}));
     QCOMPARE(labelText(page.get(), "lastBackupLabel"),
              QLocale().toString(QDateTime({2026, 3, 7}, {21, 45}), QLocale::ShortFormat));
-    const VerifiedBackup backup = resultOf(verifyBackup(path("Documents/night.zip")));
+    const VerifiedBackup backup =
+        resultOf(verifyBackup(path(QStringLiteral("Documents/night.zip"))));
     QCOMPARE(backup.counts.animals, 2);
     QCOMPARE(backup.manifest.files.size(), 2);
 }
@@ -213,17 +220,19 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
 void TestSettingsBackup::leavingThePageDuringABackupFinishesIt()
 {
     auto page = openPage();
-    _answers.savePath = path("Documents/left.zip");
+    _answers.savePath = path(QStringLiteral("Documents/left.zip"));
     {
         WorkerGate gate;
         click(page.get(), "backUpButton");
         QVERIFY(page->findChild<DataSection *>()->isBusy());
         page.reset();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("Documents/left.zip")), 10000);
-    QTRY_VERIFY(
-        QSettings("Kestrova", "Kestrova").value("backup/lastBackup").toDateTime().isValid());
-    QCOMPARE(resultOf(verifyBackup(path("Documents/left.zip"))).counts.animals, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path(QStringLiteral("Documents/left.zip"))), 10000);
+    QTRY_VERIFY(QSettings(QStringLiteral("Kestrova"), QStringLiteral("Kestrova"))
+                    .value(QStringLiteral("backup/lastBackup"))
+                    .toDateTime()
+                    .isValid());
+    QCOMPARE(resultOf(verifyBackup(path(QStringLiteral("Documents/left.zip")))).counts.animals, 2);
 }
 
 void TestSettingsBackup::cancellingTheSaveDialogDoesNothing()
@@ -234,22 +243,22 @@ void TestSettingsBackup::cancellingTheSaveDialogDoesNothing()
     QCOMPARE(_answers.dialogs, 1);
     QVERIFY(!page->findChild<DataSection *>()->isBusy());
     QCOMPARE(shown.count(), 0);
-    QCOMPARE(QDir(path("Documents")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(path(QStringLiteral("Documents"))).entryList(QDir::Files), QStringList());
 }
 
 void TestSettingsBackup::restoreAsksWithBothRegistersThenReplacesIt()
 {
-    const QString archive = path("kept.zip");
+    const QString archive = path(QStringLiteral("kept.zip"));
     QFile::remove(archive);
     const BackupSummary made = resultOf(createBackup(resultOf(testDatabase().db()), archive));
     QCOMPARE(made.photos, 1);
-    execute("DELETE FROM Animals");
-    execute("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) VALUES"
-            " ('Newcomer', 'u', '2024-01-01T00:00:00.000', 0, 0)");
-    execute("UPDATE BreederSettings SET breederName = 'Changed Kennel'");
+    execute(QStringLiteral("DELETE FROM Animals"));
+    execute(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) VALUES"
+                           " ('Newcomer', 'u', '2024-01-01T00:00:00.000', 0, 0)"));
+    execute(QStringLiteral("UPDATE BreederSettings SET breederName = 'Changed Kennel'"));
 
     auto page = openPage();
-    auto *name = page->findChild<OutlinedTextField *>("breederNameField");
+    auto *name = page->findChild<OutlinedTextField *>(QStringLiteral("breederNameField"));
     QCOMPARE(name->text(), QStringLiteral("Changed Kennel"));
     QSignalSpy shown(TransientMessages::of(page.get()), &TransientMessages::messageShown);
     _answers.openPath = archive;
@@ -257,38 +266,42 @@ void TestSettingsBackup::restoreAsksWithBothRegistersThenReplacesIt()
     // "Cancel" keeps the register as it is.
     click(page.get(), "restoreButton");
     ModalDialog *dialog = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = page->findChild<ModalDialog *>("restoreDialog")), 10000);
-    QTest::mouseClick(dialogButton(dialog, "Cancel"), Qt::LeftButton);
-    QTRY_VERIFY(!page->findChild<ModalDialog *>("restoreDialog"));
-    QCOMPARE(animalNames(), QStringList{"Newcomer"});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (dialog = page->findChild<ModalDialog *>(QStringLiteral("restoreDialog"))), 10000);
+    QTest::mouseClick(dialogButton(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+    QTRY_VERIFY(!page->findChild<ModalDialog *>(QStringLiteral("restoreDialog")));
+    QCOMPARE(animalNames(), QStringList{QStringLiteral("Newcomer")});
     // The dialog's scrim goes once the dialog is gone; until then it takes the clicks.
-    auto *restore = page->findChild<QPushButton *>("restoreButton");
+    auto *restore = page->findChild<QPushButton *>(QStringLiteral("restoreButton"));
     QTRY_COMPARE(page->childAt(restore->mapTo(page.get(), restore->rect().center())),
                  static_cast<QWidget *>(restore));
 
     click(page.get(), "restoreButton");
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = page->findChild<ModalDialog *>("restoreDialog")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (dialog = page->findChild<ModalDialog *>(QStringLiteral("restoreDialog"))), 10000);
     QString text;
     for (QLabel *label : dialog->findChildren<QLabel *>())
         text += label->text() + u'\n';
-    QVERIFY2(text.contains("2 animals, 0 breeds") && text.contains("1 animals, 0 breeds"),
+    QVERIFY2(text.contains(QStringLiteral("2 animals, 0 breeds")) &&
+                 text.contains(QStringLiteral("1 animals, 0 breeds")),
              qPrintable(text));
     QVERIFY2(text.contains(QLocale().toString(
                  resultOf(verifyBackup(archive)).manifest.createdAt.toLocalTime(),
                  QLocale::ShortFormat)),
              qPrintable(text));
-    QTest::mouseClick(dialogButton(dialog, "Restore"), Qt::LeftButton);
+    QTest::mouseClick(dialogButton(dialog, QStringLiteral("Restore")), Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Backup restored: 2 animals"));
-    QCOMPARE(animalNames(), QStringList({"Rex", "Bella"}));
+    QCOMPARE(animalNames(), QStringList({QStringLiteral("Rex"), QStringLiteral("Bella")}));
     // The page shows the restored register, not what it had read before.
     QTRY_COMPARE(name->text(), QStringLiteral("Hill Kennel"));
     QTRY_COMPARE(labelText(page.get(), "animalCountLabel"), QStringLiteral("2"));
-    const QString restoredPhoto = path("Documents/animal_images/rex.jpg");
-    QCOMPARE(
-        valueText(select("SELECT photoPath FROM Animals WHERE name = 'Rex'").first(), "photoPath"),
-        restoredPhoto);
+    const QString restoredPhoto = path(QStringLiteral("Documents/animal_images/rex.jpg"));
+    QCOMPARE(valueText(
+                 select(QStringLiteral("SELECT photoPath FROM Animals WHERE name = 'Rex'")).first(),
+                 QStringLiteral("photoPath")),
+             restoredPhoto);
     QFile photo(restoredPhoto);
     QVERIFY(photo.open(QIODevice::ReadOnly));
     QCOMPARE(photo.readAll(), QByteArray("REX-").repeated(4096));
@@ -296,7 +309,7 @@ void TestSettingsBackup::restoreAsksWithBothRegistersThenReplacesIt()
 
 void TestSettingsBackup::damagedBackupIsRefusedBeforeAnyQuestion()
 {
-    QFile letter(path("letter.zip"));
+    QFile letter(path(QStringLiteral("letter.zip")));
     QVERIFY(letter.open(QIODevice::WriteOnly));
     letter.write("not a backup at all");
     letter.close();
@@ -307,12 +320,12 @@ void TestSettingsBackup::damagedBackupIsRefusedBeforeAnyQuestion()
     click(page.get(), "restoreButton");
 
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
-    QVERIFY2(shown.at(0).at(0).toString().startsWith("Error restoring backup: ") &&
-                 shown.at(0).at(0).toString().contains("not a ZIP archive"),
+    QVERIFY2(shown.at(0).at(0).toString().startsWith(QStringLiteral("Error restoring backup: ")) &&
+                 shown.at(0).at(0).toString().contains(QStringLiteral("not a ZIP archive")),
              qPrintable(shown.at(0).at(0).toString()));
-    QVERIFY(!page->findChild<ModalDialog *>("restoreDialog"));
-    QCOMPARE(animalNames(), QStringList({"Rex", "Bella"}));
-    QVERIFY(page->findChild<QPushButton *>("restoreButton")->isEnabled());
+    QVERIFY(!page->findChild<ModalDialog *>(QStringLiteral("restoreDialog")));
+    QCOMPARE(animalNames(), QStringList({QStringLiteral("Rex"), QStringLiteral("Bella")}));
+    QVERIFY(page->findChild<QPushButton *>(QStringLiteral("restoreButton"))->isEnabled());
 }
 
 QTEST_MAIN(TestSettingsBackup)

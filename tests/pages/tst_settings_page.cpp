@@ -103,9 +103,9 @@ void TestSettingsPage::firstSaveInsertsAndLaterSavesUpdateThatRow()
 
     const QList<RowMap> rows = storedRows();
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(value(rows[0], "breederName"), QStringLiteral("Hillside Farm"));
-    QCOMPARE(value(rows[0], "email"), QStringLiteral("info@hillside.example"));
-    QCOMPARE(value(rows[0], "phone"), QStringLiteral("<null>"));
+    QCOMPARE(value(rows[0], QStringLiteral("breederName")), QStringLiteral("Hillside Farm"));
+    QCOMPARE(value(rows[0], QStringLiteral("email")), QStringLiteral("info@hillside.example"));
+    QCOMPARE(value(rows[0], QStringLiteral("phone")), QStringLiteral("<null>"));
 }
 
 void TestSettingsPage::nameRule_data()
@@ -135,7 +135,7 @@ void TestSettingsPage::nameRule()
     QCOMPARE(nameField->errorText(), message);
     QTRY_COMPARE(::storedRows().size(), storedRows);
     if (storedRows > 0)
-        QCOMPARE(value(::storedRows().first(), "breederName"), name);
+        QCOMPARE(value(::storedRows().first(), QStringLiteral("breederName")), name);
 }
 
 void TestSettingsPage::valuesSurviveLeavingThePage()
@@ -154,7 +154,8 @@ void TestSettingsPage::valuesSurviveLeavingThePage()
         field(page.get(), "phoneField")->setText(QString());
         field(page.get(), "websiteField")->setText(QStringLiteral("typed but never saved"));
         save(page.get());
-        QTRY_COMPARE(value(storedRows().first(), "phone"), QStringLiteral("<null>"));
+        QTRY_COMPARE(value(storedRows().first(), QStringLiteral("phone")),
+                     QStringLiteral("<null>"));
         field(page.get(), "websiteField")->setText(QStringLiteral("unsaved"));
     }
 
@@ -177,8 +178,9 @@ void TestSettingsPage::showsAndUpdatesTheFirstOfSeveralRows()
     field(page.get(), "breederNameField")->setText(QStringLiteral("First, renamed"));
     save(page.get());
 
-    QTRY_COMPARE(value(storedRows().first(), "breederName"), QStringLiteral("First, renamed"));
-    QCOMPARE(value(storedRows().last(), "breederName"), QStringLiteral("Second"));
+    QTRY_COMPARE(value(storedRows().first(), QStringLiteral("breederName")),
+                 QStringLiteral("First, renamed"));
+    QCOMPARE(value(storedRows().last(), QStringLiteral("breederName")), QStringLiteral("Second"));
 }
 
 void TestSettingsPage::failedLoadIsSilentAndDoesNotAddASecondRow()
@@ -196,7 +198,7 @@ void TestSettingsPage::failedLoadIsSilentAndDoesNotAddASecondRow()
     field(page.get(), "breederNameField")->setText(QStringLiteral("Typed after the failure"));
     save(page.get());
 
-    QTRY_COMPARE(value(storedRows().first(), "breederName"),
+    QTRY_COMPARE(value(storedRows().first(), QStringLiteral("breederName")),
                  QStringLiteral("Typed after the failure"));
     QCOMPARE(storedRows().size(), 1);
 }

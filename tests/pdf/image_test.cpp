@@ -82,7 +82,7 @@ void PdfImageTest::embedsEveryPhotoFormat_data()
 void PdfImageTest::embedsEveryPhotoFormat()
 {
     QFETCH(QByteArray, format);
-    QString path = _folder.filePath("photo." + QString::fromLatin1(format));
+    QString path = _folder.filePath(QStringLiteral("photo.") + QString::fromLatin1(format));
     if (format == "gif") {
         // Qt reads GIF but cannot write it: a small committed file stands in.
         path = QStringLiteral(KESTROVA_PDF_FIXTURES "/bands.gif");

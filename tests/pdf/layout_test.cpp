@@ -81,11 +81,12 @@ void PdfLayoutTest::pageHasItsSizeAndContentStartsInsideTheMargins()
 {
     QFETCH(QSizeF, page);
     QFETCH(QMarginsF, margins);
-    const PdfProbe probe = PdfProbe::inspect(render(marker("Corner"), page, margins));
+    const PdfProbe probe =
+        PdfProbe::inspect(render(marker(QStringLiteral("Corner")), page, margins));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.pages().size(), 1);
     QCOMPARE(probe.pages().first().size, page);
-    const PdfProbe::Word corner = onlyWord(probe, "Corner");
+    const PdfProbe::Word corner = onlyWord(probe, QStringLiteral("Corner"));
     QVERIFY(near(corner.box.left(), margins.left()));
     QVERIFY(near(corner.box.top(), margins.top() + helveticaTopInLine));
 }
@@ -134,32 +135,35 @@ void PdfLayoutTest::rowSharesWidthByWeightAfterFixedItemsAndGaps()
 void PdfLayoutTest::evenSpacingSplitsFreeHeightAroundEveryItem()
 {
     // 548 high, items 40 + 8 + 60: the free 440 points make four spaces of 110.
-    const ElementPtr content =
-        column({sized({50, 40}, marker("First")), gap(8), sized({50, 60}, marker("Second"))},
-               CrossAlignment::Start, MainSpacing::Even);
+    const ElementPtr content = column({sized({50, 40}, marker(QStringLiteral("First"))), gap(8),
+                                       sized({50, 60}, marker(QStringLiteral("Second")))},
+                                      CrossAlignment::Start, MainSpacing::Even);
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QVERIFY(near(onlyWord(probe, "First").box.top(), 32 + 110 + helveticaTopInLine));
-    QVERIFY(near(onlyWord(probe, "Second").box.top(),
+    QVERIFY(
+        near(onlyWord(probe, QStringLiteral("First")).box.top(), 32 + 110 + helveticaTopInLine));
+    QVERIFY(near(onlyWord(probe, QStringLiteral("Second")).box.top(),
                  32 + 110 + 40 + 110 + 8 + 110 + helveticaTopInLine));
 }
 
 void PdfLayoutTest::evenSpacingCentresASingleItem()
 {
-    const ElementPtr content =
-        column({sized({50, 48}, marker("Middle"))}, CrossAlignment::Start, MainSpacing::Even);
+    const ElementPtr content = column({sized({50, 48}, marker(QStringLiteral("Middle")))},
+                                      CrossAlignment::Start, MainSpacing::Even);
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QVERIFY(near(onlyWord(probe, "Middle").box.top(), 32 + 250 + helveticaTopInLine));
+    QVERIFY(
+        near(onlyWord(probe, QStringLiteral("Middle")).box.top(), 32 + 250 + helveticaTopInLine));
 }
 
 void PdfLayoutTest::packedColumnStacksItemsWithGaps()
 {
-    const ElementPtr content = column({marker("Top"), gap(4), marker("Below")});
+    const ElementPtr content =
+        column({marker(QStringLiteral("Top")), gap(4), marker(QStringLiteral("Below"))});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QVERIFY(near(onlyWord(probe, "Top").box.top(), 32 + helveticaTopInLine));
-    QVERIFY(near(onlyWord(probe, "Below").box.top(),
+    QVERIFY(near(onlyWord(probe, QStringLiteral("Top")).box.top(), 32 + helveticaTopInLine));
+    QVERIFY(near(onlyWord(probe, QStringLiteral("Below")).box.top(),
                  32 + Text::lineHeight(markerSize) + 4 + helveticaTopInLine));
 }
 
@@ -177,10 +181,11 @@ void PdfLayoutTest::crossAlignmentPlacesItemsAcrossARow()
 {
     QFETCH(CrossAlignment, alignment);
     QFETCH(double, expectedTop);
-    const ElementPtr content = column({row({sized({40, 40}), marker("Beside")}, alignment)});
+    const ElementPtr content =
+        column({row({sized({40, 40}), marker(QStringLiteral("Beside"))}, alignment)});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    const PdfProbe::Word beside = onlyWord(probe, "Beside");
+    const PdfProbe::Word beside = onlyWord(probe, QStringLiteral("Beside"));
     QVERIFY(near(beside.box.left(), 72));
     QVERIFY(near(beside.box.top(), expectedTop + helveticaTopInLine));
 }
@@ -188,15 +193,15 @@ void PdfLayoutTest::crossAlignmentPlacesItemsAcrossARow()
 void PdfLayoutTest::paddingAndLayerAlignmentOffsetContent()
 {
     const ElementPtr content = layers({
-        {padding(QMarginsF(5, 7, 0, 0), marker("Padded")), {0, 0}},
-        {sized({100, 20}, marker("Corner")), {1, 1}},
+        {padding(QMarginsF(5, 7, 0, 0), marker(QStringLiteral("Padded"))), {0, 0}},
+        {sized({100, 20}, marker(QStringLiteral("Corner"))), {1, 1}},
     });
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    const PdfProbe::Word padded = onlyWord(probe, "Padded");
+    const PdfProbe::Word padded = onlyWord(probe, QStringLiteral("Padded"));
     QVERIFY(near(padded.box.left(), 32 + 5));
     QVERIFY(near(padded.box.top(), 32 + 7 + helveticaTopInLine));
-    const PdfProbe::Word corner = onlyWord(probe, "Corner");
+    const PdfProbe::Word corner = onlyWord(probe, QStringLiteral("Corner"));
     QVERIFY(near(corner.box.left(), 792 - 32 - 100));
     QVERIFY(near(corner.box.top(), 612 - 32 - 20 + helveticaTopInLine));
 }
@@ -210,7 +215,7 @@ void PdfLayoutTest::overflowingContentStaysOnOnePage()
     const PdfProbe probe = PdfProbe::inspect(render(column(std::move(lines))));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.pages().size(), 1);
-    QCOMPARE(probe.words("Line0").size(), 1);
+    QCOMPARE(probe.words(QStringLiteral("Line0")).size(), 1);
 }
 
 void PdfLayoutTest::overlongItemIsCutSoTheOthersKeepTheirLength_data()

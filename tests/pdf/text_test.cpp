@@ -117,13 +117,16 @@ void PdfTextTest::wrapsGreedilyWithinTheWidth()
 
 void PdfTextTest::linesFollowEachOtherAtTheLineHeight()
 {
-    const ElementPtr content = pdf::text("First\nSecond\n\nFourth", {FontWeight::Bold, 9});
+    const ElementPtr content =
+        pdf::text(QStringLiteral("First\nSecond\n\nFourth"), {FontWeight::Bold, 9});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    const double first = probe.words("First").first().box.top();
+    const double first = probe.words(QStringLiteral("First")).first().box.top();
     const double line = Text::lineHeight(9);
-    QVERIFY(std::abs(probe.words("Second").first().box.top() - (first + line)) < tolerance);
-    QVERIFY(std::abs(probe.words("Fourth").first().box.top() - (first + 3 * line)) < tolerance);
+    QVERIFY(std::abs(probe.words(QStringLiteral("Second")).first().box.top() - (first + line)) <
+            tolerance);
+    QVERIFY(std::abs(probe.words(QStringLiteral("Fourth")).first().box.top() - (first + 3 * line)) <
+            tolerance);
 }
 
 void PdfTextTest::noWrapKeepsOneLinePastTheWidth()
@@ -155,14 +158,14 @@ void PdfTextTest::measuredWidthIsTheDrawnWidth()
     // A marker placed a gap after the text lands where the reader sees the text end, plus the gap.
     QFETCH(QString, text);
     QFETCH(FontWeight, weight);
-    const ElementPtr content = row(
-        {pdf::text(text, {weight, 12}), gap(10), pdf::text("Marker", {FontWeight::Normal, 12})});
+    const ElementPtr content = row({pdf::text(text, {weight, 12}), gap(10),
+                                    pdf::text(QStringLiteral("Marker"), {FontWeight::Normal, 12})});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     const QList<PdfProbe::Word> texts = probe.words(text);
     QCOMPARE(texts.size(), 1);
-    QVERIFY(std::abs(probe.words("Marker").first().box.left() - texts.first().box.right() - 10) <
-            tolerance);
+    QVERIFY(std::abs(probe.words(QStringLiteral("Marker")).first().box.left() -
+                     texts.first().box.right() - 10) < tolerance);
 }
 
 void PdfTextTest::textBeyondTheLatinSetIsExtractedBack_data()
@@ -202,11 +205,14 @@ void PdfTextTest::textBeyondTheLatinSetIsExtractedBack()
         (font.embedded ? embedded : standard).append(font.name);
     }
     QCOMPARE(embedded.size(), 1);
-    QVERIFY2(embedded.first().contains("DejaVuSans") != eastAsian, qPrintable(embedded.first()));
+    QVERIFY2(embedded.first().contains(QStringLiteral("DejaVuSans")) != eastAsian,
+             qPrintable(embedded.first()));
     // The spaces and Latin letters stay in the standard font of the text's weight.
-    const bool latin = text.contains(u' ') || text.contains(QRegularExpression("[A-Za-z]"));
+    const bool latin =
+        text.contains(u' ') || text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
     QCOMPARE(standard,
-             latin ? QStringList{weight == FontWeight::Bold ? "Helvetica-Bold" : "Helvetica"}
+             latin ? QStringList{weight == FontWeight::Bold ? QStringLiteral("Helvetica-Bold")
+                                                            : QStringLiteral("Helvetica")}
                    : QStringList{});
 }
 
@@ -214,31 +220,33 @@ void PdfTextTest::onlyCharactersBeyondTheLatinSetLeaveHelvetica()
 {
     // "Łucja" is as wide as DejaVu's "Ł" and Helvetica's "ucja": only the one letter changed face.
     const ElementPtr content =
-        column({pdf::text("Bella Łucja", {FontWeight::Bold, 12}),
-                pdf::text("Ł", {FontWeight::Bold, 12}), pdf::text("ucja", {FontWeight::Bold, 12})});
+        column({pdf::text(QStringLiteral("Bella Łucja"), {FontWeight::Bold, 12}),
+                pdf::text(QStringLiteral("Ł"), {FontWeight::Bold, 12}),
+                pdf::text(QStringLiteral("ucja"), {FontWeight::Bold, 12})});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.text(), QStringLiteral("Bella Łucja Ł ucja"));
-    const double whole = probe.words("Łucja").first().box.width();
-    const double parts =
-        probe.words("Ł").first().box.width() + probe.words("ucja").first().box.width();
+    const double whole = probe.words(QStringLiteral("Łucja")).first().box.width();
+    const double parts = probe.words(QStringLiteral("Ł")).first().box.width() +
+                         probe.words(QStringLiteral("ucja")).first().box.width();
     QVERIFY2(std::abs(whole - parts) < tolerance,
              qPrintable(QStringLiteral("%1 against %2").arg(whole).arg(parts)));
     // Helvetica-Bold's "ucja": 611 + 556 + 278 + 556 thousandths of the size.
-    QVERIFY(std::abs(probe.words("ucja").first().box.width() - 2001 * 12 / 1000.0) < tolerance);
+    QVERIFY(std::abs(probe.words(QStringLiteral("ucja")).first().box.width() - 2001 * 12 / 1000.0) <
+            tolerance);
 }
 
 void PdfTextTest::boldWithoutABoldFaceIsThickened()
 {
     // The installed Japanese font has no bold face: bold text is the normal glyphs, outlined.
-    const ElementPtr content = column(
-        {pdf::text("佐藤", {FontWeight::Normal, 40}), pdf::text("佐藤", {FontWeight::Bold, 40})});
+    const ElementPtr content = column({pdf::text(QStringLiteral("佐藤"), {FontWeight::Normal, 40}),
+                                       pdf::text(QStringLiteral("佐藤"), {FontWeight::Bold, 40})});
     const QByteArray pdf = render(content);
     const PdfProbe probe = PdfProbe::inspect(pdf);
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.fonts().size(), 1);
     const QImage page = PdfProbe::renderFirstPage(pdf, 72);
-    const QList<PdfProbe::Word> words = probe.words("佐藤");
+    const QList<PdfProbe::Word> words = probe.words(QStringLiteral("佐藤"));
     QCOMPARE(words.size(), 2);
     QList<int> ink;
     for (const PdfProbe::Word &word : words) {
@@ -261,17 +269,18 @@ void PdfTextTest::accentsTypedApartAndInvisibleCharactersPrintAsIntended()
     // Letters followed by combining accents (as macOS stores names), a soft hyphen and a
     // zero-width space: the accented letters, and nothing where the invisible ones stand.
     const QString typed = QStringLiteral("Mu\u0308ller Dvor\u030Ca\u0301k Bar\u00ADbara\u200B");
-    const ElementPtr content = row({pdf::text(typed, {FontWeight::Normal, 12}), gap(10),
-                                    pdf::text("Marker", {FontWeight::Normal, 12}), gap(10),
-                                    pdf::text("Barbara", {FontWeight::Normal, 12})});
+    const ElementPtr content =
+        row({pdf::text(typed, {FontWeight::Normal, 12}), gap(10),
+             pdf::text(QStringLiteral("Marker"), {FontWeight::Normal, 12}), gap(10),
+             pdf::text(QStringLiteral("Barbara"), {FontWeight::Normal, 12})});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.text(), QStringLiteral("Müller Dvořák Barbara Marker Barbara"));
-    const QList<PdfProbe::Word> barbara = probe.words("Barbara");
+    const QList<PdfProbe::Word> barbara = probe.words(QStringLiteral("Barbara"));
     QCOMPARE(barbara.size(), 2);
     QVERIFY(std::abs(barbara[0].box.width() - barbara[1].box.width()) < tolerance);
-    QVERIFY(std::abs(probe.words("Marker").first().box.left() - barbara[0].box.right() - 10) <
-            tolerance);
+    QVERIFY(std::abs(probe.words(QStringLiteral("Marker")).first().box.left() -
+                     barbara[0].box.right() - 10) < tolerance);
 }
 
 void PdfTextTest::charactersNoFontHasPrintAsReplacementMarks_data()
@@ -284,10 +293,12 @@ void PdfTextTest::charactersNoFontHasPrintAsReplacementMarks_data()
     QTest::addColumn<QList<int>>("spacesAfter");
     QTest::addColumn<QList<int>>("marksAfter");
     QTest::newRow("no fallback font installed")
-        << false << "Bella Łucja 佐藤 Rex" << QStringList{"Bella", "ucja", "Rex"}
+        << false << QStringLiteral("Bella Łucja 佐藤 Rex")
+        << QStringList{QStringLiteral("Bella"), QStringLiteral("ucja"), QStringLiteral("Rex")}
         << QList<int>{1, 2} << QList<int>{1, 2};
     QTest::newRow("a character no installed font has")
-        << true << "Bella \U0001F415 Rex" << QStringList{"Bella", "Rex"} << QList<int>{2}
+        << true << QStringLiteral("Bella \U0001F415 Rex")
+        << QStringList{QStringLiteral("Bella"), QStringLiteral("Rex")} << QList<int>{2}
         << QList<int>{1};
 }
 
@@ -307,7 +318,7 @@ void PdfTextTest::charactersNoFontHasPrintAsReplacementMarks()
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.text(), words.join(u' '));
     for (const PdfProbe::Font &font : probe.fonts()) {
-        QCOMPARE(font.name, "Helvetica-Bold");
+        QCOMPARE(font.name, QStringLiteral("Helvetica-Bold"));
     }
 
     const QImage page = PdfProbe::renderFirstPage(pdf, int(72 * dotsPerPoint));
@@ -381,8 +392,9 @@ void PdfTextTest::longTextIsCutToItsBoxWithAnEllipsis()
 
 void PdfTextTest::latinTextUsesOnlyTheStandardFonts()
 {
-    const ElementPtr content = column({pdf::text("Müller’s “Bête” – 5 €", {FontWeight::Normal, 9}),
-                                       pdf::text("Bold", {FontWeight::Bold, 9})});
+    const ElementPtr content =
+        column({pdf::text(QStringLiteral("Müller’s “Bête” – 5 €"), {FontWeight::Normal, 9}),
+                pdf::text(QStringLiteral("Bold"), {FontWeight::Bold, 9})});
     const PdfProbe probe = PdfProbe::inspect(render(content));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.text(), QStringLiteral("Müller’s “Bête” – 5 € Bold"));
@@ -392,7 +404,7 @@ void PdfTextTest::latinTextUsesOnlyTheStandardFonts()
         names.append(font.name);
     }
     names.sort();
-    QCOMPARE(names, QStringList({"Helvetica", "Helvetica-Bold"}));
+    QCOMPARE(names, QStringList({QStringLiteral("Helvetica"), QStringLiteral("Helvetica-Bold")}));
 }
 
 QTEST_GUILESS_MAIN(PdfTextTest)

@@ -21,12 +21,15 @@
 namespace {
 
 // Positions in document order: the subject, then each generation from the sire's side down.
-const QStringList positions{"",    "S",   "D",   "SS",  "SD",  "DS",  "DD", "SSS",
-                            "SSD", "SDS", "SDD", "DSS", "DSD", "DDS", "DDD"};
+const QStringList positions{QStringLiteral(""),    QStringLiteral("S"),   QStringLiteral("D"),
+                            QStringLiteral("SS"),  QStringLiteral("SD"),  QStringLiteral("DS"),
+                            QStringLiteral("DD"),  QStringLiteral("SSS"), QStringLiteral("SSD"),
+                            QStringLiteral("SDS"), QStringLiteral("SDD"), QStringLiteral("DSS"),
+                            QStringLiteral("DSD"), QStringLiteral("DDS"), QStringLiteral("DDD")};
 
 qint64 idOf(const RowMap &row)
 {
-    return RowReader(row, QLatin1StringView("test")).integer("id");
+    return RowReader(row, QLatin1StringView("test")).integer(QStringLiteral("id"));
 }
 
 // The animal at each position, as its id or "-" when missing.
@@ -72,10 +75,11 @@ QStringList fieldTexts(const QList<RowMap> &rows)
     QStringList texts;
     for (const RowMap &row : rows) {
         const RowReader reader(row, QLatin1StringView("test"));
-        texts.append(QStringLiteral("%1 %2=%3 (%4)")
-                         .arg(reader.integer("animalId"))
-                         .arg(reader.text("fieldName"), reader.text("value"))
-                         .arg(reader.integer("includeInPedigree")));
+        texts.append(
+            QStringLiteral("%1 %2=%3 (%4)")
+                .arg(reader.integer(QStringLiteral("animalId")))
+                .arg(reader.text(QStringLiteral("fieldName")), reader.text(QStringLiteral("value")))
+                .arg(reader.integer(QStringLiteral("includeInPedigree"))));
     }
     return texts;
 }
@@ -116,7 +120,7 @@ void PedigreeAssemblyTest::init()
 {
     _folder = std::make_unique<QTemporaryDir>();
     QVERIFY(_folder->isValid());
-    const QString file = _folder->filePath("kestrova.db");
+    const QString file = _folder->filePath(QStringLiteral("kestrova.db"));
     _helper = std::make_unique<DatabaseHelper>(file);
     AsyncCall opened(_helper->initDb());
     AWAIT_SUCCESS(opened);
@@ -154,21 +158,25 @@ void PedigreeAssemblyTest::resolvesEveryPositionById_data()
     }
     QTest::newRow("three full generations")
         << full << qsizetype(15) << "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
-    QTest::newRow("no recorded parents")
-        << QStringList{"1:0:0"} << qsizetype(1) << "1 - - - - - - - - - - - - - -";
+    QTest::newRow("no recorded parents") << QStringList{QStringLiteral("1:0:0")} << qsizetype(1)
+                                         << QStringLiteral("1 - - - - - - - - - - - - - -");
     QTest::newRow("sire deleted, dam side intact")
-        << QStringList{"1:9:3", "3:4:5", "4:0:0", "5:0:0"} << qsizetype(4)
-        << "1 - 3 - - 4 5 - - - - - - - -";
-    QTest::newRow("sire equal to dam") << QStringList{"1:2:2", "2:3:0", "3:0:0"} << qsizetype(3)
-                                       << "1 2 2 3 - 3 - - - - - - - - -";
+        << QStringList{QStringLiteral("1:9:3"), QStringLiteral("3:4:5"), QStringLiteral("4:0:0"),
+                       QStringLiteral("5:0:0")}
+        << qsizetype(4) << "1 - 3 - - 4 5 - - - - - - - -";
+    QTest::newRow("sire equal to dam")
+        << QStringList{QStringLiteral("1:2:2"), QStringLiteral("2:3:0"), QStringLiteral("3:0:0")}
+        << qsizetype(3) << "1 2 2 3 - 3 - - - - - - - - -";
     QTest::newRow("one animal at SS and DS")
-        << QStringList{"1:2:3", "2:4:0", "3:4:0", "4:5:0", "5:0:0"} << qsizetype(7)
-        << "1 2 3 4 - 4 - 5 - - - 5 - - -";
+        << QStringList{QStringLiteral("1:2:3"), QStringLiteral("2:4:0"), QStringLiteral("3:4:0"),
+                       QStringLiteral("4:5:0"), QStringLiteral("5:0:0")}
+        << qsizetype(7) << "1 2 3 4 - 4 - 5 - - - 5 - - -";
     QTest::newRow("parent that is also a grandparent")
-        << QStringList{"1:2:3", "2:3:0", "3:0:0"} << qsizetype(4)
-        << "1 2 3 3 - - - - - - - - - - -";
+        << QStringList{QStringLiteral("1:2:3"), QStringLiteral("2:3:0"), QStringLiteral("3:0:0")}
+        << qsizetype(4) << "1 2 3 3 - - - - - - - - - - -";
     QTest::newRow("animal recorded as its own sire")
-        << QStringList{"1:1:0"} << qsizetype(4) << "1 1 - 1 - - - 1 - - - - - - -";
+        << QStringList{QStringLiteral("1:1:0")} << qsizetype(4)
+        << QStringLiteral("1 1 - 1 - - - 1 - - - - - - -");
 }
 
 void PedigreeAssemblyTest::resolvesEveryPositionById()
@@ -263,32 +271,37 @@ void PedigreeAssemblyTest::refusesGenerationCountsNoDocumentShows()
 void PedigreeAssemblyTest::fetchesEveryValueOnceAndPrintsOnlyMarkedFields()
 {
     // Animal 4 is SS and DS; animal 9 is outside the pedigree.
-    seed({"1:2:3", "2:4:0", "3:4:0", "4:0:0", "9:0:0"});
-    _raw->exec("INSERT INTO Breeds (id, name) VALUES (1, 'Collie');"
-               "INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree, "
-               "displayOrder) VALUES (1, 1, 'Hips', 'text', 1, 3), (2, 1, 'Secret', 'text', 0, 1),"
-               " (3, 1, 'Colour', 'text', 1, 2);"
-               "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES"
-               " (1, 1, 'A/A'), (1, 2, 'hidden'), (1, 3, 'Red'), (4, 3, 'Sable'),"
-               " (9, 3, 'Black');");
+    seed({QStringLiteral("1:2:3"), QStringLiteral("2:4:0"), QStringLiteral("3:4:0"),
+          QStringLiteral("4:0:0"), QStringLiteral("9:0:0")});
+    _raw->exec(QStringLiteral(
+        "INSERT INTO Breeds (id, name) VALUES (1, 'Collie');"
+        "INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree, "
+        "displayOrder) VALUES (1, 1, 'Hips', 'text', 1, 3), (2, 1, 'Secret', 'text', 0, 1),"
+        " (3, 1, 'Colour', 'text', 1, 2);"
+        "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES"
+        " (1, 1, 'A/A'), (1, 2, 'hidden'), (1, 3, 'Red'), (4, 3, 'Sable'),"
+        " (9, 3, 'Black');"));
     AsyncCall assembled(assemblePedigree(*_helper, 1));
     AWAIT_SUCCESS(assembled);
     const PedigreeData data = assembled.value();
 
     QCOMPARE(data.fieldRows.first().keys(),
-             QList<QString>({"animalId", "fieldName", "includeInPedigree", "value"}));
+             QList<QString>({QStringLiteral("animalId"), QStringLiteral("fieldName"),
+                             QStringLiteral("includeInPedigree"), QStringLiteral("value")}));
     QStringList fetched = fieldTexts(data.fieldRows);
-    QCOMPARE(fetched.first(), "1 Secret=hidden (0)");
-    QCOMPARE(fetched.last(), "1 Hips=A/A (1)");
+    QCOMPARE(fetched.first(), QStringLiteral("1 Secret=hidden (0)"));
+    QCOMPARE(fetched.last(), QStringLiteral("1 Hips=A/A (1)"));
     fetched.sort();
-    QCOMPARE(fetched, QStringList({"1 Colour=Red (1)", "1 Hips=A/A (1)", "1 Secret=hidden (0)",
-                                   "4 Colour=Sable (1)"}));
+    QCOMPARE(
+        fetched,
+        QStringList({QStringLiteral("1 Colour=Red (1)"), QStringLiteral("1 Hips=A/A (1)"),
+                     QStringLiteral("1 Secret=hidden (0)"), QStringLiteral("4 Colour=Sable (1)")}));
 
     QCOMPARE(fieldTexts(pedigreeFieldRows(data, pedigreeSubject(data))),
-             QStringList({"1 Colour=Red (1)", "1 Hips=A/A (1)"}));
-    for (const QString &position : QStringList{"SS", "DS"}) {
+             QStringList({QStringLiteral("1 Colour=Red (1)"), QStringLiteral("1 Hips=A/A (1)")}));
+    for (const QString &position : QStringList{QStringLiteral("SS"), QStringLiteral("DS")}) {
         QCOMPARE(fieldTexts(pedigreeFieldRows(data, *resolvePedigreePosition(data, position))),
-                 QStringList({"4 Colour=Sable (1)"}));
+                 QStringList({QStringLiteral("4 Colour=Sable (1)")}));
     }
     QVERIFY(pedigreeFieldRows(data, *resolvePedigreePosition(data, u"S")).isEmpty());
 }
@@ -309,9 +322,9 @@ void PedigreeAssemblyTest::readsTheFirstBreederRecord()
 {
     QFETCH(QString, rows);
     QFETCH(QString, expectedBreeder);
-    seed({"1:0:0"});
+    seed({QStringLiteral("1:0:0")});
     if (!rows.isEmpty()) {
-        _raw->exec("INSERT INTO BreederSettings VALUES " + rows);
+        _raw->exec(QStringLiteral("INSERT INTO BreederSettings VALUES ") + rows);
     }
     AsyncCall assembled(assemblePedigree(*_helper, 1));
     AWAIT_SUCCESS(assembled);
@@ -324,36 +337,38 @@ void PedigreeAssemblyTest::readsTheFirstBreederRecord()
 
 void PedigreeAssemblyTest::unknownAnimalHasNoRowsAndCannotBeRendered()
 {
-    seed({"1:0:0"});
-    _raw->exec("INSERT INTO Breeds (id, name) VALUES (1, 'Collie');"
-               "INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree) "
-               "VALUES (1, 1, 'Hips', 'text', 1);"
-               "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (7, 1, 'x')");
+    seed({QStringLiteral("1:0:0")});
+    _raw->exec(QStringLiteral(
+        "INSERT INTO Breeds (id, name) VALUES (1, 'Collie');"
+        "INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree) "
+        "VALUES (1, 1, 'Hips', 'text', 1);"
+        "INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (7, 1, 'x')"));
     AsyncCall assembled(assemblePedigree(*_helper, 7));
     AWAIT_SUCCESS(assembled);
     const PedigreeData data = assembled.value();
     QVERIFY(data.rows.isEmpty());
     QVERIFY(data.fieldRows.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(PedigreeError, PedigreeDocument::render(data, "Ghost"));
+    QVERIFY_THROWS_EXCEPTION(PedigreeError,
+                             PedigreeDocument::render(data, QStringLiteral("Ghost")));
 }
 
 void PedigreeAssemblyTest::failedReadEndsAssembly()
 {
-    seed({"1:0:0"});
-    _raw->exec("DROP TABLE CustomFieldValues");
+    seed({QStringLiteral("1:0:0")});
+    _raw->exec(QStringLiteral("DROP TABLE CustomFieldValues"));
     AsyncCall call(assemblePedigree(*_helper, 1));
     AWAIT_FAILURE(call);
     const std::optional<DatabaseError> error = call.error<DatabaseError>();
     QVERIFY(error);
-    QVERIFY2(error->text().contains("no such table"), qPrintable(error->text()));
+    QVERIFY2(error->text().contains(QStringLiteral("no such table")), qPrintable(error->text()));
 }
 
 void PedigreeAssemblyTest::rendersOffTheCallingThreadAndResumesOnIt()
 {
-    seed({"1:2:3", "2:0:0", "3:0:0"});
+    seed({QStringLiteral("1:2:3"), QStringLiteral("2:0:0"), QStringLiteral("3:0:0")});
     AsyncCall assembled(assemblePedigree(*_helper, 1));
     AWAIT_SUCCESS(assembled);
-    AsyncCall call(renderPedigreeDocument(assembled.value(), "A1"));
+    AsyncCall call(renderPedigreeDocument(assembled.value(), QStringLiteral("A1")));
     AWAIT_SUCCESS(call);
     QCOMPARE(call.completedOn(), QThread::currentThread());
     QVERIFY(call.value().startsWith("%PDF-"));
@@ -361,16 +376,16 @@ void PedigreeAssemblyTest::rendersOffTheCallingThreadAndResumesOnIt()
 
 void PedigreeAssemblyTest::renderingErrorReachesTheCaller()
 {
-    const QString photo = _folder->filePath("broken.png");
+    const QString photo = _folder->filePath(QStringLiteral("broken.png"));
     QFile file(photo);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    seed({"1:0:0"});
+    seed({QStringLiteral("1:0:0")});
     _raw->exec(QStringLiteral("UPDATE Animals SET photoPath = '%1'").arg(photo));
     AsyncCall assembled(assemblePedigree(*_helper, 1));
     AWAIT_SUCCESS(assembled);
-    AsyncCall call(renderPedigreeDocument(assembled.value(), "A1"));
+    AsyncCall call(renderPedigreeDocument(assembled.value(), QStringLiteral("A1")));
     AWAIT_FAILURE(call);
     const std::optional<pdf::PdfError> error = call.error<pdf::PdfError>();
     QVERIFY(error);

@@ -21,18 +21,21 @@ void PedigreeCardTextTest::birthAndSexLine_data()
     QTest::addColumn<std::optional<QString>>("dateOfBirth");
     QTest::addColumn<std::optional<QString>>("sex");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("stored by the editor, male") << std::optional<QString>("2021-03-07T00:00:00.000")
-                                                << std::optional<QString>("m") << "03/07/2021 Male";
-    QTest::newRow("date alone, female") << std::optional<QString>("2021-12-04")
-                                        << std::optional<QString>("f") << "12/04/2021 Female";
+    QTest::newRow("stored by the editor, male")
+        << std::optional<QString>(QStringLiteral("2021-03-07T00:00:00.000"))
+        << std::optional<QString>(QStringLiteral("m")) << QStringLiteral("03/07/2021 Male");
+    QTest::newRow("date alone, female")
+        << std::optional<QString>(QStringLiteral("2021-12-04"))
+        << std::optional<QString>(QStringLiteral("f")) << QStringLiteral("12/04/2021 Female");
     QTest::newRow("microseconds, unknown sex")
-        << std::optional<QString>("2019-01-31T00:00:00.000123") << std::optional<QString>("u")
-        << "01/31/2019 Unknown";
-    QTest::newRow("no date") << std::optional<QString>() << std::optional<QString>("m")
-                             << "Unknown Male";
+        << std::optional<QString>(QStringLiteral("2019-01-31T00:00:00.000123"))
+        << std::optional<QString>(QStringLiteral("u")) << QStringLiteral("01/31/2019 Unknown");
+    QTest::newRow("no date") << std::optional<QString>()
+                             << std::optional<QString>(QStringLiteral("m"))
+                             << QStringLiteral("Unknown Male");
     QTest::newRow("a code the editor never writes")
-        << std::optional<QString>("2020-02-29T00:00:00.000") << std::optional<QString>("M")
-        << "02/29/2020 Unknown";
+        << std::optional<QString>(QStringLiteral("2020-02-29T00:00:00.000"))
+        << std::optional<QString>(QStringLiteral("M")) << "02/29/2020 Unknown";
 }
 
 void PedigreeCardTextTest::birthAndSexLine()
@@ -54,7 +57,7 @@ void PedigreeCardTextTest::dateThatIsNoDateFails_data()
 void PedigreeCardTextTest::dateThatIsNoDateFails()
 {
     QFETCH(QString, dateOfBirth);
-    QVERIFY_THROWS_EXCEPTION(PedigreeError, ::birthAndSexLine(dateOfBirth, QString("m")));
+    QVERIFY_THROWS_EXCEPTION(PedigreeError, ::birthAndSexLine(dateOfBirth, QStringLiteral("m")));
 }
 
 QTEST_GUILESS_MAIN(PedigreeCardTextTest)

@@ -70,11 +70,11 @@ private:
 void PedigreeCliTest::initTestCase()
 {
     QVERIFY(_folder.isValid());
-    _database = _folder.filePath("kennel.db");
+    _database = _folder.filePath(QStringLiteral("kennel.db"));
     _helper = std::make_unique<DatabaseHelper>(_database);
     AsyncCall opened(_helper->initDb());
     AWAIT_SUCCESS(opened);
-    _brokenPhoto = _folder.filePath("broken.jpg");
+    _brokenPhoto = _folder.filePath(QStringLiteral("broken.jpg"));
     writeFile(_brokenPhoto, "no picture here");
     RawSqlite raw(_database);
     raw.exec(QStringLiteral(
@@ -90,18 +90,18 @@ void PedigreeCliTest::initTestCase()
         " '2018-01-02T00:00:00.000', 0, 0),"
         " (5, 'Kestrel Dawn', 'f', '2021-03-07T00:00:00.000', 4, 0)"));
 
-    _newerDatabase = _folder.filePath("newer.db");
+    _newerDatabase = _folder.filePath(QStringLiteral("newer.db"));
     RawSqlite(_newerDatabase)
-        .exec("CREATE TABLE Animals (id INTEGER PRIMARY KEY, name TEXT);"
-              "INSERT INTO Animals VALUES (1, 'Bella');"
-              "PRAGMA user_version = 2;");
-    _damagedDatabase = _folder.filePath("damaged.db");
+        .exec(QStringLiteral("CREATE TABLE Animals (id INTEGER PRIMARY KEY, name TEXT);"
+                             "INSERT INTO Animals VALUES (1, 'Bella');"
+                             "PRAGMA user_version = 2;"));
+    _damagedDatabase = _folder.filePath(QStringLiteral("damaged.db"));
     writeDamagedDatabase(_damagedDatabase);
 }
 
 void PedigreeCliTest::writesTheAnimalsPedigreeOverAnOldFile()
 {
-    const QString output = _folder.filePath("zaneta.pdf");
+    const QString output = _folder.filePath(QStringLiteral("zaneta.pdf"));
     writeFile(output, "an older pedigree");
     const QByteArray databaseBefore = contentsOf(_database);
     const ProgramRun run = runPedigree({_database, "1", output});
@@ -114,10 +114,10 @@ void PedigreeCliTest::writesTheAnimalsPedigreeOverAnOldFile()
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.pages().size(), 1);
     // The heading (top left corner) is the stored name.
-    const QList<PdfProbe::Word> heading = probe.words("Żaneta");
+    const QList<PdfProbe::Word> heading = probe.words(QStringLiteral("Żaneta"));
     QCOMPARE(heading.size(), 2);
     QCOMPARE(heading.first().box.left(), 32.0);
-    QCOMPARE(probe.words("Ranger").size(), 1);
+    QCOMPARE(probe.words(QStringLiteral("Ranger")).size(), 1);
 }
 
 void PedigreeCliTest::failsClearlyAndLeavesFilesAlone_data()
@@ -127,30 +127,37 @@ void PedigreeCliTest::failsClearlyAndLeavesFilesAlone_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("expectedError");
 
-    const QString output = _folder.filePath("kept.pdf");
+    const QString output = _folder.filePath(QStringLiteral("kept.pdf"));
     QTest::newRow("database path that is a folder")
         << _folder.path() << "1" << output
-        << "\"" + _folder.path() + "\" is a folder, not a database";
+        << QStringLiteral("\"") + _folder.path() + QStringLiteral("\" is a folder, not a database");
     QTest::newRow("missing database")
-        << _folder.filePath("nowhere.db") << "1" << output
-        << "The database \"" + _folder.filePath("nowhere.db") + "\" does not exist";
+        << _folder.filePath(QStringLiteral("nowhere.db")) << QStringLiteral("1") << output
+        << QStringLiteral("The database \"") + _folder.filePath(QStringLiteral("nowhere.db")) +
+               QStringLiteral("\" does not exist");
     QTest::newRow("file that is no database")
-        << _brokenPhoto << "1" << output << "\"" + _brokenPhoto + "\" is not a Kestrova database";
+        << _brokenPhoto << QStringLiteral("1") << output
+        << QStringLiteral("\"") + _brokenPhoto + QStringLiteral("\" is not a Kestrova database");
     QTest::newRow("database of a newer version")
         << _newerDatabase << "1" << output
-        << "\"" + _newerDatabase + "\" was made by a newer version of Kestrova";
+        << QStringLiteral("\"") + _newerDatabase +
+               QStringLiteral("\" was made by a newer version of Kestrova");
     // Animal 1 lies on a sound page: the damage elsewhere must stop it all the same.
     QTest::newRow("damaged database")
         << _damagedDatabase << "1" << output
-        << "The database \"" + _damagedDatabase +
-               "\" is damaged; restore it from a backup. What SQLite found:";
+        << QStringLiteral("The database \"") + _damagedDatabase +
+               QStringLiteral("\" is damaged; restore it from a backup. What SQLite found:");
     QTest::newRow("unknown animal")
-        << _database << "99" << output << "There is no animal with id 99 in \"" + _database + "\"";
+        << _database << QStringLiteral("99") << output
+        << QStringLiteral("There is no animal with id 99 in \"") + _database + QStringLiteral("\"");
     QTest::newRow("unreadable photo")
-        << _database << "3" << output << "Could not read the image \"" + _brokenPhoto + "\"";
+        << _database << QStringLiteral("3") << output
+        << QStringLiteral("Could not read the image \"") + _brokenPhoto + QStringLiteral("\"");
     QTest::newRow("output folder missing")
-        << _database << "1" << _folder.filePath("no/such/folder/out.pdf")
-        << "Cannot write the pedigree to \"" + _folder.filePath("no/such/folder/out.pdf") + "\"";
+        << _database << QStringLiteral("1")
+        << _folder.filePath(QStringLiteral("no/such/folder/out.pdf"))
+        << QStringLiteral("Cannot write the pedigree to \"") +
+               _folder.filePath(QStringLiteral("no/such/folder/out.pdf")) + QStringLiteral("\"");
 }
 
 void PedigreeCliTest::failsClearlyAndLeavesFilesAlone()
@@ -161,12 +168,13 @@ void PedigreeCliTest::failsClearlyAndLeavesFilesAlone()
     QFETCH(QString, expectedError);
     const bool databaseExisted = QFileInfo::exists(database);
     const QByteArray databaseBefore = contentsOf(database);
-    const QString kept = _folder.filePath("kept.pdf");
+    const QString kept = _folder.filePath(QStringLiteral("kept.pdf"));
     writeFile(kept, "the previous pedigree");
 
     const ProgramRun run = runPedigree({database, animalId, output});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.error.startsWith("kestrova-pedigree: " + expectedError), qPrintable(run.error));
+    QVERIFY2(run.error.startsWith(QStringLiteral("kestrova-pedigree: ") + expectedError),
+             qPrintable(run.error));
     // Nothing created, nothing changed.
     QCOMPARE(QFileInfo::exists(database), databaseExisted);
     QCOMPARE(contentsOf(database), databaseBefore);
@@ -200,17 +208,19 @@ void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile()
     if (fullDisk) {
         // A file system of 16 KB: the pedigree, with its embedded font, needs several times that.
         QProcess mount;
-        mount.start("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", target.path()});
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=16k"), QStringLiteral("tmpfs"), target.path()});
         if (!mount.waitForFinished(10000) || mount.exitCode() != 0) {
             QSKIP("a small file system can be mounted only with root rights");
         }
     }
     const auto unmount = qScopeGuard([&] {
         if (fullDisk) {
-            QProcess::execute("umount", {target.path()});
+            QProcess::execute(QStringLiteral("umount"), {target.path()});
         }
     });
-    const QString output = target.filePath("zaneta.pdf");
+    const QString output = target.filePath(QStringLiteral("zaneta.pdf"));
     if (fileSizeLimit < 0) {
         QCOMPARE(runPedigree({_database, "1", output}).exitCode, 0);
         fileSizeLimit = QFileInfo(output).size() - 100;
@@ -219,10 +229,10 @@ void PedigreeCliTest::failedWriteNamesItsCauseAndKeepsTheOldFile()
 
     const ProgramRun run = runPedigree({_database, "1", output}, rlim_t(fileSizeLimit));
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.error, "kestrova-pedigree: Cannot write the pedigree to \"" + output +
-                            "\": " + expectedCause + "\n");
+    QCOMPARE(run.error, QStringLiteral("kestrova-pedigree: Cannot write the pedigree to \"") +
+                            output + QStringLiteral("\": ") + expectedCause + QStringLiteral("\n"));
     QCOMPARE(contentsOf(output), QByteArray("the previous pedigree"));
-    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{"zaneta.pdf"});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("zaneta.pdf")});
 }
 
 void PedigreeCliTest::longNamePrintsCutToItsBox()
@@ -245,9 +255,9 @@ void PedigreeCliTest::longNamePrintsCutToItsBox()
             cut += word.text.endsWith(u'…') ? 1 : 0;
         }
         // The heading and the card each end the name with an ellipsis.
-        QCOMPARE(cut, animal == "4" ? 2 : 1);
-        if (animal == "5") {
-            QCOMPARE(probe.words("Kestrel").size(), 2);
+        QCOMPARE(cut, animal == QStringLiteral("4") ? 2 : 1);
+        if (animal == QStringLiteral("5")) {
+            QCOMPARE(probe.words(QStringLiteral("Kestrel")).size(), 2);
         }
     }
 }
@@ -274,7 +284,8 @@ void PedigreeCliTest::refusesMisuse()
     QFETCH(QStringList, arguments);
     const ProgramRun run = runPedigree(arguments);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.error.startsWith("Usage: kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf"),
+    QVERIFY2(run.error.startsWith(
+                 QStringLiteral("Usage: kestrova-pedigree DATABASE ANIMAL_ID OUTPUT.pdf")),
              qPrintable(run.error));
 }
 

@@ -86,18 +86,24 @@ public:
 
 PedigreeData lonelyAnimal()
 {
-    return {{pedigreeRow({.id = 1, .name = "Bella", .sex = "f"})}, {}, std::nullopt};
+    return {{pedigreeRow({.id = 1, .name = QStringLiteral("Bella"), .sex = QStringLiteral("f")})},
+            {},
+            std::nullopt};
 }
 
 // The subject, its sire with both parents recorded, and no dam.
 PedigreeData sireSideOnly()
 {
-    return {{pedigreeRow({.id = 1, .name = "Bella", .sex = "f", .sireId = 2}),
-             pedigreeRow({.id = 2, .name = "Ranger", .sireId = 3, .damId = 4, .depth = 2}),
-             pedigreeRow({.id = 3, .name = "Oakley", .depth = 3}),
-             pedigreeRow({.id = 4, .name = "Willow", .sex = "f", .depth = 3})},
-            {},
-            std::nullopt};
+    return {
+        {pedigreeRow(
+             {.id = 1, .name = QStringLiteral("Bella"), .sex = QStringLiteral("f"), .sireId = 2}),
+         pedigreeRow(
+             {.id = 2, .name = QStringLiteral("Ranger"), .sireId = 3, .damId = 4, .depth = 2}),
+         pedigreeRow({.id = 3, .name = QStringLiteral("Oakley"), .depth = 3}),
+         pedigreeRow(
+             {.id = 4, .name = QStringLiteral("Willow"), .sex = QStringLiteral("f"), .depth = 3})},
+        {},
+        std::nullopt};
 }
 
 } // namespace
@@ -145,7 +151,8 @@ void PedigreeDocumentTest::documentIsOneLetterLandscapePage_data()
     PedigreeData crowded = sireSideOnly();
     for (qint64 id = 1; id <= 4; ++id) {
         for (int field = 0; field < 30; ++field) {
-            crowded.fieldRows.append(fieldRow(id, QStringLiteral("Field %1").arg(field), "value"));
+            crowded.fieldRows.append(
+                fieldRow(id, QStringLiteral("Field %1").arg(field), QStringLiteral("value")));
         }
     }
     QTest::newRow("far more field lines than fit") << crowded;
@@ -154,7 +161,7 @@ void PedigreeDocumentTest::documentIsOneLetterLandscapePage_data()
 void PedigreeDocumentTest::documentIsOneLetterLandscapePage()
 {
     QFETCH(PedigreeData, data);
-    const PdfProbe probe = inspect(data, "Bella");
+    const PdfProbe probe = inspect(data, QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.pages().size(), 1);
     QCOMPARE(probe.pages().first().size, QSizeF(792, 612));
@@ -168,27 +175,36 @@ void PedigreeDocumentTest::headingStacksItsLinesWithTheirGaps_data()
     QTest::addColumn<QList<double>>("sizes");
     QTest::addColumn<QList<double>>("gaps");
 
-    QTest::newRow("no breeder record") << std::optional<BreederSettings>() << QStringList{"Heading"}
-                                       << QList<double>{14} << QList<double>{0};
+    QTest::newRow("no breeder record")
+        << std::optional<BreederSettings>() << QStringList{QStringLiteral("Heading")}
+        << QList<double>{14} << QList<double>{0};
     QTest::newRow("breeder name only")
-        << std::optional(
-               breederSettings("Kennels", std::nullopt, std::nullopt, std::nullopt, std::nullopt))
-        << QStringList{"Heading", "Kennels"} << QList<double>{14, 9} << QList<double>{0, 4};
-    QTest::newRow("every detail") << std::optional(breederSettings("Kennels", "anna@example.com",
-                                                                   "555-0100", "Orchard Lane",
-                                                                   "kennels.example"))
-                                  << QStringList{"Heading",  "Kennels",          "Orchard",
-                                                 "555-0100", "anna@example.com", "kennels.example"}
-                                  << QList<double>{14, 9, 8, 8, 8, 8}
-                                  << QList<double>{0, 4, 2, 2, 0, 0};
+        << std::optional(breederSettings(QStringLiteral("Kennels"), std::nullopt, std::nullopt,
+                                         std::nullopt, std::nullopt))
+        << QStringList{QStringLiteral("Heading"), QStringLiteral("Kennels")} << QList<double>{14, 9}
+        << QList<double>{0, 4};
+    QTest::newRow("every detail")
+        << std::optional(breederSettings(QStringLiteral("Kennels"),
+                                         QStringLiteral("anna@example.com"),
+                                         QStringLiteral("555-0100"), QStringLiteral("Orchard Lane"),
+                                         QStringLiteral("kennels.example")))
+        << QStringList{QStringLiteral("Heading"),          QStringLiteral("Kennels"),
+                       QStringLiteral("Orchard"),          QStringLiteral("555-0100"),
+                       QStringLiteral("anna@example.com"), QStringLiteral("kennels.example")}
+        << QList<double>{14, 9, 8, 8, 8, 8} << QList<double>{0, 4, 2, 2, 0, 0};
     QTest::newRow("empty address, empty phone")
-        << std::optional(breederSettings("Kennels", "anna@example.com", "", "", std::nullopt))
-        << QStringList{"Heading", "Kennels", "", "anna@example.com"} << QList<double>{14, 9, 8, 8}
-        << QList<double>{0, 4, 2, 0};
-    QTest::newRow("website only") << std::optional(breederSettings("Kennels", std::nullopt,
-                                                                   std::nullopt, std::nullopt,
-                                                                   "kennels.example"))
-                                  << QStringList{"Heading", "Kennels", "kennels.example"}
+        << std::optional(breederSettings(QStringLiteral("Kennels"),
+                                         QStringLiteral("anna@example.com"), QStringLiteral(""),
+                                         QStringLiteral(""), std::nullopt))
+        << QStringList{QStringLiteral("Heading"), QStringLiteral("Kennels"), QStringLiteral(""),
+                       QStringLiteral("anna@example.com")}
+        << QList<double>{14, 9, 8, 8} << QList<double>{0, 4, 2, 0};
+    QTest::newRow("website only") << std::optional(breederSettings(
+                                         QStringLiteral("Kennels"), std::nullopt, std::nullopt,
+                                         std::nullopt, QStringLiteral("kennels.example")))
+                                  << QStringList{QStringLiteral("Heading"),
+                                                 QStringLiteral("Kennels"),
+                                                 QStringLiteral("kennels.example")}
                                   << QList<double>{14, 9, 8} << QList<double>{0, 4, 2};
 }
 
@@ -201,7 +217,7 @@ void PedigreeDocumentTest::headingStacksItsLinesWithTheirGaps()
     PedigreeData data = lonelyAnimal();
     data.settings = settings;
     // The heading is the editor's name, which may differ from the stored one on the card.
-    const PdfProbe probe = inspect(data, "Heading Text");
+    const PdfProbe probe = inspect(data, QStringLiteral("Heading Text"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
 
     QList<PdfProbe::Word> heading;
@@ -225,14 +241,15 @@ void PedigreeDocumentTest::headingStacksItsLinesWithTheirGaps()
         }
         lineTop += pdf::Text::lineHeight(sizes[line]);
     }
-    QCOMPARE(wordsAt(probe, "Bella", columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Bella"), columnLefts[0] + cardTextInset).size(), 1);
 }
 
 void PedigreeDocumentTest::subjectCardIsCentredInTheFirstColumn()
 {
-    const PdfProbe probe = inspect(lonelyAnimal(), "Bella");
+    const PdfProbe probe = inspect(lonelyAnimal(), QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    const QList<PdfProbe::Word> name = wordsAt(probe, "Bella", columnLefts[0] + cardTextInset);
+    const QList<PdfProbe::Word> name =
+        wordsAt(probe, QStringLiteral("Bella"), columnLefts[0] + cardTextInset);
     QCOMPARE(name.size(), 1);
     // Name (9) and birth line (8) centred beside the photo in a card centred in the column.
     const double cardTop = margin + (contentHeight - plainCardHeight) / 2;
@@ -240,19 +257,20 @@ void PedigreeDocumentTest::subjectCardIsCentredInTheFirstColumn()
     const double textTop = cardTop + 8 + (40 - textHeight) / 2;
     QVERIFY2(std::abs(name.first().box.top() - helveticaTop(textTop, 9)) < tolerance,
              qPrintable(QString::number(name.first().box.top())));
-    QCOMPARE(wordsAt(probe, "03/07/2021", columnLefts[0] + cardTextInset).size(), 1);
-    QCOMPARE(probe.words("Female").size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("03/07/2021"), columnLefts[0] + cardTextInset).size(),
+             1);
+    QCOMPARE(probe.words(QStringLiteral("Female")).size(), 1);
 }
 
 void PedigreeDocumentTest::animalWithoutParentsHasFourteenEmptyCards()
 {
-    const PdfProbe probe = inspect(lonelyAnimal(), "Bella");
+    const PdfProbe probe = inspect(lonelyAnimal(), QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QCOMPARE(probe.words("Unknown").size(), 14);
-    QCOMPARE(wordsAt(probe, "Unknown", columnLefts[1] + cardTextInset).size(), 2);
-    QCOMPARE(wordsAt(probe, "Unknown", columnLefts[2] + cardTextInset).size(), 4);
+    QCOMPARE(probe.words(QStringLiteral("Unknown")).size(), 14);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Unknown"), columnLefts[1] + cardTextInset).size(), 2);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Unknown"), columnLefts[2] + cardTextInset).size(), 4);
     const QList<PdfProbe::Word> greatGrandparents =
-        wordsAt(probe, "Unknown", columnLefts[3] + cardTextInset);
+        wordsAt(probe, QStringLiteral("Unknown"), columnLefts[3] + cardTextInset);
     QCOMPARE(greatGrandparents.size(), 8);
     // Each side is four cards 4 apart; the free height is split into four equal spaces.
     const double space = (contentHeight - 2 * (4 * plainCardHeight + 3 * 4) - 8) / 4;
@@ -269,17 +287,18 @@ void PedigreeDocumentTest::animalWithoutParentsHasFourteenEmptyCards()
 
 void PedigreeDocumentTest::missingSideBecomesFourEvenlySpacedEmptyCards()
 {
-    const PdfProbe probe = inspect(sireSideOnly(), "Bella");
+    const PdfProbe probe = inspect(sireSideOnly(), QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
 
     // Grandparents: SS and SD are cards, DS and DD empty.
-    QCOMPARE(wordsAt(probe, "Oakley", columnLefts[2] + cardTextInset).size(), 1);
-    QCOMPARE(wordsAt(probe, "Willow", columnLefts[2] + cardTextInset).size(), 1);
-    QCOMPARE(wordsAt(probe, "Unknown", columnLefts[2] + cardTextInset).size(), 2);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Oakley"), columnLefts[2] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Willow"), columnLefts[2] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Unknown"), columnLefts[2] + cardTextInset).size(), 2);
 
     // Great-grandparents: the sire side as two empty pairs (8 inside a pair, 4 between pairs),
     // the dam side as four empty cards 4 apart.
-    const QList<PdfProbe::Word> cards = wordsAt(probe, "Unknown", columnLefts[3] + cardTextInset);
+    const QList<PdfProbe::Word> cards =
+        wordsAt(probe, QStringLiteral("Unknown"), columnLefts[3] + cardTextInset);
     QCOMPARE(cards.size(), 8);
     const double sireGroup = 4 * plainCardHeight + 8 + 4 + 8;
     const double damGroup = 4 * plainCardHeight + 3 * 4;
@@ -300,9 +319,10 @@ void PedigreeDocumentTest::missingSideBecomesFourEvenlySpacedEmptyCards()
 void PedigreeDocumentTest::longFieldValueWrapsInsideTheCard()
 {
     PedigreeData data = lonelyAnimal();
-    const QString value = "Dark brindle with white markings on the chest and on all four paws";
-    data.fieldRows = {fieldRow(1, "Colour", value)};
-    const PdfProbe probe = inspect(data, "Bella");
+    const QString value =
+        QStringLiteral("Dark brindle with white markings on the chest and on all four paws");
+    data.fieldRows = {fieldRow(1, QStringLiteral("Colour"), value)};
+    const PdfProbe probe = inspect(data, QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
 
     const double left = columnLefts[0] + cardTextInset;
@@ -321,22 +341,24 @@ void PedigreeDocumentTest::longFieldValueWrapsInsideTheCard()
         lineTops.insert(qRound(word.box.top()));
         QVERIFY2(word.box.right() <= left + cardTextWidth + tolerance, qPrintable(word.text));
     }
-    QCOMPARE(texts.join(u' '), "Colour: " + value);
+    QCOMPARE(texts.join(u' '), QStringLiteral("Colour: ") + value);
     QVERIFY2(lineTops.size() >= 3, qPrintable(QString::number(lineTops.size())));
 }
 
 void PedigreeDocumentTest::onlyFieldsMarkedForThePedigreeArePrinted()
 {
     PedigreeData data = sireSideOnly();
-    data.fieldRows = {fieldRow(2, "Hips", "A/A"), fieldRow(1, "Secret", "hidden", false),
-                      fieldRow(1, "Colour", "Red"), fieldRow(4, "Eyes", "Clear")};
-    const PdfProbe probe = inspect(data, "Bella");
+    data.fieldRows = {fieldRow(2, QStringLiteral("Hips"), QStringLiteral("A/A")),
+                      fieldRow(1, QStringLiteral("Secret"), QStringLiteral("hidden"), false),
+                      fieldRow(1, QStringLiteral("Colour"), QStringLiteral("Red")),
+                      fieldRow(4, QStringLiteral("Eyes"), QStringLiteral("Clear"))};
+    const PdfProbe probe = inspect(data, QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QCOMPARE(wordsAt(probe, "Colour:", columnLefts[0] + cardTextInset).size(), 1);
-    QCOMPARE(wordsAt(probe, "Hips:", columnLefts[1] + cardTextInset).size(), 1);
-    QCOMPARE(wordsAt(probe, "Eyes:", columnLefts[2] + cardTextInset).size(), 1);
-    QVERIFY(probe.words("Secret:").isEmpty());
-    QVERIFY(probe.words("hidden").isEmpty());
+    QCOMPARE(wordsAt(probe, QStringLiteral("Colour:"), columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Hips:"), columnLefts[1] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Eyes:"), columnLefts[2] + cardTextInset).size(), 1);
+    QVERIFY(probe.words(QStringLiteral("Secret:")).isEmpty());
+    QVERIFY(probe.words(QStringLiteral("hidden")).isEmpty());
 }
 
 void PedigreeDocumentTest::namesPrintAsTypedWhereverTheyStand_data()
@@ -355,10 +377,11 @@ void PedigreeDocumentTest::namesPrintAsTypedWhereverTheyStand()
 {
     // The name as heading, on the subject's card, on a parent's card and in a field value.
     QFETCH(QString, name);
-    PedigreeData data{{pedigreeRow({.id = 1, .name = name, .sex = "f", .damId = 2}),
-                       pedigreeRow({.id = 2, .name = name, .sex = "f", .depth = 2})},
-                      {fieldRow(1, "Züchter", name)},
-                      std::nullopt};
+    PedigreeData data{
+        {pedigreeRow({.id = 1, .name = name, .sex = QStringLiteral("f"), .damId = 2}),
+         pedigreeRow({.id = 2, .name = name, .sex = QStringLiteral("f"), .depth = 2})},
+        {fieldRow(1, QStringLiteral("Züchter"), name)},
+        std::nullopt};
     const PdfProbe probe = inspect(data, name);
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(wordsAt(probe, name, margin).size(), 1);
@@ -366,34 +389,36 @@ void PedigreeDocumentTest::namesPrintAsTypedWhereverTheyStand()
     QCOMPARE(wordsAt(probe, name, columnLefts[1] + cardTextInset).size(), 1);
     QCOMPARE(probe.words(name).size(), 4);
     // Whatever the script, the card's lines stand where a Latin name's would.
-    const PdfProbe latin = inspect(lonelyAnimal(), "Bella");
+    const PdfProbe latin = inspect(lonelyAnimal(), QStringLiteral("Bella"));
     const QList<PdfProbe::Word> dates =
-        wordsAt(probe, "03/07/2021", columnLefts[0] + cardTextInset);
+        wordsAt(probe, QStringLiteral("03/07/2021"), columnLefts[0] + cardTextInset);
     QCOMPARE(dates.size(), 1);
-    QVERIFY(
-        std::abs(dates.first().box.top() -
-                 (wordsAt(latin, "03/07/2021", columnLefts[0] + cardTextInset).first().box.top() -
-                  pdf::Text::lineHeight(7) / 2)) < tolerance);
+    QVERIFY(std::abs(dates.first().box.top() -
+                     (wordsAt(latin, QStringLiteral("03/07/2021"), columnLefts[0] + cardTextInset)
+                          .first()
+                          .box.top() -
+                      pdf::Text::lineHeight(7) / 2)) < tolerance);
 }
 
 void PedigreeDocumentTest::missingFallbackFontLeavesTheDocumentComplete()
 {
     PedigreeData data = sireSideOnly();
-    data.rows[0] = pedigreeRow({.id = 1, .name = "Bella Łucja", .sex = "f", .sireId = 2});
-    data.rows[2] = pedigreeRow({.id = 3, .name = "佐藤 Oakley", .depth = 3});
+    data.rows[0] = pedigreeRow(
+        {.id = 1, .name = QStringLiteral("Bella Łucja"), .sex = QStringLiteral("f"), .sireId = 2});
+    data.rows[2] = pedigreeRow({.id = 3, .name = QStringLiteral("佐藤 Oakley"), .depth = 3});
     const PdfProbe probe = PdfProbe::inspect(
-        PedigreeDocument::render(data, "Bella Łucja", std::make_shared<NoFonts>()));
+        PedigreeDocument::render(data, QStringLiteral("Bella Łucja"), std::make_shared<NoFonts>()));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QCOMPARE(probe.pages().size(), 1);
     // Every card is there, with every letter a standard font has.
-    QCOMPARE(wordsAt(probe, "Bella", margin).size(), 1);
-    QCOMPARE(probe.words("ucja").size(), 2);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Bella"), margin).size(), 1);
+    QCOMPARE(probe.words(QStringLiteral("ucja")).size(), 2);
     QVERIFY(!probe.text().contains(u'Ł') && !probe.text().contains(u'佐'));
-    QCOMPARE(wordsAt(probe, "Bella", columnLefts[0] + cardTextInset).size(), 1);
-    QCOMPARE(wordsAt(probe, "Ranger", columnLefts[1] + cardTextInset).size(), 1);
-    QCOMPARE(probe.words("Oakley").size(), 1);
-    QCOMPARE(wordsAt(probe, "Willow", columnLefts[2] + cardTextInset).size(), 1);
-    QCOMPARE(probe.words("Unknown").size(), 11);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Bella"), columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Ranger"), columnLefts[1] + cardTextInset).size(), 1);
+    QCOMPARE(probe.words(QStringLiteral("Oakley")).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Willow"), columnLefts[2] + cardTextInset).size(), 1);
+    QCOMPARE(probe.words(QStringLiteral("Unknown")).size(), 11);
     for (const PdfProbe::Font &font : probe.fonts()) {
         QVERIFY2(!font.embedded, qPrintable(font.name));
     }
@@ -421,27 +446,28 @@ void PedigreeDocumentTest::longNamesAreCutWithAnEllipsis()
     QVERIFY(cuts[1].box.left() > columnLefts[1] && cuts[1].box.right() < columnLefts[2]);
     QVERIFY(cuts[1].box.bottom() < margin + contentHeight);
     // The rest of the page is as it would be.
-    QCOMPARE(wordsAt(probe, "Bella", columnLefts[0] + cardTextInset).size(), 1);
-    QCOMPARE(wordsAt(probe, "Oakley", columnLefts[2] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Bella"), columnLefts[0] + cardTextInset).size(), 1);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Oakley"), columnLefts[2] + cardTextInset).size(), 1);
 }
 
 void PedigreeDocumentTest::ancestorInTwoPlacesShowsTwiceWithItsPhotoEmbeddedOnce()
 {
-    const QString photo = _folder.filePath("ranger.png");
+    const QString photo = _folder.filePath(QStringLiteral("ranger.png"));
     QImage picture(QSize(300, 200), QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     QVERIFY(picture.save(photo));
-    PedigreeData data{{pedigreeRow({.id = 1, .name = "Bella", .sireId = 2, .damId = 3}),
-                       pedigreeRow({.id = 2, .name = "Oakley", .sireId = 4, .depth = 2}),
-                       pedigreeRow({.id = 3, .name = "Willow", .sireId = 4, .depth = 2}),
-                       pedigreeRow({.id = 4, .name = "Ranger", .photoPath = photo, .depth = 3}),
-                       pedigreeRow({.id = 4, .name = "Ranger", .photoPath = photo, .depth = 3})},
-                      {fieldRow(4, "Hips", "A/A")},
-                      std::nullopt};
-    const PdfProbe probe = inspect(data, "Bella");
+    PedigreeData data{
+        {pedigreeRow({.id = 1, .name = QStringLiteral("Bella"), .sireId = 2, .damId = 3}),
+         pedigreeRow({.id = 2, .name = QStringLiteral("Oakley"), .sireId = 4, .depth = 2}),
+         pedigreeRow({.id = 3, .name = QStringLiteral("Willow"), .sireId = 4, .depth = 2}),
+         pedigreeRow({.id = 4, .name = QStringLiteral("Ranger"), .photoPath = photo, .depth = 3}),
+         pedigreeRow({.id = 4, .name = QStringLiteral("Ranger"), .photoPath = photo, .depth = 3})},
+        {fieldRow(4, QStringLiteral("Hips"), QStringLiteral("A/A"))},
+        std::nullopt};
+    const PdfProbe probe = inspect(data, QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
-    QCOMPARE(wordsAt(probe, "Ranger", columnLefts[2] + cardTextInset).size(), 2);
-    QCOMPARE(wordsAt(probe, "Hips:", columnLefts[2] + cardTextInset).size(), 2);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Ranger"), columnLefts[2] + cardTextInset).size(), 2);
+    QCOMPARE(wordsAt(probe, QStringLiteral("Hips:"), columnLefts[2] + cardTextInset).size(), 2);
     QCOMPARE(probe.images().size(), 2);
     QCOMPARE(probe.images().first().object, probe.images().last().object);
 }
@@ -449,25 +475,27 @@ void PedigreeDocumentTest::ancestorInTwoPlacesShowsTwiceWithItsPhotoEmbeddedOnce
 void PedigreeDocumentTest::missingPhotoFileLeavesTheSquareEmpty()
 {
     PedigreeData data = lonelyAnimal();
-    data.rows = {
-        pedigreeRow({.id = 1, .name = "Bella", .photoPath = _folder.filePath("gone.jpg")})};
-    const PdfProbe probe = inspect(data, "Bella");
+    data.rows = {pedigreeRow({.id = 1,
+                              .name = QStringLiteral("Bella"),
+                              .photoPath = _folder.filePath(QStringLiteral("gone.jpg"))})};
+    const PdfProbe probe = inspect(data, QStringLiteral("Bella"));
     QVERIFY2(probe.error().isEmpty(), qPrintable(probe.error()));
     QVERIFY(probe.images().isEmpty());
-    QCOMPARE(probe.words("Bella").size(), 2);
+    QCOMPARE(probe.words(QStringLiteral("Bella")).size(), 2);
 }
 
 void PedigreeDocumentTest::corruptPhotoFailsNamingTheFile()
 {
-    const QString photo = _folder.filePath("corrupt.jpg");
+    const QString photo = _folder.filePath(QStringLiteral("corrupt.jpg"));
     QFile file(photo);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("\xFF\xD8\xFF\xE0 not really a JPEG");
     file.close();
     PedigreeData data = sireSideOnly();
-    data.rows[3] = pedigreeRow({.id = 4, .name = "Willow", .photoPath = photo, .depth = 3});
+    data.rows[3] =
+        pedigreeRow({.id = 4, .name = QStringLiteral("Willow"), .photoPath = photo, .depth = 3});
     try {
-        PedigreeDocument::render(data, "Bella");
+        PedigreeDocument::render(data, QStringLiteral("Bella"));
         QFAIL("a corrupt photo was rendered");
     } catch (const pdf::PdfError &error) {
         QVERIFY2(error.message().contains(photo), qPrintable(error.message()));
@@ -479,17 +507,23 @@ void PedigreeDocumentTest::unreadableStoredValuesFailRendering_data()
     QTest::addColumn<PedigreeData>("data");
     QTest::addColumn<QString>("expectedError");
     QTest::newRow("no subject row")
-        << PedigreeData{{pedigreeRow({.id = 2, .name = "Ranger", .depth = 2})}, {}, std::nullopt}
+        << PedigreeData{{pedigreeRow({.id = 2, .name = QStringLiteral("Ranger"), .depth = 2})},
+                        {},
+                        std::nullopt}
         << "The animal is not in the database";
     QTest::newRow("date of birth that is no date")
-        << PedigreeData{{pedigreeRow({.id = 1, .name = "Bella", .dateOfBirth = "last spring"})},
+        << PedigreeData{{pedigreeRow({.id = 1,
+                                      .name = QStringLiteral("Bella"),
+                                      .dateOfBirth = QStringLiteral("last spring")})},
                         {},
                         std::nullopt}
         << "The date of birth \"last spring\" is not a valid date";
     QTest::newRow("ancestor's impossible date")
-        << PedigreeData{{pedigreeRow({.id = 1, .name = "Bella", .damId = 2}),
-                         pedigreeRow(
-                             {.id = 2, .name = "Willow", .dateOfBirth = "2021-02-30", .depth = 2})},
+        << PedigreeData{{pedigreeRow({.id = 1, .name = QStringLiteral("Bella"), .damId = 2}),
+                         pedigreeRow({.id = 2,
+                                      .name = QStringLiteral("Willow"),
+                                      .dateOfBirth = QStringLiteral("2021-02-30"),
+                                      .depth = 2})},
                         {},
                         std::nullopt}
         << "The date of birth \"2021-02-30\" is not a valid date";
@@ -500,7 +534,7 @@ void PedigreeDocumentTest::unreadableStoredValuesFailRendering()
     QFETCH(PedigreeData, data);
     QFETCH(QString, expectedError);
     try {
-        PedigreeDocument::render(data, "Bella");
+        PedigreeDocument::render(data, QStringLiteral("Bella"));
         QFAIL("the document was rendered");
     } catch (const PedigreeError &error) {
         QCOMPARE(error.message(), expectedError);

@@ -2,24 +2,24 @@
 
 RowMap pedigreeRow(const AnimalRow &animal)
 {
-    return {{"depth", qint64(animal.depth)},
-            {"id", animal.id},
-            {"name", animal.name},
-            {"sex", animal.sex},
-            {"sireId", animal.sireId},
-            {"damId", animal.damId},
-            {"dateOfBirth", sqlValueOrNull(animal.dateOfBirth)},
-            {"photoPath", sqlValueOrNull(animal.photoPath)},
-            {"pedigreePath", SqlValue()}};
+    return {{QStringLiteral("depth"), qint64(animal.depth)},
+            {QStringLiteral("id"), animal.id},
+            {QStringLiteral("name"), animal.name},
+            {QStringLiteral("sex"), animal.sex},
+            {QStringLiteral("sireId"), animal.sireId},
+            {QStringLiteral("damId"), animal.damId},
+            {QStringLiteral("dateOfBirth"), sqlValueOrNull(animal.dateOfBirth)},
+            {QStringLiteral("photoPath"), sqlValueOrNull(animal.photoPath)},
+            {QStringLiteral("pedigreePath"), SqlValue()}};
 }
 
 RowMap fieldRow(qint64 animalId, const QString &fieldName, const QString &value,
                 bool includeInPedigree)
 {
-    return {{"animalId", animalId},
-            {"fieldName", fieldName},
-            {"includeInPedigree", qint64(includeInPedigree ? 1 : 0)},
-            {"value", value}};
+    return {{QStringLiteral("animalId"), animalId},
+            {QStringLiteral("fieldName"), fieldName},
+            {QStringLiteral("includeInPedigree"), qint64(includeInPedigree ? 1 : 0)},
+            {QStringLiteral("value"), value}};
 }
 
 BreederSettings breederSettings(const QString &breederName, std::optional<QString> email,

@@ -48,9 +48,11 @@ void TestOpenDialogs::imageDialogs_data()
     QTest::addColumn<QStringList>("listed");
 
     const QString galleryFilter = QStringLiteral("Images");
-    const QStringList galleryFiles{"a.png", "b.jpeg", "c.webp", "d.tiff", "e.apng"};
+    const QStringList galleryFiles{QStringLiteral("a.png"), QStringLiteral("b.jpeg"),
+                                   QStringLiteral("c.webp"), QStringLiteral("d.tiff"),
+                                   QStringLiteral("e.apng")};
     const QString filesFilter = QStringLiteral("Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)");
-    const QStringList browsedFiles{"a.png", "b.jpeg"};
+    const QStringList browsedFiles{QStringLiteral("a.png"), QStringLiteral("b.jpeg")};
     QTest::newRow("gallery, chosen") << true << true << galleryFilter << galleryFiles;
     QTest::newRow("gallery, cancelled") << true << false << galleryFilter << galleryFiles;
     QTest::newRow("files, chosen") << false << true << filesFilter << browsedFiles;

@@ -18,17 +18,17 @@ void TestPluginRegistration::failingBindingIsReportedAndOthersStillBind()
 {
     QStringList bound;
     const std::vector<PluginBinding> bindings{
-        {"first",
+        {QStringLiteral("first"),
          [&] {
-             bound << "first";
+             bound << QStringLiteral("first");
          }},
-        {"image_picker",
+        {QStringLiteral("image_picker"),
          [] {
              throw std::runtime_error("no picker here");
          }},
-        {"third",
+        {QStringLiteral("third"),
          [&] {
-             bound << "third";
+             bound << QStringLiteral("third");
          }},
     };
     QString output;
@@ -36,7 +36,7 @@ void TestPluginRegistration::failingBindingIsReportedAndOthersStillBind()
 
     registerPlugins(bindings, diagnostics);
 
-    QCOMPARE(bound, QStringList({"first", "third"}));
+    QCOMPARE(bound, QStringList({QStringLiteral("first"), QStringLiteral("third")}));
     QCOMPARE(output, QStringLiteral("`image_picker` threw an error: no picker here. The app may "
                                     "not function as expected until you remove this plugin from "
                                     "CMakeLists.txt\n"));

@@ -55,8 +55,11 @@ void TestAnimalStore::descendingOrdersKeepTiesInTheDatabasesOrder()
     const QDateTime early(QDate(2019, 1, 1), QTime(0, 0));
     const QDateTime late(QDate(2021, 1, 1), QTime(0, 0));
     std::vector<Animal> animals;
-    const QList<std::pair<QString, QDateTime>> seeds{
-        {"bob", late}, {"Amy", early}, {"BOB", early}, {"amy", late}, {"Bob", late}};
+    const QList<std::pair<QString, QDateTime>> seeds{{QStringLiteral("bob"), late},
+                                                     {QStringLiteral("Amy"), early},
+                                                     {QStringLiteral("BOB"), early},
+                                                     {QStringLiteral("amy"), late},
+                                                     {QStringLiteral("Bob"), late}};
     for (const auto &[name, born] : seeds) {
         animals.emplace_back(std::nullopt, name, 0, 0, QStringLiteral("m"), born, std::nullopt,
                              std::nullopt, std::nullopt);

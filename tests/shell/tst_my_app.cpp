@@ -27,7 +27,8 @@ private:
 void TestMyApp::initTestCase()
 {
     QVERIFY(m_databases.isValid());
-    m_database = std::make_unique<DatabaseHelper>(m_databases.filePath("pedigree.db"));
+    m_database =
+        std::make_unique<DatabaseHelper>(m_databases.filePath(QStringLiteral("pedigree.db")));
 }
 
 void TestMyApp::toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish_data()
@@ -37,10 +38,13 @@ void TestMyApp::toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish_data(
     QTest::addColumn<QString>("januaryName");
     QTest::addColumn<bool>("pickerTranslated");
 
-    QTest::newRow("German") << QStringList{"de-DE"} << "de" << "Januar" << true;
+    QTest::newRow("German") << QStringList{QStringLiteral("de-DE")} << QStringLiteral("de")
+                            << QStringLiteral("Januar") << true;
     QTest::newRow("French after an unsupported one")
-        << QStringList{"ja-JP", "fr-FR"} << "fr" << "janvier" << true;
-    QTest::newRow("Japanese only") << QStringList{"ja-JP"} << "en" << "January" << false;
+        << QStringList{QStringLiteral("ja-JP"), QStringLiteral("fr-FR")} << QStringLiteral("fr")
+        << QStringLiteral("janvier") << true;
+    QTest::newRow("Japanese only") << QStringList{QStringLiteral("ja-JP")} << QStringLiteral("en")
+                                   << QStringLiteral("January") << false;
 }
 
 void TestMyApp::toolkitTextsFollowTheSystemLanguageAndPageTextsStayEnglish()

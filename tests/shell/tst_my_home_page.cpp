@@ -78,7 +78,8 @@ private:
 void TestMyHomePage::initTestCase()
 {
     QVERIFY(m_databases.isValid());
-    m_database = std::make_unique<DatabaseHelper>(m_databases.filePath("pedigree.db"));
+    m_database =
+        std::make_unique<DatabaseHelper>(m_databases.filePath(QStringLiteral("pedigree.db")));
 }
 
 void TestMyHomePage::showsTheThreeDestinationsWithAnimalsFirst()

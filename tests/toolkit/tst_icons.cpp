@@ -37,7 +37,7 @@ void TestIcons::everyShapeIsDrawnInsideItsGrid_data()
     QTest::addColumn<Icons::Shape>("shape");
     for (int value = static_cast<int>(Icons::Shape::Star);
          value <= static_cast<int>(Icons::Shape::Folder); ++value) {
-        QTest::newRow(QByteArray::number(value)) << static_cast<Icons::Shape>(value);
+        QTest::addRow("%d", value) << static_cast<Icons::Shape>(value);
     }
 }
 

@@ -87,11 +87,11 @@ void TestPageWork::outcomeIsShownOnceTheWorkHasEnded_data()
     QTest::newRow("success") << std::optional<QString>() << std::optional(42) << QStringList{};
     QTest::newRow("failure") << std::optional<QString>(QStringLiteral("the disk is full"))
                              << std::optional<int>()
-                             << QStringList{"Error saving: the disk is full"};
+                             << QStringList{QStringLiteral("Error saving: the disk is full")};
     // Not taken for success: the failure has no words of its own.
     QTest::newRow("failure without a text")
         << std::optional<QString>(QString()) << std::optional<int>()
-        << QStringList{"Error saving: unknown error"};
+        << QStringList{QStringLiteral("Error saving: unknown error")};
 }
 
 void TestPageWork::outcomeIsShownOnceTheWorkHasEnded()

@@ -74,11 +74,13 @@ void TestTransientMessages::messagesFollowOneAnotherInOrder()
     messages->showMessage(QStringLiteral("third"));
 
     QCOMPARE(messages->currentMessage(), QStringLiteral("first"));
-    QCOMPARE(messages->pendingMessages(), (QStringList{"second", "third"}));
+    QCOMPARE(messages->pendingMessages(),
+             (QStringList{QStringLiteral("second"), QStringLiteral("third")}));
     QVERIFY(messages->isVisible());
 
     QTRY_COMPARE(hidden.count(), 3);
-    const QStringList expected{"first", "second", "third"};
+    const QStringList expected{QStringLiteral("first"), QStringLiteral("second"),
+                               QStringLiteral("third")};
     for (int index = 0; index < 3; ++index) {
         QCOMPARE(shown.at(index).at(0).toString(), expected.at(index));
         QCOMPARE(hidden.at(index).at(0).toString(), expected.at(index));

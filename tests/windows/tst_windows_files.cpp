@@ -93,7 +93,8 @@ void TestWindowsFiles::registerLivesInAnyFolder()
     Database database = openDatabase(databaseFile);
     seedRegister(databaseFile, photos);
     const QStringList animals =
-        RawSqlite(databaseFile).rows("SELECT id, name, sireId, damId FROM Animals ORDER BY id");
+        RawSqlite(databaseFile)
+            .rows(QStringLiteral("SELECT id, name, sireId, damId FROM Animals ORDER BY id"));
     QCOMPARE(animals.size(), 3);
 
     const QString archive = home + QStringLiteral("\\kestrova-backup-2026-12-16.zip");
@@ -112,10 +113,11 @@ void TestWindowsFiles::registerLivesInAnyFolder()
     AsyncCall<RestoreSummary> restored(restoreBackup(other, archive, otherPhotos));
     AWAIT_SUCCESS(restored);
     QCOMPARE(restored.value().photosCopied, 2);
-    QCOMPARE(RawSqlite(otherFile).rows("SELECT id, name, sireId, damId FROM Animals ORDER BY id"),
+    QCOMPARE(RawSqlite(otherFile).rows(
+                 QStringLiteral("SELECT id, name, sireId, damId FROM Animals ORDER BY id")),
              animals);
     for (const QString &photo : RawSqlite(otherFile).rows(
-             "SELECT photoPath FROM Animals WHERE name <> 'Cedar' ORDER BY id")) {
+             QStringLiteral("SELECT photoPath FROM Animals WHERE name <> 'Cedar' ORDER BY id"))) {
         QVERIFY2(QFileInfo::exists(photo), qPrintable(photo));
         QVERIFY2(photo.startsWith(QDir::fromNativeSeparators(otherPhotos)) ||
                      photo.startsWith(otherPhotos),

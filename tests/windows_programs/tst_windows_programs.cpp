@@ -94,7 +94,7 @@ private:
     {
         return m_session.runWindowed(
             {WineSession::windowsProgram(QStringLiteral("kestrova.exe"))}, workingFolder,
-            QDir(QStringLiteral(KESTROVA_SCREENSHOT_DIR)).filePath(shot + ".png"));
+            QDir(QStringLiteral(KESTROVA_SCREENSHOT_DIR)).filePath(shot + QStringLiteral(".png")));
     }
 
     // The folder that a Windows environment variable names, as Windows programs see it.
@@ -102,7 +102,7 @@ private:
     {
         return m_session
             .runProgram(QStringLiteral("cmd"),
-                        {QStringLiteral("/c"), QStringLiteral("echo"), '%' + variable + '%'},
+                        {QStringLiteral("/c"), QStringLiteral("echo"), u'%' + variable + u'%'},
                         m_folder.path())
             .standardOutput.trimmed();
     }
@@ -143,7 +143,7 @@ void TestWindowsPrograms::applicationStartsInAnyFolder()
 
     const HostRun run = runApplication(workingFolder, QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY2(run.values(QStringLiteral("shown")).size() == 1,
-             qPrintable(run.log.join('\n') + run.standardError));
+             qPrintable(run.log.join(u'\n') + run.standardError));
     QVERIFY2(run.finished, "the program did not end when its window was closed");
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(!run.standardOutput.contains(QStringLiteral("Unhandled exception")),
@@ -189,7 +189,8 @@ void TestWindowsPrograms::missingLibraryEndsTheStart()
 {
     QFETCH(QString, missing);
     QFETCH(QString, expectedError);
-    const QString layout = m_folder.filePath(QStringLiteral("without ") + QTest::currentDataTag());
+    const QString layout =
+        m_folder.filePath(QStringLiteral("without ") + QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY(linkProgramFolder(layout, missing));
 
     const HostRun run = m_session.runProgram(QDir(layout).filePath(QStringLiteral("kestrova.exe")),
@@ -343,7 +344,7 @@ void TestWindowsPrograms::installerInstallsForOneUserAndUninstallKeepsTheRegiste
              QStringLiteral("\\Microsoft\\Windows\\Start Menu\\Programs\\Kestrova.lnk")},
         m_folder.path(),
         QDir(QStringLiteral(KESTROVA_SCREENSHOT_DIR)).filePath(QStringLiteral("installed.png")));
-    QVERIFY2(run.values(QStringLiteral("shown")).size() == 1, qPrintable(run.log.join('\n')));
+    QVERIFY2(run.values(QStringLiteral("shown")).size() == 1, qPrintable(run.log.join(u'\n')));
     QTRY_VERIFY_WITH_TIMEOUT(!programRuns(installed + QStringLiteral("\\kestrova.exe")), 30000);
     QVERIFY2(QFile::exists(registerFile), qPrintable(registerFile));
     const QByteArray registerBytes = contentsOf(registerFile);

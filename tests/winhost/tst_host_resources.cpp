@@ -26,7 +26,8 @@ private:
 void HostResourcesTest::initTestCase()
 {
     QVERIFY2(_session.problem().isEmpty(), qPrintable(_session.problem()));
-    _resources = _session.programResources(WineSession::windowsProgram("kestrova.exe"));
+    _resources =
+        _session.programResources(WineSession::windowsProgram(QStringLiteral("kestrova.exe")));
     QVERIFY(!_resources.isEmpty());
 }
 
@@ -43,8 +44,8 @@ QStringList HostResourcesTest::values(const QString &key) const
 
 void HostResourcesTest::iconIsOnePng()
 {
-    QCOMPARE(values(QStringLiteral("icon-images")), QStringList{"1"});
-    QCOMPARE(values(QStringLiteral("icon-png")), QStringList{"1"});
+    QCOMPARE(values(QStringLiteral("icon-images")), QStringList{QStringLiteral("1")});
+    QCOMPARE(values(QStringLiteral("icon-png")), QStringList{QStringLiteral("1")});
 }
 
 void HostResourcesTest::manifest_data()

@@ -73,7 +73,8 @@ void HostStartupTest::exitCode()
     QVERIFY2(run.finished, "the host did not end");
     QCOMPARE(run.exitCode, expectedExitCode);
     QVERIFY2(run.standardError.contains(expectedError), qPrintable(run.standardError));
-    const bool shown = run.values(QStringLiteral("window-visible")) == QStringList{"1"};
+    const bool shown =
+        run.values(QStringLiteral("window-visible")) == QStringList{QStringLiteral("1")};
     QCOMPARE(shown, expectedExitCode == 0);
     // A view controller that was made is shut down, whether the window opened or not.
     const bool controllerMade = engineFailure == QStringLiteral("view") || expectedExitCode == 0;
@@ -87,15 +88,17 @@ void HostStartupTest::arguments_data()
 
     QTest::newRow("none") << QString() << QStringList();
     QTest::newRow("word and quoted words")
-        << QStringLiteral("alpha \"two words\"") << QStringList{"alpha", "two words"};
+        << QStringLiteral("alpha \"two words\"")
+        << QStringList{QStringLiteral("alpha"), QStringLiteral("two words")};
     QTest::newRow("beyond ASCII") << QStringLiteral("Zo\u00EB \u65E5\u672C\u8A9E")
                                   << QStringList{QStringLiteral("Zo\u00EB"),
                                                  QStringLiteral("\u65E5\u672C\u8A9E")};
     QTest::newRow("empty argument")
-        << QStringLiteral("alpha \"\" omega") << QStringList{"alpha", "", "omega"};
+        << QStringLiteral("alpha \"\" omega")
+        << QStringList{QStringLiteral("alpha"), QStringLiteral(""), QStringLiteral("omega")};
     QTest::newRow("lone surrogate becomes empty text")
         << QStringLiteral("before ") + QChar(0xD800) + QStringLiteral(" after")
-        << QStringList{"before", "", "after"};
+        << QStringList{QStringLiteral("before"), QStringLiteral(""), QStringLiteral("after")};
     QTest::newRow("escaped quotes and trailing backslash")
         << QStringLiteral(R"(\"quoted\" "C:\Program Files\\")")
         << QStringList{QStringLiteral("\"quoted\""), QStringLiteral("C:\\Program Files\\")};
@@ -128,9 +131,12 @@ void HostStartupTest::startsEngineBeforeShowingWindow()
     QVERIFY2(run.finished, "the host did not end");
     QCOMPARE(run.exitCode, 0);
     // The project: paths relative to the data folder, resolved by the engine.
-    QCOMPARE(run.values(QStringLiteral("engine-create assets")), QStringList{"data\\assets"});
-    QCOMPARE(run.values(QStringLiteral("engine-create icu")), QStringList{"data\\icudtl.dat"});
-    QCOMPARE(run.values(QStringLiteral("engine-create app")), QStringList{"data\\app.so"});
+    QCOMPARE(run.values(QStringLiteral("engine-create assets")),
+             QStringList{QStringLiteral("data\\assets")});
+    QCOMPARE(run.values(QStringLiteral("engine-create icu")),
+             QStringList{QStringLiteral("data\\icudtl.dat")});
+    QCOMPARE(run.values(QStringLiteral("engine-create app")),
+             QStringList{QStringLiteral("data\\app.so")});
 
     // The view is made at the client area's size and fills it when the window appears.
     const QStringList client = run.values(QStringLiteral("reveal-client"));
@@ -150,11 +156,13 @@ void HostStartupTest::startsEngineBeforeShowingWindow()
     QVERIFY(registrar < callback);
     QVERIFY(callback < redraw);
     QVERIFY(redraw < frameAfterRedraw);
-    QCOMPARE(run.values(QStringLiteral("visible-before-callback")), QStringList{"0"});
-    QCOMPARE(run.values(QStringLiteral("window-visible")), QStringList{"1"});
-    QCOMPARE(run.values(QStringLiteral("window-title")), QStringList{"Kestrova"});
-    QCOMPARE(run.values(QStringLiteral("window-class-icon")), QStringList{"1"});
-    QCOMPARE(run.values(QStringLiteral("plugin-bound")), QStringList{"file_selector"});
+    QCOMPARE(run.values(QStringLiteral("visible-before-callback")),
+             QStringList{QStringLiteral("0")});
+    QCOMPARE(run.values(QStringLiteral("window-visible")), QStringList{QStringLiteral("1")});
+    QCOMPARE(run.values(QStringLiteral("window-title")), QStringList{QStringLiteral("Kestrova")});
+    QCOMPARE(run.values(QStringLiteral("window-class-icon")), QStringList{QStringLiteral("1")});
+    QCOMPARE(run.values(QStringLiteral("plugin-bound")),
+             QStringList{QStringLiteral("file_selector")});
 }
 
 void HostStartupTest::diagnosticLinesReachStandardOutput()

@@ -163,9 +163,10 @@ void HostWindowTest::handsMessagesOn()
     QVERIFY2(run.finished, "the host did not end");
     QCOMPARE(run.exitCode, 0);
     // The engine sees each message first; what it handles is not handled again.
-    QCOMPARE(run.values(QStringLiteral("probe-result")), QStringList{"4242"});
+    QCOMPARE(run.values(QStringLiteral("probe-result")), QStringList{QStringLiteral("4242")});
     QCOMPARE(run.indexOf(QStringLiteral("reload-system-fonts")) >= 0, true);
-    QCOMPARE(run.values(QStringLiteral("focus-after-activate")), QStringList{"content"});
+    QCOMPARE(run.values(QStringLiteral("focus-after-activate")),
+             QStringList{QStringLiteral("content")});
 }
 
 QTEST_GUILESS_MAIN(HostWindowTest)

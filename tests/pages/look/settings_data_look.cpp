@@ -52,14 +52,15 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
     QTemporaryDir folder;
-    DatabaseHelper helper(folder.filePath("databases/pedigree.db"));
+    DatabaseHelper helper(folder.filePath(QStringLiteral("databases/pedigree.db")));
     QCoro::waitFor([&helper]() -> QCoro::Task<> {
         const Database database = co_await helper.db();
-        co_await database.execute("INSERT INTO BreederSettings (breederName, email) VALUES "
-                                  "('Hillside Kennels', 'info@hillside.example')");
+        co_await database.execute(
+            QStringLiteral("INSERT INTO BreederSettings (breederName, email) VALUES "
+                           "('Hillside Kennels', 'info@hillside.example')"));
     }());
     // Enough photos that the backup takes a moment.
-    const QString photos = folder.filePath("Documents/animal_images");
+    const QString photos = folder.filePath(QStringLiteral("Documents/animal_images"));
     QDir().mkpath(photos);
     QByteArray bytes(4 << 20, Qt::Uninitialized);
     for (int photo = 1; photo <= 60; ++photo) {
@@ -73,8 +74,9 @@ int main(int argc, char *argv[])
             const QList<SqlValue> arguments{QStringLiteral("Dog %1").arg(photo), path};
             const Database database = co_await helper.db();
             co_await database.execute(
-                "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath) VALUES "
-                "(?, 'f', '2021-03-07T00:00:00.000', 0, 0, ?)",
+                QStringLiteral(
+                    "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath) VALUES "
+                    "(?, 'f', '2021-03-07T00:00:00.000', 0, 0, ?)"),
                 arguments);
         }());
     }
@@ -89,8 +91,9 @@ int main(int argc, char *argv[])
         return 1;
     auto *section = page.findChild<DataSection *>();
     page.findChild<QScrollArea *>()->ensureWidgetVisible(section, 0, 0);
-    QTest::mouseClick(page.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
-    auto *bar = page.findChild<QProgressBar *>("backupProgressBar");
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("backUpButton")),
+                      Qt::LeftButton);
+    auto *bar = page.findChild<QProgressBar *>(QStringLiteral("backupProgressBar"));
     if (!QTest::qWaitFor([&] { return bar->value() > 300; }, 30000))
         return 1;
     page.grab().save(QString::fromLocal8Bit(argv[1]));
