@@ -46,11 +46,11 @@ std::unique_ptr<QSettings> AppearancePreferences::open() const
 Appearance AppearancePreferences::appearance() const
 {
     const QString stored = open()->value(appearanceKey).toString();
-    for (const Appearance appearance : {Appearance::Light, Appearance::Dark}) {
+    for (const Appearance appearance : {Appearance::System, Appearance::Dark}) {
         if (stored == appearanceName(appearance))
             return appearance;
     }
-    return Appearance::System;
+    return Appearance::Light;
 }
 
 void AppearancePreferences::setAppearance(Appearance appearance) const

@@ -24,7 +24,8 @@ public:
     // Settings kept in an INI file at path instead.
     static AppearancePreferences inFile(const QString &path);
 
-    // System where nothing, or something no page offers, is stored.
+    // Light where nothing, or something no page offers, is stored: the window stays light, as it
+    // always was, until the user chooses to follow the system or to go dark.
     Appearance appearance() const;
     void setAppearance(Appearance appearance) const;
 

@@ -118,7 +118,7 @@ void TestAppearance::startsInTheStoredChoiceOrTheSystems_data()
 
     const std::optional<Appearance> none;
     QTest::newRow("nothing stored, light system") << none << std::optional(false) << false;
-    QTest::newRow("nothing stored, dark system") << none << std::optional(true) << true;
+    QTest::newRow("nothing stored, dark system") << none << std::optional(true) << false;
     QTest::newRow("nothing stored, unreadable system") << none << std::optional<bool>() << false;
     QTest::newRow("System, dark system")
         << std::optional(Appearance::System) << std::optional(true) << true;
@@ -146,9 +146,9 @@ void TestAppearance::startsInTheStoredChoiceOrTheSystems()
 
     clickDestination(app, settingsIndex);
     QTRY_VERIFY(choiceButton(app, u"appearanceSystem"_s));
-    const QString checked = !stored || *stored == Appearance::System ? u"appearanceSystem"_s
-                            : *stored == Appearance::Dark            ? u"appearanceDark"_s
-                                                                     : u"appearanceLight"_s;
+    const QString checked = !stored || *stored == Appearance::Light ? u"appearanceLight"_s
+                            : *stored == Appearance::Dark           ? u"appearanceDark"_s
+                                                                    : u"appearanceSystem"_s;
     QVERIFY(choiceButton(app, checked)->isChecked());
 }
 
