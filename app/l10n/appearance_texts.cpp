@@ -1,6 +1,6 @@
 #include "l10n/appearance_texts.h"
 
-#include <QLocale>
+#include "l10n/texts_for_language.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,14 +38,5 @@ const AppearanceTexts german{
 
 const AppearanceTexts &AppearanceTexts::current()
 {
-    switch (QLocale().language()) {
-    case QLocale::Spanish:
-        return spanish;
-    case QLocale::French:
-        return french;
-    case QLocale::German:
-        return german;
-    default:
-        return english;
-    }
+    return textsForLanguage(english, spanish, french, german);
 }

@@ -1,5 +1,7 @@
 #include "l10n/inbreeding_texts.h"
 
+#include "l10n/texts_for_language.h"
+
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -134,16 +136,7 @@ const InbreedingTexts german{
 
 const InbreedingTexts &InbreedingTexts::current()
 {
-    switch (QLocale().language()) {
-    case QLocale::Spanish:
-        return spanish;
-    case QLocale::French:
-        return french;
-    case QLocale::German:
-        return german;
-    default:
-        return english;
-    }
+    return textsForLanguage(english, spanish, french, german);
 }
 
 QString percentText(double fraction)
