@@ -7,7 +7,9 @@
 #include "platform/file_saver.h"
 #include "platform/platform_services.h"
 #include "platform/standard_folders.h"
+#include "toolkit/color_scheme.h"
 #include "toolkit/modal_dialog.h"
+#include "toolkit/theme.h"
 #include "toolkit/transient_messages.h"
 
 #include "database_fixture.h"
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -117,6 +121,7 @@ private slots:
     void fourStepsByKeysAndClicks();
     void asksTheDateOrderAndOffersToSkipDuplicates();
     void cancelDuringTheImportStoresNothing();
+    void checkStepShowsItsProblemsInASmallWindow();
     void unreadableFileSaysWhyAndGoesNoFurther();
     void exportWritesTheListsAnimals();
     void exportToAnUnwritableFolderSaysSo();
@@ -312,6 +317,42 @@ void TestCsvImportDialog::asksTheDateOrderAndOffersToSkipDuplicates()
                                 "imported."));
     QCOMPARE(rows("SELECT name, dateOfBirth FROM Animals WHERE id > 2 ORDER BY id"),
              QStringList({"Scout|2020-03-04T00:00:00.000", "Rusty|2021-02-01T00:00:00.000"}));
+}
+
+void TestCsvImportDialog::checkStepShowsItsProblemsInASmallWindow()
+{
+    // Seven columns and a long problem, in a 1280×720 window: the lines, their problems and the
+    // list of problems are all in sight without scrolling the step.
+    writeFile(path("wurf.csv"), QString("Name;Geschlecht;Geburtsdatum;Vater;Mutter;Rasse;Farbe\n"
+                                        "Westmoor Fünkchen;Hündin;03.04.2021;Bruno;Bella;"
+                                        "Rauhaardackel;rot und schwarz\n"
+                                        "Westmoor Kaputt;Rüde;31.02.2020;;;Dackel;\n"
+                                        "Bella;Hündin;06.06.2016;;;Beagle;\n")
+                                    .toUtf8());
+    m_answers.path = path("wurf.csv");
+    // As the application styles them: the heights of its fields decide what fits.
+    Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
+    Window window;
+    window.widget.resize(1280, 720);
+    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
+    QTRY_VERIFY(window.dialog("csvImportDialog"));
+    ModalDialog *dialog = window.dialog("csvImportDialog");
+    auto *content = dialog->findChild<CsvImportDialog *>();
+    QTest::keyClick(content, Qt::Key_Return);
+    QTest::keyClick(content, Qt::Key_Return);
+    QCOMPARE(content->step(), CsvImportDialog::Step::Preview);
+    auto *table = dialog->findChild<QTableWidget *>("previewTable");
+    QTRY_COMPARE(table->rowCount(), 3);
+    const int problems = table->columnCount() - 1;
+    QCOMPARE(table->item(1, problems)->toolTip(),
+             "the date of birth \"31.02.2020\" cannot be read or does not exist");
+    QTRY_VERIFY2(table->columnViewportPosition(problems) + 40 < table->viewport()->width(),
+                 "the Problems column is out of sight");
+    auto *scrollArea = dialog->findChild<QScrollArea *>();
+    QTRY_VERIFY2(!scrollArea->verticalScrollBar()->isVisible(), "the step scrolls");
+    auto *list = dialog->findChild<QListWidget *>("problemList");
+    const QRect listInView(list->mapTo(scrollArea->viewport(), QPoint()), list->size());
+    QVERIFY(scrollArea->viewport()->rect().contains(listInView));
 }
 
 void TestCsvImportDialog::cancelDuringTheImportStoresNothing()

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -34,6 +35,7 @@ namespace {
 constexpr int previewRows = 20;
 // The list of problems shows this many; the count above it tells how many there are in all.
 constexpr int listedProblems = 500;
+constexpr int maximumProblemsWidth = 280;
 
 const std::pair<CsvEncoding, const char *> encodings[] = {
     {CsvEncoding::Utf8, "UTF-8"},
@@ -57,6 +59,26 @@ QLabel *wrapping(const char *name)
     label->setWordWrap(true);
     return label;
 }
+
+// Asks for the width of its columns, so that the dialog widens to show the file's columns where the
+// window has the room, and only for its least height, so that the lines and the problems under
+// them fit a 720-pixel window without the whole step scrolling.
+class PreviewTable final : public QTableWidget
+{
+public:
+    QSize sizeHint() const override
+    {
+        const int width = horizontalHeader()->length() + 2 * frameWidth() +
+                          verticalScrollBar()->sizeHint().width();
+        return {std::max(width, QTableWidget::sizeHint().width()), minimumHeight()};
+    }
+};
+
+class ProblemList final : public QListWidget
+{
+public:
+    QSize sizeHint() const override { return {QListWidget::sizeHint().width(), minimumHeight()}; }
+};
 
 QString issueLine(const CsvImportIssue &issue)
 {
@@ -217,13 +239,13 @@ QWidget *CsvImportDialog::buildPreviewStep()
     connect(m_createBreedsBox, &QCheckBox::toggled, this, replan);
     connect(m_skipDuplicatesBox, &QCheckBox::toggled, this, replan);
 
-    m_previewTable = new QTableWidget;
+    m_previewTable = new PreviewTable;
     m_previewTable->setObjectName(QStringLiteral("previewTable"));
     m_previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_previewTable->setMinimumHeight(200);
     layout->addWidget(m_previewTable);
     layout->addWidget(heading(QStringLiteral("Problems")));
-    m_problemList = new QListWidget;
+    m_problemList = new ProblemList;
     m_problemList->setObjectName(QStringLiteral("problemList"));
     m_problemList->setMinimumHeight(120);
     m_problemList->setWordWrap(true);
@@ -464,10 +486,18 @@ void CsvImportDialog::showPlan()
                 item->setBackground(scheme.tertiaryContainer);
                 item->setForeground(scheme.onTertiaryContainer);
             }
+            if (column == cells.size() - 1)
+                item->setToolTip(cells[column]);
             m_previewTable->setItem(row, column, item);
         }
     }
     m_previewTable->resizeColumnsToContents();
+    // A long problem would push the file's own columns out of sight; it is read in full in the
+    // list below the table or in the cell's tooltip.
+    const int problemsColumn = m_previewTable->columnCount() - 1;
+    if (m_previewTable->columnWidth(problemsColumn) > maximumProblemsWidth)
+        m_previewTable->setColumnWidth(problemsColumn, maximumProblemsWidth);
+    m_previewTable->updateGeometry();
     m_nextButton->setEnabled(!plan.batch.animals.isEmpty());
 }
 
