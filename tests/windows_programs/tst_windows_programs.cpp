@@ -351,9 +351,19 @@ void TestWindowsPrograms::installerInstallsForOneUserAndUninstallKeepsTheRegiste
 
     // Uninstalled silently (in place, so that the test can wait for it): the program and its
     // shortcut go, the register stays as it was.
-    run = m_session.runProgram(programFolder.filePath(QStringLiteral("uninstall.exe")),
-                               {QStringLiteral("/S"), QStringLiteral("_?=") + installed},
-                               m_folder.path(), kStartTimeoutSeconds * 1000);
+    const auto uninstall = [&] {
+        return m_session.runProgram(programFolder.filePath(QStringLiteral("uninstall.exe")),
+                                    {QStringLiteral("/S"), QStringLiteral("_?=") + installed},
+                                    m_folder.path(), kStartTimeoutSeconds * 1000);
+    };
+    run = uninstall();
+    if (run.finished && run.exitCode != 0) {
+        // Now and then, straight after the program has ended, the uninstaller fails under wine
+        // with nothing said (seen once in a loaded run); run a moment later it finds its way.
+        qWarning("The uninstaller ended with %d; running it once more", run.exitCode);
+        QTest::qWait(3000);
+        run = uninstall();
+    }
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
     QVERIFY(!QFile::exists(programFolder.filePath(QStringLiteral("kestrova.exe"))));
     QVERIFY(!QFile::exists(programFolder.filePath(QStringLiteral("data/app.so"))));
