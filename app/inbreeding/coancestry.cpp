@@ -215,17 +215,25 @@ void Coancestry::clearColumn(const std::vector<int> &sireLine, Workspace &worksp
 template <std::size_t width>
 std::vector<double> Coancestry::columnsOf(const std::array<int, width> &animals, int upTo) const
 {
+    const int youngest = *std::max_element(animals.begin(), animals.end());
+    std::vector<double> columns((std::size_t(std::max(youngest, upTo)) + 1) * width, 0.0);
+    sweepColumns(animals, upTo, columns.data());
+    return columns;
+}
+
+template <std::size_t width>
+int Coancestry::sweepColumns(const std::array<int, width> &animals, int upTo, double *columns) const
+{
     // Positions put parents before offspring, so two straight sweeps over the positions below
     // the animals replace the walk and sort of their ancestors: in a closed line nearly every
     // breeder before them is an ancestor, and a sweep through memory in order costs far less per
     // animal. Several columns side by side share one sweep. A path coefficient is never 0 for an
     // ancestor, so a row of zeros marks an animal to pass over.
     const int youngest = *std::max_element(animals.begin(), animals.end());
-    std::vector<double> columns((std::size_t(std::max(youngest, upTo)) + 1) * width, 0.0);
     for (std::size_t column = 0; column < width; ++column)
         columns[std::size_t(animals[column]) * width + column] = 1.0;
-    const auto rowOf = [&columns](int at) {
-        return columns.data() + std::size_t(at) * width;
+    const auto rowOf = [columns](int at) {
+        return columns + std::size_t(at) * width;
     };
     int oldest = youngest;
     for (int at = youngest; at >= 0; --at) {
@@ -260,7 +268,7 @@ std::vector<double> Coancestry::columnsOf(const std::array<int, width> &animals,
                 row[column] += 0.5 * parentRow[column];
         }
     }
-    return columns;
+    return oldest;
 }
 
 double Coancestry::additive(int first, int second) const
@@ -269,8 +277,18 @@ double Coancestry::additive(int first, int second) const
     const int b = m_positionOf[second];
     if (a == b)
         return 1.0 + m_coi[a];
-    // From the younger one, whose ancestors are the fewer to sweep past.
-    return a > b ? columnsOf(std::array{a}, b)[b] : columnsOf(std::array{b}, a)[a];
+    // From the younger one, whose ancestors are the fewer to sweep past. The scratch column
+    // is kept zeroed between calls: laying out and clearing a fresh one over the whole register
+    // took a fifth of a planned mating's time.
+    const int younger = std::max(a, b);
+    const int older = std::min(a, b);
+    thread_local std::vector<double> scratch;
+    if (scratch.size() < std::size_t(younger) + 1)
+        scratch.resize(std::size_t(younger) + 1, 0.0);
+    const int oldest = sweepColumns(std::array{younger}, older, scratch.data());
+    const double value = scratch[older];
+    std::fill(scratch.begin() + oldest, scratch.begin() + younger + 1, 0.0);
+    return value;
 }
 
 void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops,

@@ -59,6 +59,10 @@ private:
     // p × width + c), valid at every position up to upTo.
     template <std::size_t width>
     std::vector<double> columnsOf(const std::array<int, width> &animals, int upTo) const;
+    // The sweeps of columnsOf into columns, zero at every position from 0 to the youngest and
+    // upTo on entry; yields the oldest position written.
+    template <std::size_t width>
+    int sweepColumns(const std::array<int, width> &animals, int upTo, double *columns) const;
 
     // By position in an order where parents come first: parents' positions (-1 unknown),
     // generation (longest way to a founder), COI.

@@ -22,16 +22,21 @@ std::vector<AncestorContribution> commonAncestors(const Ancestry &ancestry, qint
     enqueue(ancestry.sire, ancestry.dam, 1.0);
     std::vector<double> met(ancestry.size(), 0.0);
     qint64 steps = 0;
+    std::vector<double> gathered(ancestry.size(), 0.0);
+    std::vector<int> touched;
     for (int younger = std::max(ancestry.sire, ancestry.dam); younger >= 0; --younger) {
-        std::vector<std::pair<int, double>> ends;
-        ends.swap(waiting[younger]);
-        std::sort(ends.begin(), ends.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (auto end = ends.begin(); end != ends.end();) {
-            const int older = end->first;
-            double weight = 0;
-            for (; end != ends.end() && end->first == older; ++end)
-                weight += end->second;
+        // The shares of each older end gathered in a scratch row by older end, with the ends in
+        // the order they first came: cheaper than sorting the younger end's list.
+        touched.clear();
+        for (const auto &[older, weight] : waiting[younger]) {
+            if (gathered[older] == 0)
+                touched.push_back(older);
+            gathered[older] += weight;
+        }
+        std::vector<std::pair<int, double>>().swap(waiting[younger]);
+        for (const int older : touched) {
+            const double weight = gathered[older];
+            gathered[older] = 0;
             if (++steps > maxSteps) {
                 throw InbreedingError(InbreedingError::Reason::tooManyPaths,
                                       u"The sire's and the dam's lines meet over too many paths "

@@ -440,6 +440,8 @@ void TestInbreedingRegister::matchesTheMatrixOnRandomRegisters_data()
     for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
         QTest::addRow("seed %u, 400 animals", seed) << seed << 400;
     QTest::addRow("seed 9, 1500 animals") << 9u << 1500;
+    // After a larger register on the same thread, whose kinship scratch space is kept.
+    QTest::addRow("seed 10, 300 animals") << 10u << 300;
 }
 
 void TestInbreedingRegister::matchesTheMatrixOnRandomRegisters()
