@@ -6,14 +6,17 @@
 #include "main/my_home_page.h"
 #include "pages/settings/appearance_section.h"
 #include "pages/settings/settings_page.h"
-#include "toolkit/color_scheme.h"
+#include "platform/system_appearance.h"
 #include "toolkit/leave_guard.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/theme.h"
 #include "toolkit/toolkit_translations.h"
 
 #include <QGuiApplication>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,13 +59,49 @@ MyApp::MyApp(DatabaseHelper &database, std::unique_ptr<AppearanceChoice> appeara
     m_layout->setSpacing(0);
     m_layout->addWidget(m_damageBanner);
     buildPages(0);
+    if (m_appearance && m_appearance->system) {
+        connect(m_appearance->system.get(), &SystemAppearance::changed, this,
+                &MyApp::followSystemAppearance);
+    }
 }
 
 void MyApp::applyAppearance()
 {
-    const auto brightness =
-        m_appearance ? m_appearance->brightness() : ColorScheme::Brightness::Light;
-    Theme::apply(Theme::schemeFor(brightness));
+    m_shownBrightness = m_appearance ? m_appearance->brightness() : ColorScheme::Brightness::Light;
+    Theme::apply(Theme::schemeFor(m_shownBrightness));
+}
+
+void MyApp::rebuildInNewAppearance()
+{
+    m_systemAppearanceWaiting = false;
+    applyAppearance();
+    m_damageBanner->applyTextColour();
+    buildPages(m_homePage->selectedIndex());
+}
+
+void MyApp::followSystemAppearance()
+{
+    m_systemAppearanceWaiting = m_appearance->brightness() != m_shownBrightness;
+    applyWaitingSystemAppearance();
+}
+
+// The pages are built anew in other colours: a pushed page, the settings' form or an open dialog
+// would lose what was typed or started there, so a change of the desktop's setting waits for them.
+void MyApp::applyWaitingSystemAppearance()
+{
+    if (!m_systemAppearanceWaiting || m_navigationStack->depth() > 0 ||
+        qobject_cast<SettingsPage *>(m_homePage->currentPage())) {
+        return;
+    }
+    const QList<ModalDialog *> dialogs = window()->findChildren<ModalDialog *>();
+    const auto open = std::find_if(dialogs.begin(), dialogs.end(),
+                                   [](const ModalDialog *dialog) { return dialog->isOpen(); });
+    if (open != dialogs.end()) {
+        connect(*open, &QObject::destroyed, this, &MyApp::applyWaitingSystemAppearance,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    rebuildInNewAppearance();
 }
 
 void MyApp::buildPages(int selectedIndex)
@@ -73,14 +112,8 @@ void MyApp::buildPages(int selectedIndex)
         AppearanceSection *section = page.addAppearanceSection(m_appearance->preferences);
         // Queued: the pages, this section among them, are replaced, which must not happen
         // inside the section's own signal.
-        connect(
-            section, &AppearanceSection::appearanceChosen, this,
-            [this] {
-                applyAppearance();
-                m_damageBanner->applyTextColour();
-                buildPages(m_homePage->selectedIndex());
-            },
-            Qt::QueuedConnection);
+        connect(section, &AppearanceSection::appearanceChosen, this,
+                &MyApp::rebuildInNewAppearance, Qt::QueuedConnection);
     };
     m_homePage = new MyHomePage(MyHomePage::defaultDestinations(m_database, completeSettings),
                                 selectedIndex);
@@ -92,6 +125,11 @@ void MyApp::buildPages(int selectedIndex)
         m_layout->addWidget(stack, 1);
     }
     m_navigationStack = stack;
+    // Queued, as the stack or home page that signals may be the one a rebuild replaces.
+    connect(stack, &NavigationStack::currentPageChanged, this,
+            &MyApp::applyWaitingSystemAppearance, Qt::QueuedConnection);
+    connect(m_homePage, &MyHomePage::pageChanged, this, &MyApp::applyWaitingSystemAppearance,
+            Qt::QueuedConnection);
 }
 
 MyApp::~MyApp() = default;

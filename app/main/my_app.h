@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/color_scheme.h"
+
 #include <QCoroTask>
 #include <QLocale>
 #include <QWidget>
@@ -28,7 +30,9 @@ public:
                    const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
                    QWidget *parent = nullptr);
     // With an appearance the colours follow it, and the settings page offers to change it: a
-    // change rebuilds the pages in the new colours and keeps the settings page shown.
+    // change rebuilds the pages in the new colours and keeps the settings page shown. With the
+    // choice System, a change of the desktop's setting does the same once no form or dialog
+    // that would lose its contents is shown.
     MyApp(DatabaseHelper &database, AppearanceChoice appearance,
           const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
           QWidget *parent = nullptr);
@@ -48,11 +52,16 @@ private:
     MyApp(DatabaseHelper &database, std::unique_ptr<AppearanceChoice> appearance,
           const QStringList &preferredLanguages, QWidget *parent);
     void applyAppearance();
+    void rebuildInNewAppearance();
+    void followSystemAppearance();
+    void applyWaitingSystemAppearance();
     // Replaces the navigation stack with one whose home page shows destination selectedIndex.
     void buildPages(int selectedIndex);
 
     DatabaseHelper &m_database;
     std::unique_ptr<AppearanceChoice> m_appearance; // none: always light
+    ColorScheme::Brightness m_shownBrightness = ColorScheme::Brightness::Light;
+    bool m_systemAppearanceWaiting = false;
     std::unique_ptr<AppLocalizations> m_localizations;
     DatabaseDamageBanner *m_damageBanner;
     QVBoxLayout *m_layout;

@@ -111,6 +111,7 @@ void MyHomePage::select(int index)
         return;
     m_selectedIndex = index;
     showPage();
+    emit pageChanged();
 }
 
 void MyHomePage::showPage()

@@ -38,6 +38,10 @@ public:
     void select(int index);
     QWidget *currentPage() const { return m_page; }
 
+signals:
+    // Another destination's page is shown.
+    void pageChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -7,13 +8,21 @@
 #include <optional>
 
 // Whether the desktop asks programs for dark windows.
-class SystemAppearance
+class SystemAppearance : public QObject
 {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SystemAppearance)
+
 public:
-    virtual ~SystemAppearance() = default;
+    SystemAppearance() = default;
 
     // True for dark, false for light, nothing where the setting cannot be read.
     virtual std::optional<bool> prefersDark() const = 0;
+
+signals:
+    // The desktop's setting may have changed; prefersDark() tells how. Emitted on the thread
+    // this object lives in, where the desktop lets a program follow its setting.
+    void changed() const;
 };
 
 // The desktop's own setting: the colour scheme of GNOME-like desktops on Linux, the apps' light

@@ -5,6 +5,7 @@
 #include "main/my_home_page.h"
 #include "platform/system_appearance.h"
 #include "toolkit/appearance_preferences.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/navigation_bar.h"
 #include "toolkit/navigation_stack.h"
 #include "toolkit/theme.h"
@@ -24,6 +25,10 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<Appearance>)
 Q_DECLARE_METATYPE(Appearance)
 
+// What the window shows when the desktop's setting changes.
+enum class OpenWhenChanged { Nothing, PushedPage, SettingsPage, Dialog };
+Q_DECLARE_METATYPE(OpenWhenChanged)
+
 namespace {
 
 class SystemAppearanceDouble final : public SystemAppearance
@@ -31,6 +36,13 @@ class SystemAppearanceDouble final : public SystemAppearance
 public:
     explicit SystemAppearanceDouble(std::optional<bool> answer) : m_answer(answer) {}
     std::optional<bool> prefersDark() const override { return m_answer; }
+
+    // The desktop's setting changed to `answer`.
+    void change(std::optional<bool> answer)
+    {
+        m_answer = answer;
+        emit changed();
+    }
 
 private:
     std::optional<bool> m_answer;
@@ -82,9 +94,13 @@ private slots:
     void choiceInSettingsIsStoredAndRepaintsAtOnce();
     void choicesSpeakTheChosenLanguage_data();
     void choicesSpeakTheChosenLanguage();
+    void followsTheDesktopOnceNothingWouldBeLost_data();
+    void followsTheDesktopOnceNothingWouldBeLost();
+    void aFixedChoiceIgnoresTheDesktop();
 
 private:
     AppearanceChoice choice(std::optional<bool> systemDark) const;
+    AppearanceChoice choice(std::shared_ptr<const SystemAppearance> system) const;
 
     QTemporaryDir m_folder;
     std::unique_ptr<DatabaseHelper> m_database;
@@ -106,8 +122,12 @@ void TestAppearance::init()
 
 AppearanceChoice TestAppearance::choice(std::optional<bool> systemDark) const
 {
-    return {AppearancePreferences::inFile(m_settingsFile),
-            std::make_shared<SystemAppearanceDouble>(systemDark)};
+    return choice(std::make_shared<SystemAppearanceDouble>(systemDark));
+}
+
+AppearanceChoice TestAppearance::choice(std::shared_ptr<const SystemAppearance> system) const
+{
+    return {AppearancePreferences::inFile(m_settingsFile), std::move(system)};
 }
 
 void TestAppearance::startsInTheStoredChoiceOrTheSystems_data()
@@ -244,6 +264,95 @@ void TestAppearance::choicesSpeakTheChosenLanguage()
     for (const QString &name : {u"appearanceSystem"_s, u"appearanceLight"_s, u"appearanceDark"_s})
         shown << choiceButton(app, name)->text();
     QCOMPARE(shown, texts);
+}
+
+void TestAppearance::followsTheDesktopOnceNothingWouldBeLost_data()
+{
+    QTest::addColumn<OpenWhenChanged>("open");
+
+    QTest::newRow("the list alone") << OpenWhenChanged::Nothing;
+    QTest::newRow("a page over the list") << OpenWhenChanged::PushedPage;
+    QTest::newRow("the settings' form") << OpenWhenChanged::SettingsPage;
+    QTest::newRow("a dialog over the list") << OpenWhenChanged::Dialog;
+}
+
+void TestAppearance::followsTheDesktopOnceNothingWouldBeLost()
+{
+    QFETCH(OpenWhenChanged, open);
+    AppearancePreferences::inFile(m_settingsFile).setAppearance(Appearance::System);
+    const auto desktop = std::make_shared<SystemAppearanceDouble>(false);
+    MyApp app(*m_database, choice(desktop), {u"en-GB"_s});
+    app.resize(1000, 700);
+    app.show();
+    QCOMPARE(Theme::scheme().surface, surfaceOf(false));
+
+    QPointer<QWidget> pushed;
+    QPointer<ModalDialog> dialog;
+    std::optional<QCoro::Task<QVariant>> pushing;
+    std::optional<QCoro::Task<std::optional<QVariant>>> asking;
+    switch (open) {
+    case OpenWhenChanged::Nothing:
+        break;
+    case OpenWhenChanged::PushedPage:
+        pushed = new QWidget;
+        pushing = app.navigationStack()->push(pushed);
+        break;
+    case OpenWhenChanged::SettingsPage:
+        clickDestination(app, settingsIndex);
+        QTRY_VERIFY(choiceButton(app, u"appearanceSystem"_s));
+        break;
+    case OpenWhenChanged::Dialog:
+        dialog = new ModalDialog(homeOf(app)->currentPage());
+        dialog->setTitle(u"Export"_s);
+        asking = dialog->exec();
+        break;
+    }
+    const QPointer<QWidget> pageBefore = homeOf(app)->currentPage();
+
+    desktop->change(true);
+
+    if (open != OpenWhenChanged::Nothing) {
+        // Nothing is rebuilt under what is open.
+        QCOMPARE(Theme::scheme().surface, surfaceOf(false));
+        QVERIFY(pageBefore);
+        switch (open) {
+        case OpenWhenChanged::Nothing:
+            break;
+        case OpenWhenChanged::PushedPage:
+            app.navigationStack()->pop();
+            break;
+        case OpenWhenChanged::SettingsPage:
+            clickDestination(app, 0);
+            break;
+        case OpenWhenChanged::Dialog:
+            dialog->dismiss();
+            break;
+        }
+    }
+    QTRY_COMPARE(Theme::scheme().surface, surfaceOf(true));
+    QTRY_VERIFY(!pageBefore);
+    QCOMPARE(homeOf(app)->selectedIndex(), 0);
+    QCOMPARE(homeOf(app)->currentPage()->palette().color(QPalette::Window), surfaceOf(true));
+
+    // And back, at once now that nothing is open.
+    desktop->change(false);
+    QCOMPARE(Theme::scheme().surface, surfaceOf(false));
+}
+
+void TestAppearance::aFixedChoiceIgnoresTheDesktop()
+{
+    AppearancePreferences::inFile(m_settingsFile).setAppearance(Appearance::Light);
+    const auto desktop = std::make_shared<SystemAppearanceDouble>(false);
+    MyApp app(*m_database, choice(desktop), {u"en-GB"_s});
+    app.resize(1000, 700);
+    app.show();
+    const QPointer<QWidget> page = homeOf(app)->currentPage();
+
+    desktop->change(true);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(Theme::scheme().surface, surfaceOf(false));
+    QVERIFY(page);
 }
 
 QTEST_MAIN(TestAppearance)
