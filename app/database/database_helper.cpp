@@ -7,7 +7,6 @@
 #include "database/models/base_model.h"
 #include "database/models/record_error.h"
 #include "database/models/row_reader.h"
-#include "database/parent_ids.h"
 #include "database/register_file.h"
 #include "database/sqlite_connection.h"
 #include "text/search_folding.h"

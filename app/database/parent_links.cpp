@@ -9,6 +9,25 @@
 
 namespace {
 
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+[[noreturn]] void fail(SqliteConnection &connection, const char *sql)
+{
+    throw DatabaseError(sqlite3_extended_errcode(connection.handle()),
+                        QString::fromUtf8(sqlite3_errmsg(connection.handle())),
+                        QString::fromLatin1(sql));
+}
+
+Statement prepare(SqliteConnection &connection, const char *sql)
+{
+    sqlite3_stmt *raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(connection.handle(), sql, -1, &raw, nullptr);
+    Statement statement(raw, &sqlite3_finalize);
+    if (prepared != SQLITE_OK)
+        fail(connection, sql);
+    return statement;
+}
+
 QString columnText(sqlite3_stmt *statement, int column)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
@@ -22,31 +41,42 @@ qint64 columnId(sqlite3_stmt *statement, int column)
                : 0;
 }
 
+// Steps through every row of sql, handing each to eachRow.
+template<typename EachRow>
+void readRows(SqliteConnection &connection, const char *sql, EachRow eachRow)
+{
+    const Statement statement = prepare(connection, sql);
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(statement.get())) == SQLITE_ROW)
+        eachRow(statement.get());
+    if (stepped != SQLITE_DONE)
+        fail(connection, sql);
+}
+
 } // namespace
 
 std::vector<ParentLink> readParentLinks(SqliteConnection &connection)
 {
-    static constexpr char sql[] = "SELECT id, sireId, damId, sex, name FROM Animals ORDER BY id";
-    sqlite3_stmt *raw = nullptr;
-    const int prepared = sqlite3_prepare_v2(connection.handle(), sql, -1, &raw, nullptr);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw,
-                                                                               &sqlite3_finalize);
-    if (prepared != SQLITE_OK) {
-        throw DatabaseError(sqlite3_extended_errcode(connection.handle()),
-                            QString::fromUtf8(sqlite3_errmsg(connection.handle())),
-                            QString::fromLatin1(sql));
-    }
     std::vector<ParentLink> links;
-    int stepped = SQLITE_ROW;
-    while ((stepped = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        links.push_back({sqlite3_column_int64(statement.get(), 0), columnId(statement.get(), 1),
-                         columnId(statement.get(), 2), columnText(statement.get(), 3),
-                         columnText(statement.get(), 4)});
-    }
-    if (stepped != SQLITE_DONE) {
-        throw DatabaseError(sqlite3_extended_errcode(connection.handle()),
-                            QString::fromUtf8(sqlite3_errmsg(connection.handle())),
-                            QString::fromLatin1(sql));
-    }
+    readRows(connection, "SELECT id, sireId, damId, sex, name FROM Animals ORDER BY id",
+             [&links](sqlite3_stmt *row) {
+                 links.push_back({sqlite3_column_int64(row, 0), columnId(row, 1),
+                                  columnId(row, 2), columnText(row, 3), columnText(row, 4)});
+             });
+    return links;
+}
+
+std::vector<ParentLink> readParentIds(SqliteConnection &connection)
+{
+    // Counted first, so the list is allocated once at its size rather than grown by doubling.
+    std::vector<ParentLink> links;
+    readRows(connection, "SELECT count(*) FROM Animals", [&links](sqlite3_stmt *row) {
+        links.reserve(size_t(sqlite3_column_int64(row, 0)));
+    });
+    readRows(connection, "SELECT id, sireId, damId FROM Animals ORDER BY id",
+             [&links](sqlite3_stmt *row) {
+                 links.push_back(
+                     {sqlite3_column_int64(row, 0), columnId(row, 1), columnId(row, 2), {}, {}});
+             });
     return links;
 }

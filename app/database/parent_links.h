@@ -24,3 +24,7 @@ struct ParentLink
 // none recorded. Runs on the database worker; reads the columns directly, since a register of
 // hundreds of thousands of animals is read on every full computation.
 std::vector<ParentLink> readParentLinks(SqliteConnection &connection);
+
+// Every animal's id and recorded parent ids, by ascending id, without its name and sex: what the
+// coefficients of a whole register need, in a fraction of the memory of readParentLinks().
+std::vector<ParentLink> readParentIds(SqliteConnection &connection);

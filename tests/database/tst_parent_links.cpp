@@ -55,7 +55,10 @@ void TestParentLinks::readsEveryAnimalByIdWithParentsAsStored_data()
     QTest::newRow("a parent id without a row is kept as stored")
         << u"(1, 'Orphan', 'f', '2020-01-01', 99, 98)"_s << QStringList{u"1:99:98:f:Orphan"_s};
     QTest::newRow("a parent id that is not a number counts as none")
-        << u"(1, 'Odd', 'm', '2020-01-01', 'two', 2.5)"_s << QStringList{u"1:0:0:m:Odd"_s};
+        << u"(1, 'Odd', 'm', '2020-01-01', 'two', 2.5), (2, 'Kit', 'f', '2020-01-01', X'07', 1)"_s
+        << QStringList{u"1:0:0:m:Odd"_s, u"2:0:1:f:Kit"_s};
+    QTest::newRow("its own parent")
+        << u"(4, 'Loop', 'm', '2020-01-01', 4, 0)"_s << QStringList{u"4:4:0:m:Loop"_s};
     QTest::newRow("names in any script, with separators")
         << u"(1, 'Ærø/Ørn 犬', 'f', '2020-01-01', 0, 1)"_s << QStringList{u"1:0:1:f:Ærø/Ørn 犬"_s};
 }
@@ -81,6 +84,22 @@ void TestParentLinks::readsEveryAnimalByIdWithParentsAsStored()
                      .arg(link.sex, link.name);
     }
     QCOMPARE(found, links);
+
+    // The lean form for the coefficients of a whole register: the same ids, no names or sexes,
+    // in a list allocated once at its size.
+    AsyncCall readIds(m_helper->parentIds());
+    AWAIT_SUCCESS(readIds);
+    QStringList foundIds;
+    for (const ParentLink &link : readIds.value()) {
+        foundIds << u"%1:%2:%3"_s.arg(link.id).arg(link.sireId).arg(link.damId);
+        QVERIFY(link.name.isNull());
+        QVERIFY(link.sex.isNull());
+    }
+    QStringList idsOfLinks;
+    for (const QString &link : links)
+        idsOfLinks << link.section(u':', 0, 2);
+    QCOMPARE(foundIds, idsOfLinks);
+    QCOMPARE(readIds.value().capacity(), readIds.value().size());
 }
 
 QTEST_GUILESS_MAIN(TestParentLinks)
