@@ -165,6 +165,23 @@ QLabel *valueLabel(const char *name)
     return label;
 }
 
+// The platform's dialogs, or none after saying so after errorPrefix ("Error backing up: ").
+FileSaver *availableSaver(QWidget *page, const QString &errorPrefix)
+{
+    FileSaver *saver = PlatformServices::fileSaver();
+    if (!saver)
+        showTransientMessage(page, errorPrefix + QStringLiteral("the save dialog is not available"));
+    return saver;
+}
+
+FilePicker *availablePicker(QWidget *page, const QString &errorPrefix)
+{
+    FilePicker *picker = PlatformServices::filePicker();
+    if (!picker)
+        showTransientMessage(page, errorPrefix + QStringLiteral("the open dialog is not available"));
+    return picker;
+}
+
 } // namespace
 
 DataSection::DataSection(DatabaseHelper &database, QWidget *parent)
@@ -260,12 +277,9 @@ QCoro::Task<> DataSection::_backUp()
     if (m_isBusy)
         co_return;
     QPointer self(this);
-    FileSaver *saver = PlatformServices::fileSaver();
-    if (!saver) {
-        showTransientMessage(this,
-                             QStringLiteral("Error backing up: the save dialog is not available"));
+    FileSaver *saver = availableSaver(this, QStringLiteral("Error backing up: "));
+    if (!saver)
         co_return;
-    }
     const QString suggested = datedInDocuments(QStringLiteral("kestrova-backup-%1.zip"));
     // Made before the await: GCC 12 cannot keep a braced list across one.
     const QStringList filters{backupFilter};
@@ -292,12 +306,9 @@ QCoro::Task<> DataSection::_restore()
     if (m_isBusy)
         co_return;
     QPointer self(this);
-    FilePicker *picker = PlatformServices::filePicker();
-    if (!picker) {
-        showTransientMessage(
-            this, QStringLiteral("Error restoring backup: the open dialog is not available"));
+    FilePicker *picker = availablePicker(this, QStringLiteral("Error restoring backup: "));
+    if (!picker)
         co_return;
-    }
     const QList<FileFilter> filters{
         FileFilter{QStringLiteral("Kestrova backups"), {QStringLiteral("*.zip")}}};
     const std::optional<QString> archive =
@@ -377,12 +388,9 @@ QCoro::Task<> DataSection::_exportCsv()
     if (m_isBusy)
         co_return;
     QPointer self(this);
-    FileSaver *saver = PlatformServices::fileSaver();
-    if (!saver) {
-        showTransientMessage(this,
-                             QStringLiteral("Error exporting: the save dialog is not available"));
+    FileSaver *saver = availableSaver(this, QStringLiteral("Error exporting: "));
+    if (!saver)
         co_return;
-    }
     auto chosen = chooseAnimalsToExport();
     const std::optional<std::optional<QString>> filter = co_await std::move(chosen);
     if (!self || !filter)
@@ -415,12 +423,9 @@ QCoro::Task<> DataSection::_importCsv()
     if (m_isBusy)
         co_return;
     QPointer self(this);
-    FilePicker *picker = PlatformServices::filePicker();
-    if (!picker) {
-        showTransientMessage(this,
-                             QStringLiteral("Error importing: the open dialog is not available"));
+    FilePicker *picker = availablePicker(this, QStringLiteral("Error importing: "));
+    if (!picker)
         co_return;
-    }
     const QList<FileFilter> filters{FileFilter{QStringLiteral("CSV files"),
                                                {QStringLiteral("*.csv"), QStringLiteral("*.txt")}}};
     const std::optional<QString> file =
