@@ -283,7 +283,7 @@ void TestSettingsBackup::restoreAsksWithBothRegistersThenReplacesIt()
     for (QLabel *label : dialog->findChildren<QLabel *>())
         text += label->text() + u'\n';
     QVERIFY2(text.contains(QStringLiteral("2 animals, 0 breeds")) &&
-                 text.contains(QStringLiteral("1 animals, 0 breeds")),
+                 text.contains(QStringLiteral("1 animal, 0 breeds")),
              qPrintable(text));
     QVERIFY2(text.contains(QLocale().toString(
                  resultOf(verifyBackup(archive)).manifest.createdAt.toLocalTime(),
