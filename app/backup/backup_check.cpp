@@ -7,6 +7,7 @@
 #include "backup/zip_reader.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
+#include "text/count_text.h"
 
 #include <QFile>
 #include <QSet>
@@ -56,10 +57,9 @@ void checkEntry(const ZipReader &archive, const BackupFile &file, ProgressMeter 
 {
     const qint64 stored = archive.sizeOf(file.name);
     if (stored != file.size) {
-        throw BackupError(QStringLiteral("%1 should be %2 bytes, but the backup holds %3 bytes")
-                              .arg(file.name)
-                              .arg(file.size)
-                              .arg(stored));
+        throw BackupError(QStringLiteral("%1 should be %2, but the backup holds %3")
+                              .arg(file.name, countOf(file.size, u"byte", u"bytes"),
+                                   countOf(stored, u"byte", u"bytes")));
     }
     Sha256 hash;
     qint64 read = 0;

@@ -4,6 +4,6 @@
 
 #include <QString>
 
-// "3 animals, 1 breeds, 2 custom fields, 5 custom field values": a register's counts as the
+// "3 animals, 1 breed, 2 custom fields, 5 custom field values": a register's counts as the
 // window and kestrova-backup show them.
 QString countsText(const RegisterCounts &counts);

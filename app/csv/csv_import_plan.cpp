@@ -1,6 +1,7 @@
 #include "csv/csv_import_plan.h"
 
 #include "csv/csv_writer.h"
+#include "text/count_text.h"
 
 #include <QHash>
 
@@ -161,9 +162,9 @@ private:
     void readLine(const CsvRecord &record)
     {
         if (record.fields.size() != m_table.header.size()) {
-            refuse(record,
-                   u"it has %1 values where the header has %2 columns"_s.arg(record.fields.size())
-                       .arg(m_table.header.size()));
+            refuse(record, u"it has %1 where the header has %2"_s.arg(
+                               countOf(record.fields.size(), u"value", u"values"),
+                               countOf(m_table.header.size(), u"column", u"columns")));
             return;
         }
         Candidate candidate;

@@ -1,11 +1,11 @@
 #include "pages/unreadable_records.h"
 
-QString unreadableText(qsizetype count, QLatin1StringView noun, QLatin1StringView nouns,
+#include "text/count_text.h"
+
+QString unreadableText(qsizetype count, QStringView noun, QStringView nouns,
                        const QString &firstError)
 {
-    return (count == 1 ? QStringLiteral("1 %1 could not be read and is not listed.").arg(noun)
-                       : QStringLiteral("%1 %2 could not be read and are not listed.")
-                             .arg(count)
-                             .arg(nouns)) +
+    return QStringLiteral("%1 could not be read and %2 not listed.")
+               .arg(countOf(count, noun, nouns), QStringView(count == 1 ? u"is" : u"are")) +
            QStringLiteral(" First error: ") + firstError;
 }

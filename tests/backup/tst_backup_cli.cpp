@@ -52,7 +52,8 @@ void TestBackupCli::createVerifyRestore()
     QVERIFY2(created.output.contains(QStringLiteral("3 animals")) &&
                  created.output.contains(QStringLiteral("2 photos")),
              qPrintable(created.output));
-    QVERIFY2(created.output.contains(QStringLiteral("1 photos named in the register were missing")),
+    QVERIFY2(created.output.contains(QStringLiteral("1 photo named in the register was missing and "
+                                                    "is not in the backup")),
              qPrintable(created.output));
 
     const ProgramRun verified = runBackup({"verify", path("night.zip")});

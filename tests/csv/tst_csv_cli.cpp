@@ -48,7 +48,7 @@ void TestCsvCli::initTestCase()
     QCOMPARE(made.exitCode, 0);
     QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
     QCOMPARE(made.output.trimmed(),
-             "Imported 3 animals, 1 new breeds and 0 new fields into " + path("kennel.db"));
+             "Imported 3 animals, 1 new breed and 0 new fields into " + path("kennel.db"));
     writeFile(path("letter.txt"), "not a database, but long enough to have a header where "
                                   "SQLite keeps its own");
     writeFile(path("photo.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
@@ -111,6 +111,12 @@ void TestCsvCli::refusedLinesRefuseTheWholeImport()
                  ambiguous.error.contains(":4: refused: the date of birth \"03/04/2020\"") &&
                  !ambiguous.error.contains(":3:"),
              qPrintable(ambiguous.error));
+
+    writeFile(path("one_bad.csv"), "name,sex,dob\nGood,f,2022-01-01\nBad,f,31.02.2020\n");
+    const ProgramRun single = runCsv({"import", path("one_bad.csv"), path("kennel.db")});
+    QCOMPARE(single.exitCode, 1);
+    QCOMPARE(single.error.trimmed().split('\n').last(),
+             "kestrova-csv: 1 line refused; nothing was imported");
 }
 
 void TestCsvCli::dryRunStoresNothing()
@@ -119,7 +125,7 @@ void TestCsvCli::dryRunStoresNothing()
     const ProgramRun run = runCsv({"import", path("more.csv"), path("kennel.db"), "--dry-run"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.output.trimmed(),
-             "Would import 1 animals, 0 new breeds and 0 new fields into " + path("kennel.db"));
+             "Would import 1 animal, 0 new breeds and 0 new fields into " + path("kennel.db"));
     QCOMPARE(RawSqlite(path("kennel.db"))
                  .integer("SELECT COUNT(*) FROM Animals WHERE name = "
                           "'New one'"),

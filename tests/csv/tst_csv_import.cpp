@@ -123,6 +123,8 @@ void TestCsvImport::refusesFaultyLines_data()
                              << "it has no date of birth";
     QTest::newRow("unknown sex") << "Rex,puppy,2020-01-01"
                                  << "the sex \"puppy\" is neither male, female nor unknown";
+    QTest::newRow("one value") << "Rex"
+                               << "it has 1 value where the header has 3 columns";
     QTest::newRow("too few values") << "Rex,m"
                                     << "it has 2 values where the header has 3";
     QTest::newRow("too many values") << "Rex,m,2020-01-01,extra"

@@ -100,7 +100,7 @@ void TestCoiCli::writesEveryAnimalAsCsvAndLeavesTheFileAlone()
                  loop + "; dam 99 is not in the register\r\n");
     QCOMPARE(run.error, u"kestrova-coi: animals that are their own ancestors: "_s +
                             QString::fromUtf8(loop) +
-                            u"; they and 1 animal(s) descending from them have no COI\n"_s);
+                            u"; they and 1 animal descending from them have no COI\n"_s);
     QCOMPARE(contentsOf(m_database), before);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files), filesBefore);
 }

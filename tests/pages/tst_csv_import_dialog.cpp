@@ -120,6 +120,7 @@ private slots:
     void init();
     void fourStepsByKeysAndClicks();
     void asksTheDateOrderAndOffersToSkipDuplicates();
+    void oneAnimalIsCountedAsOne();
     void cancelDuringTheImportStoresNothing();
     void checkStepShowsItsProblemsInASmallWindow();
     void unreadableFileSaysWhyAndGoesNoFurther();
@@ -181,7 +182,7 @@ void TestCsvImportDialog::fourStepsByKeysAndClicks()
     // Another separator reads other columns; going back restores them.
     QTest::keyClick(separator, Qt::Key_Up);
     QCOMPARE(separator->currentText(), "Comma ( , )");
-    QVERIFY2(summary->text().startsWith("3 lines of animals in 1 columns"),
+    QVERIFY2(summary->text().startsWith("3 lines of animals in 1 column:"),
              qPrintable(summary->text()));
     QTest::keyClick(separator, Qt::Key_Down);
     // Read as UTF-8, the umlauts are lost; Windows-1252 gives them back.
@@ -219,7 +220,7 @@ void TestCsvImportDialog::fourStepsByKeysAndClicks()
     QCOMPARE(content->step(), CsvImportDialog::Step::Preview);
     auto *preview = dialog->findChild<QLabel *>("previewSummary");
     QTRY_COMPARE(preview->text(),
-                 "2 animals will be imported. 1 lines are left out for the problems listed "
+                 "2 animals will be imported. 1 line is left out for the problems listed "
                  "below.");
     auto *table = dialog->findChild<QTableWidget *>("previewTable");
     QCOMPARE(table->rowCount(), 3);
@@ -246,7 +247,7 @@ void TestCsvImportDialog::fourStepsByKeysAndClicks()
     QTest::keyClick(content, Qt::Key_Return);
     QCOMPARE(content->step(), CsvImportDialog::Step::Import);
     auto *status = dialog->findChild<QLabel *>("importStatus");
-    QTRY_COMPARE(status->text(), "2 animals imported. 1 lines were left out; each is listed "
+    QTRY_COMPARE(status->text(), "2 animals imported. 1 line was left out; each is listed "
                                  "below with its reason.");
     auto *report = dialog->findChild<QListWidget *>("reportList");
     QCOMPARE(report->count(), 1);
@@ -296,19 +297,19 @@ void TestCsvImportDialog::asksTheDateOrderAndOffersToSkipDuplicates()
     QCOMPARE(order->currentText(), "Month/Day/Year (March 4, 2020)");
 
     // Bella of 6 June 2016 is in the register already.
-    QTRY_COMPARE(preview->text(), "2 animals will be imported. 1 animals already in the register "
-                                  "are left out.");
+    QTRY_COMPARE(preview->text(), "2 animals will be imported. 1 animal already in the register "
+                                  "is left out.");
     auto *skip = dialog->findChild<QCheckBox *>("skipDuplicatesBox");
     QVERIFY(skip->isVisible());
-    QCOMPARE(skip->text(), "Leave out the 1 animals already in the register (same name and date "
+    QCOMPARE(skip->text(), "Leave out the 1 animal already in the register (same name and date "
                            "of birth)");
     skip->setFocus();
     QTest::keyClick(skip, Qt::Key_Space);
     QVERIFY(!skip->isChecked());
     QTRY_COMPARE(preview->text(), "3 animals will be imported.");
     QTest::keyClick(skip, Qt::Key_Space);
-    QTRY_COMPARE(preview->text(), "2 animals will be imported. 1 animals already in the register "
-                                  "are left out.");
+    QTRY_COMPARE(preview->text(), "2 animals will be imported. 1 animal already in the register "
+                                  "is left out.");
     QTRY_VERIFY(next->isEnabled());
     QTest::mouseClick(next, Qt::LeftButton);
     QTRY_VERIFY(dialog->findChild<QLabel *>("importStatus")
@@ -317,6 +318,33 @@ void TestCsvImportDialog::asksTheDateOrderAndOffersToSkipDuplicates()
                                 "imported."));
     QCOMPARE(rows("SELECT name, dateOfBirth FROM Animals WHERE id > 2 ORDER BY id"),
              QStringList({"Scout|2020-03-04T00:00:00.000", "Rusty|2021-02-01T00:00:00.000"}));
+}
+
+void TestCsvImportDialog::oneAnimalIsCountedAsOne()
+{
+    writeFile(path("one.csv"), "name,sex,dob\nRex,m,2020-01-01\n");
+    m_answers.path = path("one.csv");
+    Window window;
+    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
+    QTRY_VERIFY(window.dialog("csvImportDialog"));
+    ModalDialog *dialog = window.dialog("csvImportDialog");
+    auto *content = dialog->findChild<CsvImportDialog *>();
+    QCOMPARE(dialog->findChild<QLabel *>("fileSummary")->text(),
+             "1 line of animals in 3 columns: name, sex, dob");
+    QTest::keyClick(content, Qt::Key_Return);
+    QTest::keyClick(content, Qt::Key_Return);
+    QCOMPARE(content->step(), CsvImportDialog::Step::Preview);
+    QTRY_COMPARE(dialog->findChild<QLabel *>("previewSummary")->text(),
+                 "1 animal will be imported.");
+    auto *next = dialog->findChild<QPushButton *>("importNextButton");
+    QTRY_VERIFY(next->isEnabled());
+    QSignalSpy shown(TransientMessages::of(&window.widget), &TransientMessages::messageShown);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_COMPARE(dialog->findChild<QLabel *>("importStatus")->text(), "1 animal imported.");
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_VERIFY(!window.dialog("csvImportDialog"));
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), "1 animal imported");
 }
 
 void TestCsvImportDialog::checkStepShowsItsProblemsInASmallWindow()
@@ -417,7 +445,7 @@ void TestCsvImportDialog::exportWritesTheListsAnimals()
     QTRY_COMPARE(shown.count(), 1);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(shown.at(0).at(0).toString(),
-             "1 animals exported to: " + QDir::toNativeSeparators(path("export.csv")));
+             "1 animal exported to: " + QDir::toNativeSeparators(path("export.csv")));
     QFile file(path("export.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     // A German spreadsheet reads semicolons, since its numbers have decimal commas.

@@ -174,6 +174,9 @@ std::unique_ptr<SettingsPage> TestSettingsBackup::openPage()
 
 void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
 {
+    // A photo gone from its folder is left out of the backup, and the message says so.
+    execute(QStringLiteral("UPDATE Animals SET photoPath = ? WHERE name = 'Bella'"),
+            {path(QStringLiteral("photos/gone.jpg"))});
     auto page = openPage();
     const QString database = resultOf(testDatabase().db()).path();
     QTRY_COMPARE(labelText(page.get(), "animalCountLabel"), QStringLiteral("2"));
@@ -200,7 +203,8 @@ void TestSettingsBackup::backUpSavesWhereTheUserChoseAndShowsProgress()
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
     QCOMPARE(shown.at(0).at(0).toString(),
              QStringLiteral("Backup saved to: ") +
-                 QDir::toNativeSeparators(path(QStringLiteral("Documents/night.zip"))));
+                 QDir::toNativeSeparators(path(QStringLiteral("Documents/night.zip"))) +
+                 QStringLiteral(" (1 photo was missing)"));
     QVERIFY(!section->isBusy());
     QVERIFY(!page->findChild<QProgressBar *>(QStringLiteral("backupProgressBar"))->isVisible());
     QVERIFY(page->findChild<QPushButton *>(QStringLiteral("restoreButton"))->isEnabled());
@@ -283,7 +287,7 @@ void TestSettingsBackup::restoreAsksWithBothRegistersThenReplacesIt()
     for (QLabel *label : dialog->findChildren<QLabel *>())
         text += label->text() + u'\n';
     QVERIFY2(text.contains(QStringLiteral("2 animals, 0 breeds")) &&
-                 text.contains(QStringLiteral("1 animals, 0 breeds")),
+                 text.contains(QStringLiteral("1 animal, 0 breeds")),
              qPrintable(text));
     QVERIFY2(text.contains(QLocale().toString(
                  resultOf(verifyBackup(archive)).manifest.createdAt.toLocalTime(),

@@ -9,6 +9,7 @@
 #include "command_line/tool_run.h"
 #include "database/database_helper.h"
 #include "database_check.h"
+#include "text/count_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,14 +32,14 @@ QCoro::Task<int> create(QString databaseFile, QString archive)
     // Tasks are made outside co_await: GCC 12 destroys temporaries inside one twice.
     auto made = createBackup(database, archive);
     const BackupSummary summary = co_await std::move(made);
-    say(QStringLiteral("Backed up %1 and %2 photos to %3")
-            .arg(countsText(summary.counts))
-            .arg(summary.photos)
-            .arg(archive));
+    say(QStringLiteral("Backed up %1 and %2 to %3")
+            .arg(countsText(summary.counts), countOf(summary.photos, u"photo", u"photos"),
+                 archive));
     if (summary.missingPhotos > 0)
-        say(QStringLiteral("%1 photos named in the register were missing and are not in the "
-                           "backup")
-                .arg(summary.missingPhotos));
+        say(QStringLiteral("%1 named in the register %2 missing and %3 not in the backup")
+                .arg(countOf(summary.missingPhotos, u"photo", u"photos"),
+                     QStringView(summary.missingPhotos == 1 ? u"was" : u"were"),
+                     QStringView(summary.missingPhotos == 1 ? u"is" : u"are")));
     co_return toolSucceeded;
 }
 
@@ -46,10 +47,10 @@ QCoro::Task<int> verify(QString archive)
 {
     auto verified = verifyBackup(archive);
     const VerifiedBackup backup = co_await std::move(verified);
-    say(QStringLiteral("%1 is sound: %2 and %3 photos, made %4")
-            .arg(archive, countsText(backup.counts))
-            .arg(backup.manifest.files.size() - 1)
-            .arg(backup.manifest.createdAt.toLocalTime().toString(Qt::ISODate)));
+    say(QStringLiteral("%1 is sound: %2 and %3, made %4")
+            .arg(archive, countsText(backup.counts),
+                 countOf(backup.manifest.files.size() - 1, u"photo", u"photos"),
+                 backup.manifest.createdAt.toLocalTime().toString(Qt::ISODate)));
     co_return toolSucceeded;
 }
 
@@ -61,10 +62,10 @@ QCoro::Task<int> restore(QString archive, QString databaseFile, QString photosFo
     const Database database = co_await helper.db();
     auto restored = restoreBackup(database, archive, photosFolder);
     const RestoreSummary summary = co_await std::move(restored);
-    say(QStringLiteral("Restored %1 and %2 photos into %3; the previous database is kept as %4")
-            .arg(countsText(summary.counts))
-            .arg(summary.photosCopied + summary.photosKept)
-            .arg(databaseFile, summary.previousDatabase));
+    say(QStringLiteral("Restored %1 and %2 into %3; the previous database is kept as %4")
+            .arg(countsText(summary.counts),
+                 countOf(summary.photosCopied + summary.photosKept, u"photo", u"photos"),
+                 databaseFile, summary.previousDatabase));
     co_return toolSucceeded;
 }
 

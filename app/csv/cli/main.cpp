@@ -9,6 +9,7 @@
 #include "database/database_helper.h"
 #include "database/register_exchange.h"
 #include "database_check.h"
+#include "text/count_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ QCoro::Task<int> exportRegister(QString databaseFile, QString csvFile)
     // must not write a different file on another computer.
     const RegisterCsv csv = registerCsv(snapshot, u',');
     writeCsvFile(csvFile, csv.text);
-    say(u"Exported %1 animals to %2"_s.arg(csv.animals).arg(csvFile));
+    say(u"Exported %1 to %2"_s.arg(countOf(csv.animals, u"animal", u"animals"), csvFile));
     co_return toolSucceeded;
 }
 
@@ -80,12 +81,13 @@ QCoro::Task<int> importFile(QString csvFile, QString databaseFile, bool dryRun)
         complain(u"%1:%2: %3: %4"_s.arg(csvFile).arg(issue.line).arg(kind, issue.text));
     }
     if (plan.hasRefusals()) {
-        throw CsvError(u"%1 lines refused; nothing was imported"_s.arg(plan.refusedLines));
+        throw CsvError(u"%1 refused; nothing was imported"_s.arg(
+            countOf(plan.refusedLines, u"line", u"lines")));
     }
     const QString counts =
-        u"%1 animals, %2 new breeds and %3 new fields"_s.arg(plan.batch.animals.size())
-            .arg(plan.batch.breeds.size())
-            .arg(plan.batch.fields.size());
+        u"%1, %2 and %3"_s.arg(countOf(plan.batch.animals.size(), u"animal", u"animals"),
+                               countOf(plan.batch.breeds.size(), u"new breed", u"new breeds"),
+                               countOf(plan.batch.fields.size(), u"new field", u"new fields"));
     const QString skipped =
         plan.skippedDuplicates > 0
             ? u" (%1 already in the register left out)"_s.arg(plan.skippedDuplicates)

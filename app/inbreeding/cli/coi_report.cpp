@@ -7,6 +7,7 @@
 
 #include "database/damage_check.h"
 #include "database/sqlite_connection.h"
+#include "text/count_text.h"
 
 #include <QByteArrayList>
 #include <QHash>
@@ -142,9 +143,9 @@ QStringList loopLines(const InbreedingRegister &inbreeding, const std::vector<Pa
         const auto below = std::count_if(findings.loopOf.begin(), findings.loopOf.end(),
                                          [loop](int of) { return of == loop; }) -
                            static_cast<qsizetype>(inbreeding.loops()[loop].members.size());
-        lines << u"animals that are their own ancestors: %1; they and %2 animal(s) descending "
-                 "from them have no COI"_s.arg(loopText(inbreeding.loops()[loop], names))
-                     .arg(below);
+        lines << u"animals that are their own ancestors: %1; they and %2 descending from them "
+                 "have no COI"_s.arg(loopText(inbreeding.loops()[loop], names),
+                                     countOf(below, u"animal", u"animals"));
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #include "pages/animal_details/editor_questions.h"
 
+#include "text/count_text.h"
 #include "toolkit/modal_dialog.h"
 
 namespace {
@@ -20,11 +21,8 @@ QCoro::Task<bool> ask(QWidget *anchor, const QString &title, const QString &text
 
 QCoro::Task<bool> confirmBreedChange(QWidget *anchor, qsizetype storedValues)
 {
-    const QString text =
-        storedValues == 1
-            ? QStringLiteral("The breed details of this animal (1 value) will be deleted.")
-            : QStringLiteral("The breed details of this animal (%1 values) will be deleted.")
-                  .arg(storedValues);
+    const QString text = QStringLiteral("The breed details of this animal (%1) will be deleted.")
+                             .arg(countOf(storedValues, u"value", u"values"));
     return ask(anchor, QStringLiteral("Change breed?"), text, QStringLiteral("Cancel"),
                QStringLiteral("Change Breed"), Button::Kind::Danger);
 }

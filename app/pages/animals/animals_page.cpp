@@ -246,8 +246,8 @@ QCoro::Task<> Animals::_fetchAnimals()
         RegisterList &loaded = outcome.value();
         m_loadProblem.reset();
         if (loaded.firstError)
-            m_loadProblem = unreadableText(loaded.unreadable, QLatin1StringView("animal"),
-                                           QLatin1StringView("animals"), *loaded.firstError);
+            m_loadProblem =
+                unreadableText(loaded.unreadable, u"animal", u"animals", *loaded.firstError);
         // Photos are looked for afresh, in case a file went or changed since the last load.
         m_thumbnails->clear();
         m_model->setStore(std::move(loaded.store));

@@ -7,6 +7,7 @@
 #include "pages/animal_details/pedigree_writing.h"
 #include "pedigree/pedigree_coi.h"
 #include "pedigree/pedigree_preferences.h"
+#include "text/count_text.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/modal_dialog.h"
 #include "toolkit/page_work.h"
@@ -54,10 +55,8 @@ QString progressText(int done, int total)
 QString pedigreeBatchSummary(const PedigreeBatchOutcome &outcome)
 {
     QStringList lines;
-    lines.append(
-        outcome.saved == 1
-            ? QStringLiteral("1 pedigree saved to %1").arg(outcome.folder)
-            : QStringLiteral("%1 pedigrees saved to %2").arg(outcome.saved).arg(outcome.folder));
+    lines.append(QStringLiteral("%1 saved to %2")
+                     .arg(countOf(outcome.saved, u"pedigree", u"pedigrees"), outcome.folder));
     if (!outcome.failures.isEmpty()) {
         lines.append(QStringLiteral("%1 failed: %2")
                          .arg(outcome.failures.size())

@@ -14,8 +14,8 @@ OfferedBreeds offeredBreeds(DecodedRecords<Breed> decoded)
         offered.breeds.begin(), offered.breeds.end(),
         [](const Breed &first, const Breed &second) { return first.name < second.name; });
     if (decoded.firstError) {
-        offered.unreadable = unreadableText(decoded.unreadable, QLatin1StringView("breed"),
-                                            QLatin1StringView("breeds"), *decoded.firstError);
+        offered.unreadable =
+            unreadableText(decoded.unreadable, u"breed", u"breeds", *decoded.firstError);
     }
     return offered;
 }

@@ -4,6 +4,7 @@
 
 #include "csv/csv_error.h"
 #include "database/database_helper.h"
+#include "text/count_text.h"
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/modal_dialog.h"
@@ -374,12 +375,13 @@ void CsvImportDialog::readTable()
     try {
         const QString text = decodeCsvText(m_bytes, encoding);
         m_table = std::make_shared<const CsvTable>(parseCsv(text, separator));
-        m_fileSummary->setText(m_table->rows.isEmpty()
-                                   ? QStringLiteral("The file has a header line but no animals.")
-                                   : QStringLiteral("%1 lines of animals in %2 columns: %3")
-                                         .arg(QLocale().toString(m_table->rows.size()))
-                                         .arg(m_table->header.size())
-                                         .arg(m_table->header.join(QStringLiteral(", "))));
+        m_fileSummary->setText(
+            m_table->rows.isEmpty()
+                ? QStringLiteral("The file has a header line but no animals.")
+                : QStringLiteral("%1 of animals in %2: %3")
+                      .arg(countOf(m_table->rows.size(), u"line", u"lines", QLocale()),
+                           countOf(m_table->header.size(), u"column", u"columns", QLocale()),
+                           m_table->header.join(QStringLiteral(", "))));
     } catch (const CsvError &error) {
         m_table.reset();
         m_fileSummary->setText(QStringLiteral("This file cannot be imported: ") + error.message());
@@ -441,20 +443,22 @@ void CsvImportDialog::showPlan()
                                    .arg(plan.missingBreeds.join(QStringLiteral(", "))));
     m_skipDuplicatesBox->setVisible(plan.duplicates > 0);
     m_skipDuplicatesBox->setText(
-        QStringLiteral("Leave out the %1 animals already in the register (same name and date of "
-                       "birth)")
-            .arg(plan.duplicates));
+        QStringLiteral("Leave out the %1 already in the register (same name and date of birth)")
+            .arg(countOf(plan.duplicates, u"animal", u"animals")));
 
-    QString summary = QStringLiteral("%1 animals will be imported.")
-                          .arg(QLocale().toString(plan.batch.animals.size()));
+    // One text: every count in it written as the locale writes numbers.
+    const QLocale locale;
+    QString summary = QStringLiteral("%1 will be imported.")
+                          .arg(countOf(plan.batch.animals.size(), u"animal", u"animals", locale));
     if (plan.refusedLines > 0)
-        summary += QStringLiteral(" %1 lines are left out for the problems listed below.")
-                       .arg(plan.refusedLines);
+        summary += QStringLiteral(" %1 left out for the problems listed below.")
+                       .arg(countOf(plan.refusedLines, u"line is", u"lines are", locale));
     if (plan.skippedDuplicates > 0)
-        summary += QStringLiteral(" %1 animals already in the register are left out.")
-                       .arg(plan.skippedDuplicates);
+        summary += QStringLiteral(" %1 left out.")
+                       .arg(countOf(plan.skippedDuplicates, u"animal already in the register is",
+                                    u"animals already in the register are", locale));
     if (notes > 0)
-        summary += QStringLiteral(" %1 notes.").arg(notes);
+        summary += QStringLiteral(" %1.").arg(countOf(notes, u"note", u"notes", locale));
     if (plan.dateOrderAmbiguous && m_dateOrderBox->currentIndex() == 0)
         summary += QStringLiteral(" Every date with slashes reads both as day/month and as "
                                   "month/day: choose how the file writes them.");
@@ -509,8 +513,9 @@ QCoro::Task<> CsvImportDialog::_import()
     showStep(Step::Import);
     m_control = std::make_shared<ImportControl>();
     const std::shared_ptr<ImportControl> control = m_control;
-    m_importStatus->setText(QStringLiteral("Importing %1 animals…")
-                                .arg(QLocale().toString(m_plan->batch.animals.size())));
+    m_importStatus->setText(
+        QStringLiteral("Importing %1…")
+            .arg(countOf(m_plan->batch.animals.size(), u"animal", u"animals", QLocale())));
     m_progressBar->setValue(0);
     m_progressBar->show();
     m_progressTimer.start();
@@ -530,7 +535,8 @@ QCoro::Task<> CsvImportDialog::_import()
         co_return;
     }
     *m_imported = outcome.value().size();
-    showReport(QStringLiteral("%1 animals imported.").arg(QLocale().toString(*m_imported)));
+    showReport(
+        QStringLiteral("%1 imported.").arg(countOf(*m_imported, u"animal", u"animals", QLocale())));
 }
 
 void CsvImportDialog::showReport(const QString &summary)
@@ -543,9 +549,8 @@ void CsvImportDialog::showReport(const QString &summary)
     }
     m_importStatus->setText(
         leftOut > 0 && *m_imported > 0
-            ? summary + QStringLiteral(" %1 lines were left out; each is listed below with its "
-                                       "reason.")
-                            .arg(leftOut)
+            ? summary + QStringLiteral(" %1 left out; each is listed below with its reason.")
+                            .arg(countOf(leftOut, u"line was", u"lines were", QLocale()))
             : summary);
     m_reportList->setVisible(m_reportList->count() > 0);
     m_cancelButton->hide();

@@ -16,6 +16,7 @@
 #include "platform/file_saver.h"
 #include "platform/platform_services.h"
 #include "platform/standard_folders.h"
+#include "text/count_text.h"
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
 #include "toolkit/modal_dialog.h"
@@ -297,7 +298,8 @@ QCoro::Task<> DataSection::_backUp()
     showLastBackup();
     QString message = QStringLiteral("Backup saved to: ") + QDir::toNativeSeparators(*archive);
     if (summary->missingPhotos > 0)
-        message += QStringLiteral(" (%1 photos were missing)").arg(summary->missingPhotos);
+        message += QStringLiteral(" (%1 missing)")
+                       .arg(countOf(summary->missingPhotos, u"photo was", u"photos were"));
     showTransientMessage(this, message);
 }
 
@@ -347,8 +349,8 @@ QCoro::Task<> DataSection::_restore()
         co_return;
     emit registerReplaced();
     runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
-    showTransientMessage(
-        this, QStringLiteral("Backup restored: %1 animals").arg(summary->counts.animals));
+    showTransientMessage(this, QStringLiteral("Backup restored: %1")
+                                   .arg(countOf(summary->counts.animals, u"animal", u"animals")));
 }
 
 void DataSection::setListSearchText(std::function<QString()> searchText)
@@ -413,9 +415,9 @@ QCoro::Task<> DataSection::_exportCsv()
     m_progressBar->setRange(0, 1000);
     if (!animals)
         co_return;
-    showTransientMessage(this, QStringLiteral("%1 animals exported to: %2")
-                                   .arg(*animals)
-                                   .arg(QDir::toNativeSeparators(*file)));
+    showTransientMessage(
+        this, QStringLiteral("%1 exported to: %2")
+                  .arg(countOf(*animals, u"animal", u"animals"), QDir::toNativeSeparators(*file)));
 }
 
 QCoro::Task<> DataSection::_importCsv()
@@ -448,7 +450,8 @@ QCoro::Task<> DataSection::_importCsv()
     setBusy(false);
     if (animals > 0) {
         runDetached(_loadInfo(), QStringLiteral("Reading the database's details"));
-        showTransientMessage(this, QStringLiteral("%1 animals imported").arg(animals));
+        showTransientMessage(
+            this, QStringLiteral("%1 imported").arg(countOf(animals, u"animal", u"animals")));
     }
 }
 
