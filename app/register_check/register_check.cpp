@@ -4,7 +4,7 @@
 
 #include "database/checked_register.h"
 #include "database/database_helper.h"
-#include "database/database_worker.h"
+#include "database/off_thread.h"
 #include "inbreeding/parent_loops.h"
 #include "inbreeding/pedigree_graph.h"
 
@@ -312,7 +312,7 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
         void (*)(const std::vector<Animal> &, const AnimalIndex &, std::vector<Finding> &);
     // The checks share nothing they change, so the slower ones run beside the others.
     const auto beside = [&animals, &index](Check check) {
-        return QtConcurrent::run([&animals, &index, check] {
+        return startOffThread([&animals, &index, check] {
             std::vector<Finding> found;
             check(animals, index, found);
             return found;
@@ -326,7 +326,7 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
     const auto joined = qScopeGuard([&files, &loops, &duplicates] {
         for (QFuture<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {
             if (other->isValid())
-                other->waitForFinished();
+                waitForJob(*other);
         }
     });
 
@@ -341,6 +341,7 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
         found.push_back(std::move(finding));
     }
     for (QFuture<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {
+        waitForJob(*other);
         std::vector<Finding> more = other->takeResult();
         found.insert(found.end(), std::make_move_iterator(more.begin()),
                      std::make_move_iterator(more.end()));
@@ -354,10 +355,10 @@ QCoro::Task<RegisterFindings> checkRegister(DatabaseHelper &database)
     auto reading = database.checkedRegister();
     auto data = std::make_shared<const CheckedRegister>(co_await std::move(reading));
     // The register is let go on the pool's thread, where freeing its records holds up no one.
-    QFuture<RegisterFindings> looking = QtConcurrent::run([data = std::move(data)]() mutable {
+    auto looking = offThread([data = std::move(data)]() mutable {
         RegisterFindings found = findRegisterProblems(*data);
         data.reset();
         return found;
     });
-    co_return co_await awaitResult(std::move(looking));
+    co_return co_await std::move(looking);
 }
