@@ -15,7 +15,7 @@ FileFeeder::FileFeeder(std::vector<File> files)
     _thread.reset(QThread::create([this] {
         run();
         // QThread::wait() orders the thread's end inside Qt.
-        handOver(this);
+        handOver();
     }));
     _thread->start();
 }
@@ -28,7 +28,7 @@ FileFeeder::~FileFeeder()
     }
     _changed.notify_all();
     _thread->wait();
-    takeOver(this);
+    takeOver();
 }
 
 FileFeeder::Block FileFeeder::next()

@@ -16,13 +16,6 @@
 #include <thread>
 #include <type_traits>
 
-// What stands for future's shared state in the annotations of thread_handover.h: the same for
-// the promise's side and for every copy of the future.
-template <typename Result> const void *handoverToken(const QFuture<Result> &future)
-{
-    return &QFutureInterfaceBase::get(future).mutex();
-}
-
 // Runs job and settles promise with its result, or with whatever job threw, which is thrown again
 // where the result is taken. The result and whatever job wrote are handed over to where the
 // result is taken (awaitResult(), waitForJob()): Qt's future orders that in ways
@@ -38,7 +31,7 @@ template <typename Result, typename Job> void settle(QPromise<Result> &promise, 
     } catch (...) {
         promise.setException(std::current_exception());
     }
-    handOver(handoverToken(promise.future()));
+    handOver();
     promise.finish();
 }
 
@@ -92,31 +85,29 @@ private:
 // rather than copying it. For a future that settle() settles.
 template <typename Result> QCoro::Task<Result> awaitResult(QFuture<Result> future)
 {
-    const void *token = handoverToken(future);
     try {
         // Awaiting the void view throws a stored exception without copying the result.
         co_await QFuture<void>(future);
     } catch (...) {
         // The exception is the job's too.
-        takeOver(token);
+        takeOver();
         throw;
     }
-    takeOver(token);
+    takeOver();
     if constexpr (!std::is_void_v<Result>) {
         co_return future.takeResult();
     }
 }
 
 // Waits on the calling thread, blocking it, for the job that settles future to end; throws what
-// the job threw. For a thread of Qt's pool that waits for work it started beside its own.
+// the job threw.
 template <typename Result> void waitForJob(QFuture<Result> future)
 {
-    const void *token = handoverToken(future);
     try {
         future.waitForFinished();
     } catch (...) {
-        takeOver(token);
+        takeOver();
         throw;
     }
-    takeOver(token);
+    takeOver();
 }

@@ -56,8 +56,8 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
                     decodeFailure = std::current_exception();
                 }
             }
-            // What it wrote is read once the Joiner below has waited for its end, which Qt orders.
-            handOver(&batches);
+            // Read once the joiner below has waited for the thread's end, which Qt orders.
+            handOver();
         }));
     decoder->start();
     // The decoder refers to this frame: it is joined before the frame goes, on every path.
@@ -69,7 +69,7 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
         {
             batches.close();
             decoder.wait();
-            takeOver(&batches);
+            takeOver();
         }
     };
     {
