@@ -1,6 +1,6 @@
 #include "backup/backup_check.h"
 
-#include "backup/background.h"
+#include "database/off_thread.h"
 #include "backup/backup_error.h"
 #include "database/register_file.h"
 #include "backup/sha256.h"

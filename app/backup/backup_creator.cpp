@@ -1,6 +1,6 @@
 #include "backup/backup_creator.h"
 
-#include "backup/background.h"
+#include "database/off_thread.h"
 #include "backup/backup_error.h"
 #include "database/register_file.h"
 #include "backup/sqlite_copy.h"

@@ -1,6 +1,7 @@
 #include "backup/file_feeder.h"
 
 #include "backup/sha256.h"
+#include "platform/thread_handover.h"
 
 #include <QFile>
 
@@ -11,7 +12,11 @@ FileFeeder::FileFeeder(std::vector<File> files)
         _free.push_back(buffer);
     // A thread of Qt's own, as it reads with Qt: under wine, a thread Qt did not start but
     // adopted crashed now and then at its end.
-    _thread.reset(QThread::create([this] { run(); }));
+    _thread.reset(QThread::create([this] {
+        run();
+        // QThread::wait() orders the thread's end inside Qt.
+        handOver();
+    }));
     _thread->start();
 }
 
@@ -23,6 +28,7 @@ FileFeeder::~FileFeeder()
     }
     _changed.notify_all();
     _thread->wait();
+    takeOver();
 }
 
 FileFeeder::Block FileFeeder::next()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/thread_handover.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
@@ -15,7 +17,9 @@
 #include <type_traits>
 
 // Runs job and settles promise with its result, or with whatever job threw, which is thrown again
-// where the result is taken.
+// where the result is taken. The result and whatever job wrote are handed over to where the
+// result is taken (awaitResult(), waitForJob()): Qt's future orders that in ways
+// ThreadSanitizer cannot see.
 template <typename Result, typename Job> void settle(QPromise<Result> &promise, Job &job)
 {
     try {
@@ -27,6 +31,7 @@ template <typename Result, typename Job> void settle(QPromise<Result> &promise, 
     } catch (...) {
         promise.setException(std::current_exception());
     }
+    handOver();
     promise.finish();
 }
 
@@ -77,14 +82,32 @@ private:
 };
 
 // Awaits future on the calling thread's event loop and resumes there, moving the result out
-// rather than copying it.
+// rather than copying it. For a future that settle() settles.
 template <typename Result> QCoro::Task<Result> awaitResult(QFuture<Result> future)
 {
-    if constexpr (std::is_void_v<Result>) {
-        co_await future;
-    } else {
+    try {
         // Awaiting the void view throws a stored exception without copying the result.
         co_await QFuture<void>(future);
+    } catch (...) {
+        // The exception is the job's too.
+        takeOver();
+        throw;
+    }
+    takeOver();
+    if constexpr (!std::is_void_v<Result>) {
         co_return future.takeResult();
     }
+}
+
+// Waits on the calling thread, blocking it, for the job that settles future to end; throws what
+// the job threw.
+template <typename Result> void waitForJob(QFuture<Result> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (...) {
+        takeOver();
+        throw;
+    }
+    takeOver();
 }

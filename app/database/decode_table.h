@@ -5,6 +5,7 @@
 #include "database/row_batch_queue.h"
 #include "database/sql_builder.h"
 #include "database/sqlite_connection.h"
+#include "platform/thread_handover.h"
 
 #include <QThread>
 
@@ -33,29 +34,31 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
     std::exception_ptr decodeFailure;
     // A thread of Qt's own: the decoding uses Qt, and a thread Qt did not start is adopted by
     // it, whose end crashed now and then under wine (a stale clean-up at the thread's exit).
-    const std::unique_ptr<QThread> decoder(QThread::create([&batches, &decoded, &decode,
-                                                            &decodeFailure] {
-        // Takes every batch even after a failure, so the reading side never waits in vain.
-        while (const std::optional<QList<RowMap>> batch = batches.take()) {
-            if (decodeFailure) {
-                continue;
-            }
-            try {
-                for (const RowMap &row : *batch) {
-                    try {
-                        decoded.records.push_back(decode(row));
-                    } catch (const RecordError &error) {
-                        if (!decoded.firstError) {
-                            decoded.firstError = error.text();
-                        }
-                        ++decoded.unreadable;
-                    }
+    const std::unique_ptr<QThread> decoder(
+        QThread::create([&batches, &decoded, &decode, &decodeFailure] {
+            // Takes every batch even after a failure, so the reading side never waits in vain.
+            while (const std::optional<QList<RowMap>> batch = batches.take()) {
+                if (decodeFailure) {
+                    continue;
                 }
-            } catch (...) {
-                decodeFailure = std::current_exception();
+                try {
+                    for (const RowMap &row : *batch) {
+                        try {
+                            decoded.records.push_back(decode(row));
+                        } catch (const RecordError &error) {
+                            if (!decoded.firstError) {
+                                decoded.firstError = error.text();
+                            }
+                            ++decoded.unreadable;
+                        }
+                    }
+                } catch (...) {
+                    decodeFailure = std::current_exception();
+                }
             }
-        }
-    }));
+            // Read once the joiner below has waited for the thread's end, which Qt orders.
+            handOver();
+        }));
     decoder->start();
     // The decoder refers to this frame: it is joined before the frame goes, on every path.
     struct Joiner
@@ -66,6 +69,7 @@ DecodedRecords<Record> decodeTable(SqliteConnection &connection, const QString &
         {
             batches.close();
             decoder.wait();
+            takeOver();
         }
     };
     {

@@ -3,19 +3,16 @@
 #include "inbreeding/inbreeding_register.h"
 
 #include "database/database_helper.h"
-
-#include <QCoroFuture>
-#include <QtConcurrent>
+#include "database/off_thread.h"
 
 QCoro::Task<std::shared_ptr<const InbreedingRegister>> readInbreeding(DatabaseHelper &database)
 {
     std::vector<ParentLink> links = co_await database.parentLinks();
-    QFuture<std::shared_ptr<const InbreedingRegister>> computing =
-        QtConcurrent::run([links = std::move(links)] {
-            return std::shared_ptr<const InbreedingRegister>(
-                std::make_shared<InbreedingRegister>(links));
-        });
-    co_return co_await computing;
+    auto computing = offThread([links = std::move(links)] {
+        return std::shared_ptr<const InbreedingRegister>(
+            std::make_shared<InbreedingRegister>(links));
+    });
+    co_return co_await std::move(computing);
 }
 
 std::optional<double> coiOf(const InbreedingRegister &inbreeding, qint64 animalId)

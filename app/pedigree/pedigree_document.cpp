@@ -1,5 +1,6 @@
 #include "pedigree_document.h"
 
+#include "database/off_thread.h"
 #include "pedigree/pdf/document.h"
 #include "pedigree/pdf/flex.h"
 #include "pedigree/pdf/layers.h"
@@ -13,7 +14,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtConcurrent>
 
 #include <QCoroFuture>
 
@@ -227,9 +227,8 @@ QCoro::Task<QByteArray> renderPedigreeDocument(PedigreeData data, QString headin
                                                PedigreeOptions options)
 {
     // The worker owns its copies, so it may finish even after the awaiting task is gone.
-    QFuture<QByteArray> rendering = QtConcurrent::run(
+    return offThread(
         [data = std::move(data), heading = std::move(heading), options = std::move(options)] {
             return PedigreeDocument::render(data, heading, options);
         });
-    co_return co_await rendering;
 }

@@ -4,16 +4,16 @@
 
 #include "database/checked_register.h"
 #include "database/database_helper.h"
-#include "database/database_worker.h"
+#include "database/off_thread.h"
 #include "inbreeding/parent_loops.h"
 #include "inbreeding/pedigree_graph.h"
 
 #include <QCoroFuture>
 #include <QHash>
-#include <QScopeGuard>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <numeric>
@@ -231,7 +231,20 @@ void checkFiles(const std::vector<Animal> &animals, const AnimalIndex &index,
             files.push_back({int(at), FileRole::Pedigree, &*animal.pedigreePath});
     }
     // The look-ups wait on the disk; side by side they wait together.
-    QtConcurrent::blockingMap(files, [](Named &file) { file.present = isFile(*file.path); });
+    {
+        const size_t parts = size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+        const size_t perPart = (files.size() + parts - 1) / parts;
+        std::deque<SideJob<void>> lookUps;
+        for (size_t first = 0; first < files.size(); first += perPart) {
+            const size_t end = std::min(files.size(), first + perPart);
+            lookUps.emplace_back([&files, first, end] {
+                for (size_t at = first; at < end; ++at)
+                    files[at].present = isFile(*files[at].path);
+            });
+        }
+        for (SideJob<void> &lookUp : lookUps)
+            lookUp.take();
+    }
     for (const Named &file : files) {
         if (file.present)
             continue;
@@ -311,24 +324,17 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
     using Check =
         void (*)(const std::vector<Animal> &, const AnimalIndex &, std::vector<Finding> &);
     // The checks share nothing they change, so the slower ones run beside the others.
+    // They refer to this frame, and have ended before it goes.
     const auto beside = [&animals, &index](Check check) {
-        return QtConcurrent::run([&animals, &index, check] {
+        return [&animals, &index, check] {
             std::vector<Finding> found;
             check(animals, index, found);
             return found;
-        });
+        };
     };
-    QFuture<std::vector<Finding>> files = beside(&checkFiles);
-    QFuture<std::vector<Finding>> loops = beside(&checkLoops);
-    QFuture<std::vector<Finding>> duplicates = beside(&checkDuplicates);
-    // They refer to this frame: all of them have ended before it goes, however it goes. A
-    // future whose result was taken is no longer valid, and has ended.
-    const auto joined = qScopeGuard([&files, &loops, &duplicates] {
-        for (QFuture<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {
-            if (other->isValid())
-                other->waitForFinished();
-        }
-    });
+    SideJob<std::vector<Finding>> files(beside(&checkFiles));
+    SideJob<std::vector<Finding>> loops(beside(&checkLoops));
+    SideJob<std::vector<Finding>> duplicates(beside(&checkDuplicates));
 
     RegisterFindings result;
     std::vector<Finding> &found = result.findings;
@@ -340,8 +346,8 @@ RegisterFindings findRegisterProblems(const CheckedRegister &data)
         finding.problem = data.animals.firstError.value_or(QString());
         found.push_back(std::move(finding));
     }
-    for (QFuture<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {
-        std::vector<Finding> more = other->takeResult();
+    for (SideJob<std::vector<Finding>> *other : {&files, &loops, &duplicates}) {
+        std::vector<Finding> more = other->take();
         found.insert(found.end(), std::make_move_iterator(more.begin()),
                      std::make_move_iterator(more.end()));
     }
@@ -354,10 +360,10 @@ QCoro::Task<RegisterFindings> checkRegister(DatabaseHelper &database)
     auto reading = database.checkedRegister();
     auto data = std::make_shared<const CheckedRegister>(co_await std::move(reading));
     // The register is let go on the pool's thread, where freeing its records holds up no one.
-    QFuture<RegisterFindings> looking = QtConcurrent::run([data = std::move(data)]() mutable {
+    auto looking = offThread([data = std::move(data)]() mutable {
         RegisterFindings found = findRegisterProblems(*data);
         data.reset();
         return found;
     });
-    co_return co_await awaitResult(std::move(looking));
+    co_return co_await std::move(looking);
 }

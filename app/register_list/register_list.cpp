@@ -1,10 +1,7 @@
 #include "register_list/register_list.h"
 
 #include "database/database_helper.h"
-#include "database/database_worker.h"
-
-#include <QPromise>
-#include <QThreadPool>
+#include "database/off_thread.h"
 
 #include <utility>
 
@@ -15,15 +12,9 @@ QCoro::Task<RegisterList> loadRegisterList(DatabaseHelper &database)
     loaded.unreadable = decoded.unreadable;
     loaded.firstError = std::move(decoded.firstError);
     // Sorting a large register takes longer than a frame: it is done on the thread pool.
-    auto promise = std::make_shared<QPromise<std::shared_ptr<const AnimalStore>>>();
-    QFuture<std::shared_ptr<const AnimalStore>> built = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, records = std::move(decoded.records)]() mutable {
-        auto job = [&records] {
-            return AnimalStore::build(std::move(records));
-        };
-        settle(*promise, job);
+    auto built = offThread([records = std::move(decoded.records)]() mutable {
+        return AnimalStore::build(std::move(records));
     });
-    loaded.store = co_await awaitResult(std::move(built));
+    loaded.store = co_await std::move(built);
     co_return loaded;
 }

@@ -1,5 +1,6 @@
 #include "pages/animal_details/photo_section.h"
 
+#include "database/off_thread.h"
 #include "pages/animal_details/photo_box.h"
 #include "platform/file_picker.h"
 #include "platform/image_picker.h"
@@ -13,10 +14,8 @@
 #include "toolkit/theme.h"
 #include "toolkit/transient_messages.h"
 
-#include <QCoroFuture>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <stdexcept>
 
@@ -58,7 +57,9 @@ QCoro::Task<QString> copyIntoPhotos(QString source, PhotoClock clock)
     const QString documents = folders ? folders->documentsFolder() : QString();
     const PhotoCopyName name = PhotoCopyName::forSource(source, clock);
     // A camera's photo runs to tens of megabytes: copied here it would freeze the window.
-    co_return co_await QtConcurrent::run(&copyIntoPhotoFolder, source, documents, name);
+    auto copied = offThread(
+        [source, documents, name] { return copyIntoPhotoFolder(source, documents, name); });
+    co_return co_await std::move(copied);
 }
 
 } // namespace

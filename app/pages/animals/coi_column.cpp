@@ -1,11 +1,10 @@
 #include "pages/animals/coi_column.h"
 
 #include "database/database_helper.h"
+#include "database/off_thread.h"
 #include "toolkit/detached_task.h"
 
-#include <QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -48,8 +47,9 @@ QCoro::Task<> CoiColumn::_compute()
         }
     } running{self};
     std::vector<ParentLink> links = co_await m_database.parentIds();
-    QFuture<std::shared_ptr<const Computed>> updating =
-        QtConcurrent::run(&CoiColumn::update, std::move(previous), std::move(links));
+    auto updating = offThread([previous = std::move(previous), links = std::move(links)]() mutable {
+        return update(std::move(previous), std::move(links));
+    });
     std::shared_ptr<const Computed> updated = co_await std::move(updating);
     if (!self)
         co_return;

@@ -1,9 +1,10 @@
 #include "photo_thumbnails.h"
 
+#include "database/off_thread.h"
+
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent>
 
 #include <cmath>
 
@@ -78,21 +79,25 @@ void PhotoThumbnails::decode(const QString &path, qreal devicePixelRatio)
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, devicePixelRatio] {
         _decoding.remove(path);
         watcher->deleteLater();
+        // It has ended: this only takes over what the decoding wrote.
+        waitForJob(watcher->future());
         QPixmap pixmap = QPixmap::fromImage(watcher->result());
         pixmap.setDevicePixelRatio(devicePixelRatio);
         _thumbnails.insert(path, new QPixmap(pixmap));
         emit ready(path);
     });
     const int pixelSide = static_cast<int>(std::ceil(_side * devicePixelRatio));
-    watcher->setFuture(QtConcurrent::task(&decodeThumbnail)
-                           .withArguments(path, pixelSide, _cornerRadius * devicePixelRatio)
-                           .withPriority(++_nextPriority)
-                           .spawn());
+    const qreal pixelRadius = _cornerRadius * devicePixelRatio;
+    watcher->setFuture(startOffThread(
+        [path, pixelSide, pixelRadius] { return decodeThumbnail(path, pixelSide, pixelRadius); },
+        ++_nextPriority));
 }
 
 void PhotoThumbnails::cancelDecodes()
 {
     for (QFutureWatcher<QImage> *watcher : std::as_const(_decoding)) {
+        // A decoding that has ended leaves its image to be freed here.
+        takeOver();
         watcher->disconnect(this);
         watcher->cancel();
         watcher->deleteLater();

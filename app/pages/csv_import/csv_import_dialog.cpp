@@ -4,6 +4,7 @@
 
 #include "csv/csv_error.h"
 #include "database/database_helper.h"
+#include "database/off_thread.h"
 #include "text/count_text.h"
 #include "toolkit/button.h"
 #include "toolkit/detached_task.h"
@@ -27,7 +28,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -409,7 +409,7 @@ QCoro::Task<> CsvImportDialog::_plan()
     m_plan.reset();
     m_nextButton->setEnabled(false);
     m_previewSummary->setText(QStringLiteral("Checking the file…"));
-    QFuture<CsvImportPlan> planned = QtConcurrent::run(
+    auto planned = offThread(
         [table = m_table, snapshot = m_snapshot, columns = m_columnsStep->columns(),
          options = chosenOptions()] { return planCsvImport(*table, columns, *snapshot, options); });
     CsvImportPlan plan = co_await std::move(planned);

@@ -1,10 +1,8 @@
 #include "pages/inbreeding/register_figures.h"
 
 #include "database/database_helper.h"
+#include "database/off_thread.h"
 #include "l10n/inbreeding_texts.h"
-
-#include <QCoroFuture>
-#include <QtConcurrent>
 
 QString RegisterFigures::loopNote(int loop, std::optional<qint64> animalOnLoop) const
 {
@@ -16,14 +14,13 @@ QString RegisterFigures::loopNote(int loop, std::optional<qint64> animalOnLoop) 
 QCoro::Task<std::shared_ptr<const RegisterFigures>> loadRegisterFigures(DatabaseHelper &database)
 {
     std::vector<ParentLink> links = co_await database.parentLinks();
-    QFuture<std::shared_ptr<const RegisterFigures>> computed =
-        QtConcurrent::run([links = std::move(links)] {
-            auto computed = std::make_shared<RegisterFigures>();
-            computed->names.reserve(qsizetype(links.size()));
-            for (const ParentLink &link : links)
-                computed->names.insert(link.id, link.name);
-            computed->figures = InbreedingRegister(links);
-            return std::shared_ptr<const RegisterFigures>(std::move(computed));
-        });
+    auto computed = offThread([links = std::move(links)] {
+        auto computed = std::make_shared<RegisterFigures>();
+        computed->names.reserve(qsizetype(links.size()));
+        for (const ParentLink &link : links)
+            computed->names.insert(link.id, link.name);
+        computed->figures = InbreedingRegister(links);
+        return std::shared_ptr<const RegisterFigures>(std::move(computed));
+    });
     co_return co_await std::move(computed);
 }

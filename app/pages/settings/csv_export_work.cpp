@@ -1,11 +1,10 @@
 #include "csv_export_work.h"
 
 #include "csv/csv_export.h"
+#include "database/off_thread.h"
 #include "database/register_exchange.h"
 
-#include <QCoroFuture>
 #include <QLocale>
-#include <QtConcurrent>
 
 QCoro::Task<qsizetype> exportRegisterCsv(DatabaseHelper &database, QString path,
                                          std::optional<QString> nameFilter)
@@ -14,11 +13,10 @@ QCoro::Task<qsizetype> exportRegisterCsv(DatabaseHelper &database, QString path,
     auto read = readRegisterSnapshot(database);
     RegisterSnapshot snapshot = co_await std::move(read);
     const QChar separator = localeCsvSeparator(QLocale());
-    QFuture<qsizetype> written =
-        QtConcurrent::run([snapshot = std::move(snapshot), path, nameFilter, separator] {
-            const RegisterCsv csv = registerCsv(snapshot, separator, nameFilter);
-            writeCsvFile(path, csv.text);
-            return csv.animals;
-        });
+    auto written = offThread([snapshot = std::move(snapshot), path, nameFilter, separator] {
+        const RegisterCsv csv = registerCsv(snapshot, separator, nameFilter);
+        writeCsvFile(path, csv.text);
+        return csv.animals;
+    });
     co_return co_await std::move(written);
 }

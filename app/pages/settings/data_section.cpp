@@ -9,6 +9,7 @@
 #include "backup/backup_restorer.h"
 #include "backup/counts_text.h"
 #include "csv/csv_error.h"
+#include "database/off_thread.h"
 #include "database/register_exchange.h"
 #include "database/database_helper.h"
 #include "platform/clock.h"
@@ -36,7 +37,6 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <optional>
 
@@ -144,7 +144,7 @@ struct ImportSource
 
 QCoro::Task<ImportSource> readForImport(DatabaseHelper &database, QString path)
 {
-    QFuture<QByteArray> reading = QtConcurrent::run([path] {
+    auto reading = offThread([path] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw CsvError(QStringLiteral("cannot read %1: %2")

@@ -1,5 +1,6 @@
 #include "pedigree_section.h"
 
+#include "database/off_thread.h"
 #include "pages/animal_details/photo_storage.h"
 #include "platform/image_picker.h"
 #include "platform/platform_services.h"
@@ -11,7 +12,6 @@
 #include "toolkit/transient_messages.h"
 #include "toolkit/typography.h"
 
-#include <QCoroFuture>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <chrono>
 #include <stdexcept>
@@ -51,8 +50,9 @@ QCoro::Task<std::optional<QString>> pickAndKeepLogo(QWidget *parent)
     const QString documents = folders ? folders->documentsFolder() : QString();
     const PhotoCopyName name =
         PhotoCopyName::forSource(*source, [] { return std::chrono::system_clock::now(); });
-    QFuture<QString> keeping = QtConcurrent::run(&keepLogo, *source, documents, name);
-    co_return co_await keeping;
+    auto keeping = offThread(
+        [source = *source, documents, name] { return keepLogo(source, documents, name); });
+    co_return co_await std::move(keeping);
 }
 
 } // namespace
