@@ -42,22 +42,35 @@ struct Coancestry::Workspace
 };
 
 Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
-                       std::size_t tableBytes)
-    : m_tableBytes(tableBytes)
+                       std::size_t tableBytes, std::vector<int> snapshotDistances)
+    : m_tableBytes(tableBytes), m_snapshotDistances(std::move(snapshotDistances))
 {
     arrange(graph, loops);
     m_coi.assign(m_sires.size(), 0.0);
-    if (const auto byIndex = coiByLiveKinship(graph, loops, tableBytes)) {
-        for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
-            m_coi[position] = (*byIndex)[loops.order[position]];
+    if (computeByLiveKinship(graph, loops))
         return;
-    }
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
         byGeneration[m_generations[position]].push_back(position);
     Workspace workspace(static_cast<int>(m_sires.size()), m_generationCount);
     for (std::vector<int> &generation : byGeneration)
         computeGeneration(std::move(generation), workspace);
+}
+
+bool Coancestry::computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops)
+{
+    std::vector<double> byIndex;
+    m_live = LiveKinship::compute(graph, loops, m_tableBytes, byIndex, m_snapshotDistances);
+    if (!m_live)
+        return false;
+    for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
+        m_coi[position] = byIndex[loops.order[position]];
+    return true;
+}
+
+std::vector<int> Coancestry::snapshotPositions() const
+{
+    return m_live ? m_live->snapshotPositions() : std::vector<int>();
 }
 
 void Coancestry::arrange(const PedigreeGraph &graph, const LoopFindings &loops)
@@ -294,14 +307,27 @@ double Coancestry::additive(int first, int second) const
 void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops,
                                       int changed)
 {
-    std::vector<double> byIndex(graph.size(), 0.0);
-    for (int index = 0; index < graph.size(); ++index) {
-        if (index < static_cast<int>(m_positionOf.size()) && m_positionOf[index] != unknown)
-            byIndex[index] = m_coi[m_positionOf[index]];
-    }
+    // The animals keep their COI where they move to in the order; the change's own come last.
+    const std::vector<int> positionBefore = std::move(m_positionOf);
+    std::vector<double> coiBefore = std::move(m_coi);
     arrange(graph, loops);
     const auto count = static_cast<int>(m_sires.size());
-    m_coi.assign(count, 0.0);
+    m_coi.resize(count);
+    for (int position = 0; position < count; ++position) {
+        const int index = loops.order[position];
+        const int before =
+            index < static_cast<int>(positionBefore.size()) ? positionBefore[index] : unknown;
+        m_coi[position] = before == unknown ? 0.0 : coiBefore[before];
+    }
+    coiBefore = {};
+    // The breeders' table from where it was kept before the change, if it was.
+    // A change before every kept table, served by the sweeps below, drops them; the next
+    // computation of the whole table lays them out again.
+    if (m_live && m_live->recompute(graph, loops, changed, false, [this](int index, double coi) {
+            m_coi[m_positionOf[index]] = coi;
+        })) {
+        return;
+    }
     std::vector<bool> affected(count, false);
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < count; ++position) {
@@ -310,10 +336,10 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
         const int dam = m_dams[position];
         affected[position] = index == changed || (sire != unknown && affected[sire]) ||
                              (dam != unknown && affected[dam]);
-        if (affected[position])
+        if (affected[position]) {
             byGeneration[m_generations[position]].push_back(position);
-        else
-            m_coi[position] = byIndex[index];
+            m_coi[position] = 0.0;
+        }
     }
     // Each sweep costs a pass over the positions below its sires; past a few dozen, one pass
     // of the breeders' table over the whole register is quicker.
@@ -326,13 +352,8 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
         const auto distinct = std::size_t(std::unique(sires.begin(), sires.end()) - sires.begin());
         sweeps += (distinct + columnsAtOnce - 1) / columnsAtOnce;
     }
-    if (sweeps > mostSweepsToRecompute) {
-        if (const auto all = coiByLiveKinship(graph, loops, m_tableBytes)) {
-            for (int position = 0; position < count; ++position)
-                m_coi[position] = (*all)[loops.order[position]];
-            return;
-        }
-    }
+    if (sweeps > mostSweepsToRecompute && computeByLiveKinship(graph, loops))
+        return;
     // A generation at a time, so that every ancestor's COI is final before a column needs it;
     // the sires of a generation a few columns at a time.
     struct SireGroup
