@@ -17,6 +17,20 @@ constexpr std::size_t mostSweepsToRecompute = 20;
 // Sires whose columns share a sweep.
 constexpr std::size_t columnsAtOnce = 8;
 
+// The generations serve only while a computation groups animals by them; kept afterwards they
+// would be a tenth of what a computed register holds.
+class GenerationsReleased
+{
+public:
+    explicit GenerationsReleased(std::vector<int> &generations) : m_generations(generations) {}
+    ~GenerationsReleased() { m_generations = std::vector<int>(); }
+    GenerationsReleased(const GenerationsReleased &) = delete;
+    GenerationsReleased &operator=(const GenerationsReleased &) = delete;
+
+private:
+    std::vector<int> &m_generations;
+};
+
 } // namespace
 
 // Scratch space as long as the register, kept zero between uses so that a computation touches
@@ -45,6 +59,7 @@ Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
                        std::size_t tableBytes, std::vector<int> snapshotDistances)
     : m_tableBytes(tableBytes), m_snapshotDistances(std::move(snapshotDistances))
 {
+    const GenerationsReleased released(m_generations);
     arrange(graph, loops);
     m_coi.assign(m_sires.size(), 0.0);
     if (computeByLiveKinship(graph, loops))
@@ -307,6 +322,7 @@ double Coancestry::additive(int first, int second) const
 void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops,
                                       int changed)
 {
+    const GenerationsReleased released(m_generations);
     // The animals keep their COI where they move to in the order; the change's own come last.
     const std::vector<int> positionBefore = std::move(m_positionOf);
     std::vector<double> coiBefore = std::move(m_coi);
@@ -319,7 +335,7 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
             index < static_cast<int>(positionBefore.size()) ? positionBefore[index] : unknown;
         m_coi[position] = before == unknown ? 0.0 : coiBefore[before];
     }
-    coiBefore = {};
+    coiBefore = std::vector<double>();
     // The breeders' table from where it was kept before the change, if it was.
     // A change before every kept table, served by the sweeps below, drops them; the next
     // computation of the whole table lays them out again.

@@ -78,7 +78,7 @@ private:
     int sweepColumns(const std::array<int, width> &animals, int upTo, double *columns) const;
 
     // By position in an order where parents come first: parents' positions (-1 unknown),
-    // generation (longest way to a founder), COI.
+    // generation (longest way to a founder; only while computing), COI.
     std::vector<int> m_sires;
     std::vector<int> m_dams;
     std::vector<int> m_generations;

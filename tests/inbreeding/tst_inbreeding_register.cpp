@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -181,6 +182,8 @@ private slots:
     void recomputationFromAKeptTableEqualsAFullComputation_data();
     void recomputationFromAKeptTableEqualsAFullComputation();
     void refusesWhatItCannotAnswer();
+    void graphKeepsParentIdsAsStored_data();
+    void graphKeepsParentIdsAsStored();
     void emptyRegister();
 };
 
@@ -777,6 +780,84 @@ void TestInbreedingRegister::refusesWhatItCannotAnswer()
                                           inbreeding.graph().indexOf(10), 10);
     QCOMPARE(reason([&] { commonAncestors(ancestry, 5); }), Reason::tooManyPaths);
     QCOMPARE(commonAncestors(ancestry).size(), std::size_t(8));
+}
+
+void TestInbreedingRegister::graphKeepsParentIdsAsStored_data()
+{
+    QTest::addColumn<bool>("gaps");
+    QTest::addRow("ids 1, 2, 3…") << false;
+    QTest::addRow("ids with gaps") << true;
+}
+
+void TestInbreedingRegister::graphKeepsParentIdsAsStored()
+{
+    QFETCH(bool, gaps);
+
+    // The graph holds parent ids only where no row has them: checked against the links as
+    // stored, through edits and animals added between others and at the end.
+    QRandomGenerator random(gaps ? 41 : 42);
+    std::map<qint64, ParentLink> stored;
+    qint64 next = 1;
+    for (int made = 0; made < 200; ++made) {
+        next += gaps && random.bounded(4) == 0 ? 2 + random.bounded(3) : 1;
+        stored[next] = {next, 0, 0, made % 2 ? u"f"_s : u"m"_s, {}};
+    }
+    std::vector<qint64> ids;
+    for (const auto &[id, link] : stored)
+        ids.push_back(id);
+    const auto anyParent = [&]() -> qint64 {
+        const quint32 kind = random.bounded(8);
+        if (kind == 0)
+            return 0;
+        if (kind == 1)
+            return 100000 + random.bounded(5); // no row has it, until one is added
+        return ids[random.bounded(int(ids.size()))];
+    };
+    for (auto &[id, link] : stored) {
+        link.sireId = anyParent();
+        link.damId = anyParent();
+    }
+    std::vector<ParentLink> links;
+    for (const auto &[id, link] : stored)
+        links.push_back(link);
+    PedigreeGraph graph(links);
+    const auto check = [&](int step) {
+        QCOMPARE(graph.size(), int(stored.size()));
+        int index = 0;
+        for (const auto &[id, link] : stored) {
+            QCOMPARE(graph.id(index), id);
+            QCOMPARE(graph.indexOf(id), index);
+            QVERIFY2(graph.sireId(index) == link.sireId && graph.damId(index) == link.damId,
+                     qPrintable(u"step %1, animal %2"_s.arg(step).arg(id)));
+            QCOMPARE(graph.sire(index), graph.indexOf(link.sireId));
+            QCOMPARE(graph.dam(index), graph.indexOf(link.damId));
+            QCOMPARE(graph.sex(index), link.sex.at(0).toLatin1());
+            ++index;
+        }
+    };
+    check(0);
+    for (int step = 1; step <= 60; ++step) {
+        if (step % 5 == 0) {
+            // Between others, at the end, or one that earlier links named without a row.
+            const quint32 kind = random.bounded(3);
+            const qint64 id = kind == 0   ? ids[random.bounded(int(ids.size()))] - 1
+                              : kind == 1 ? next + step
+                                          : 100000 + random.bounded(5);
+            if (stored.count(id))
+                continue;
+            const ParentLink link{id, anyParent(), anyParent(), u"u"_s, {}};
+            stored[id] = link;
+            ids.push_back(id);
+            QCOMPARE(graph.add(link), int(std::distance(stored.begin(), stored.find(id))));
+        } else {
+            const qint64 id = ids[random.bounded(int(ids.size()))];
+            ParentLink &link = stored[id];
+            link.sireId = anyParent();
+            link.damId = anyParent();
+            graph.setParents(graph.indexOf(id), link.sireId, link.damId);
+        }
+        check(step);
+    }
 }
 
 void TestInbreedingRegister::emptyRegister()
