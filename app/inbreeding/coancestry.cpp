@@ -60,10 +60,11 @@ Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
     : m_tableBytes(tableBytes), m_snapshotDistances(std::move(snapshotDistances))
 {
     const GenerationsReleased released(m_generations);
-    arrange(graph, loops);
+    arrange(graph, loops, 0);
     m_coi.assign(m_sires.size(), 0.0);
     if (computeByLiveKinship(graph, loops))
         return;
+    computeGenerations();
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
         byGeneration[m_generations[position]].push_back(position);
@@ -88,22 +89,32 @@ std::vector<int> Coancestry::snapshotPositions() const
     return m_live ? m_live->snapshotPositions() : std::vector<int>();
 }
 
-void Coancestry::arrange(const PedigreeGraph &graph, const LoopFindings &loops)
+void Coancestry::arrange(const PedigreeGraph &graph, const LoopFindings &loops, int from)
 {
     const auto count = static_cast<int>(loops.order.size());
-    m_positionOf.assign(graph.size(), unknown);
-    for (int position = 0; position < count; ++position)
+    if (from == 0)
+        m_positionOf.assign(graph.size(), unknown);
+    else
+        m_positionOf.resize(graph.size(), unknown);
+    for (int position = from; position < count; ++position)
         m_positionOf[loops.order[position]] = position;
     m_sires.resize(count);
     m_dams.resize(count);
-    m_generations.resize(count);
-    m_generationCount = 0;
-    for (int position = 0; position < count; ++position) {
+    for (int position = from; position < count; ++position) {
         const int index = loops.order[position];
         const int sire = graph.sire(index);
         const int dam = graph.dam(index);
         m_sires[position] = sire == PedigreeGraph::none ? unknown : m_positionOf[sire];
         m_dams[position] = dam == PedigreeGraph::none ? unknown : m_positionOf[dam];
+    }
+}
+
+void Coancestry::computeGenerations()
+{
+    const auto count = m_sires.size();
+    m_generations.resize(count);
+    m_generationCount = 0;
+    for (std::size_t position = 0; position < count; ++position) {
         int generation = 0;
         if (m_sires[position] != unknown)
             generation = m_generations[m_sires[position]] + 1;
@@ -323,19 +334,29 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
                                       int changed)
 {
     const GenerationsReleased released(m_generations);
-    // The animals keep their COI where they move to in the order; the change's own come last.
-    const std::vector<int> positionBefore = std::move(m_positionOf);
-    std::vector<double> coiBefore = std::move(m_coi);
-    arrange(graph, loops);
-    const auto count = static_cast<int>(m_sires.size());
-    m_coi.resize(count);
-    for (int position = 0; position < count; ++position) {
-        const int index = loops.order[position];
-        const int before =
-            index < static_cast<int>(positionBefore.size()) ? positionBefore[index] : unknown;
-        m_coi[position] = before == unknown ? 0.0 : coiBefore[before];
+    // The animals before the first place where the order changed keep their positions; the
+    // others keep their COI where they move to (the change's own come last).
+    const auto count = static_cast<int>(loops.order.size());
+    const auto countBefore = static_cast<int>(m_sires.size());
+    const auto positionBefore = [this](int index) {
+        return index < static_cast<int>(m_positionOf.size()) ? m_positionOf[index] : unknown;
+    };
+    int from = 0;
+    while (from < std::min(count, countBefore) && positionBefore(loops.order[from]) == from)
+        ++from;
+    // The changed animal may keep its place, with other parents.
+    if (positionBefore(changed) != unknown)
+        from = std::min(from, positionBefore(changed));
+    std::vector<double> moved(std::size_t(count - from), 0.0);
+    for (int position = from; position < count; ++position) {
+        const int before = positionBefore(loops.order[position]);
+        if (before != unknown)
+            moved[std::size_t(position - from)] = m_coi[before];
     }
-    coiBefore = std::vector<double>();
+    arrange(graph, loops, from);
+    m_coi.resize(count);
+    std::copy(moved.begin(), moved.end(), m_coi.begin() + from);
+    moved = std::vector<double>();
     // The breeders' table from where it was kept before the change, if it was.
     // A change before every kept table, served by the sweeps below, drops them; the next
     // computation of the whole table lays them out again.
@@ -344,6 +365,7 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
         })) {
         return;
     }
+    computeGenerations();
     std::vector<bool> affected(count, false);
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < count; ++position) {

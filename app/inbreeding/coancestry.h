@@ -54,7 +54,10 @@ public:
 private:
     struct Workspace;
 
-    void arrange(const PedigreeGraph &graph, const LoopFindings &loops);
+    // Positions and parents' positions from the position `from` on; those before it are kept.
+    void arrange(const PedigreeGraph &graph, const LoopFindings &loops, int from);
+    // Every position's generation, for the computations that group by it.
+    void computeGenerations();
     // Every animal's COI by the breeders' table, kept for recomputations; false when the table
     // does not fit.
     bool computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops);
