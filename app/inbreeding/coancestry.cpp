@@ -76,9 +76,13 @@ Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
 bool Coancestry::computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops)
 {
     std::vector<double> byIndex;
-    m_live = LiveKinship::compute(graph, loops, m_tableBytes, byIndex, m_snapshotDistances);
+    m_live = LiveKinship::compute(graph, loops, m_tableBytes, byIndex, m_snapshotDistances,
+                                  LiveKinship::snapshotBudget(graph.size()));
     if (!m_live)
         return false;
+    // Without a table kept, there is nothing to resume from.
+    if (m_live->snapshotPositions().empty())
+        m_live.reset();
     for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
         m_coi[position] = byIndex[loops.order[position]];
     return true;

@@ -201,6 +201,11 @@ std::vector<int> LiveKinship::defaultSnapshotDistances()
     return {2'048, 8'192, 32'768, 65'536};
 }
 
+std::size_t LiveKinship::snapshotBudget(int animals)
+{
+    return std::min(defaultSnapshotBytes, std::size_t(64) * std::size_t(std::max(animals, 0)));
+}
+
 // The table's state part way through the order: what is alive, in which slots, and what is
 // still to come of each animal's offspring.
 class LiveKinship::Run

@@ -26,6 +26,10 @@ public:
     // in snapshotBytes together.
     static std::vector<int> defaultSnapshotDistances();
     static constexpr std::size_t defaultSnapshotBytes = std::size_t(32) << 20;
+    // What the kept tables may take for a register of this many animals: 64 bytes an animal, up
+    // to defaultSnapshotBytes. A smaller register's whole table is quick enough to compute
+    // again, and its memory is more often shared with a list.
+    static std::size_t snapshotBudget(int animals);
 
     // Every animal's COI into coi (by graph index; 0 for animals on or below a loop). None when
     // the table would need more than maxBytes; the caller then uses a method whose memory does
