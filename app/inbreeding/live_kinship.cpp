@@ -393,6 +393,16 @@ std::vector<int> LiveKinship::snapshotPositions() const
 bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loops, int changed,
                             bool fromStart, const std::function<void(int, double)> &found)
 {
+    // An animal before every kept table leaves none standing (the order parts at it at the
+    // latest): no need to find the new order for that.
+    if (!fromStart) {
+        const auto was = std::find(m_order.begin(), m_order.end(), changed);
+        if (m_snapshots.empty() ||
+            (was != m_order.end() && was - m_order.begin() < m_snapshots.front().position)) {
+            m_snapshots.clear();
+            return false;
+        }
+    }
     std::vector<int> order = parentsJustInTime(graph, loops);
     // A kept table stands while the animals before it are the same, in the same order, with the
     // same parents: before the first place where the orders part, and before the animal.
