@@ -107,18 +107,27 @@ public:
         m_placeInReaders[slot] = none;
     }
 
-    // Rows and columns 0…count-1, row by row, into kept (whose memory is reused).
-    void copyCells(int count, std::vector<double> &kept) const
+    // The kinship of every pair of these slots, listed in the order they entered, from the row
+    // of the newer of the two (row by row, each up to its own diagonal), into kept (whose
+    // memory is reused): half of their rows, and all that a pair is read from.
+    void copyPairs(const std::vector<int> &byEntry, std::vector<double> &kept) const
     {
-        kept.resize(std::size_t(count) * count);
-        for (int row = 0; row < count; ++row)
-            std::copy_n(&m_cells[std::size_t(row) * m_size], count,
-                        &kept[std::size_t(row) * count]);
+        kept.resize(byEntry.size() * (byEntry.size() + 1) / 2);
+        double *into = kept.data();
+        for (std::size_t newer = 0; newer < byEntry.size(); ++newer) {
+            const double *row = &m_cells[std::size_t(byEntry[newer]) * m_size];
+            for (std::size_t older = 0; older <= newer; ++older)
+                *into++ = row[byEntry[older]];
+        }
     }
-    void setCells(int count, const std::vector<double> &kept)
+    void setPairs(const std::vector<int> &byEntry, const std::vector<double> &kept)
     {
-        for (int row = 0; row < count; ++row)
-            std::copy_n(&kept[std::size_t(row) * count], count, rowOf(row));
+        const double *from = kept.data();
+        for (std::size_t newer = 0; newer < byEntry.size(); ++newer) {
+            double *row = rowOf(byEntry[newer]);
+            for (std::size_t older = 0; older <= newer; ++older)
+                row[byEntry[older]] = *from++;
+        }
     }
     qint64 enteredAt(int slot) const { return m_enteredAt[slot]; }
     void setEnteredAt(int slot, qint64 entered)
@@ -232,7 +241,7 @@ public:
         m_offspringLeft = std::move(offspringLeft);
         m_enteringLeft = std::move(enteringLeft);
         m_inUse = snapshot.inUse;
-        m_table.setCells(snapshot.inUse, snapshot.cells);
+        m_table.setPairs(snapshot.slotOfAnimal, snapshot.cells);
         std::vector<int> alive;
         for (std::size_t at = 0; at < snapshot.animals.size(); ++at) {
             const int animal = snapshot.animals[at];
@@ -304,14 +313,17 @@ public:
             kept.cells = std::move(spare.back());
             spare.pop_back();
         }
-        m_table.copyCells(m_inUse, kept.cells);
         for (int slot = 0; slot < m_inUse; ++slot) {
-            if (m_animalIn[slot] == none)
-                continue;
+            if (m_animalIn[slot] != none)
+                kept.slotOfAnimal.push_back(slot);
+        }
+        std::sort(kept.slotOfAnimal.begin(), kept.slotOfAnimal.end(),
+                  [this](int a, int b) { return m_table.enteredAt(a) < m_table.enteredAt(b); });
+        for (const int slot : kept.slotOfAnimal) {
             kept.animals.push_back(m_animalIn[slot]);
-            kept.slotOfAnimal.push_back(slot);
             kept.entered.push_back(m_table.enteredAt(slot));
         }
+        m_table.copyPairs(kept.slotOfAnimal, kept.cells);
         return kept;
     }
 
@@ -367,8 +379,9 @@ std::optional<LiveKinship> LiveKinship::compute(const PedigreeGraph &graph,
 
 std::vector<int> LiveKinship::snapshotTargets(int breeders) const
 {
-    const std::size_t bytes =
-        std::max<std::size_t>(std::size_t(breeders) * std::size_t(breeders) * sizeof(double), 1);
+    // Each pair of the breeders alive once.
+    const std::size_t bytes = std::max<std::size_t>(
+        std::size_t(breeders) * (std::size_t(breeders) + 1) / 2 * sizeof(double), 1);
     std::vector<int> targets;
     for (const int distance : m_distances) {
         if ((targets.size() + 1) * bytes > m_snapshotBytes)

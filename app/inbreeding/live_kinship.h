@@ -56,13 +56,14 @@ private:
     {
         // The animals of the order before this position have been through the table.
         int position = 0;
-        // Slots 0…inUse-1 have been used; cells holds their rows over those columns.
+        // Slots 0…inUse-1 have been used.
         int inUse = 0;
-        std::vector<double> cells;
-        // The animals alive, with their slots and entry numbers.
+        // The animals alive, in the order they entered, with their slots and entry numbers;
+        // cells holds the kinship of each with itself and those before it.
         std::vector<int> animals;
         std::vector<int> slotOfAnimal;
         std::vector<qint64> entered;
+        std::vector<double> cells;
     };
     class Run;
 
