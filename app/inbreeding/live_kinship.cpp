@@ -379,12 +379,13 @@ std::optional<LiveKinship> LiveKinship::compute(const PedigreeGraph &graph,
 
 std::vector<int> LiveKinship::snapshotTargets(int breeders) const
 {
-    // Each pair of the breeders alive once.
+    // Each pair of the breeders alive once; the table's own cells are kept beside them.
     const std::size_t bytes = std::max<std::size_t>(
         std::size_t(breeders) * (std::size_t(breeders) + 1) / 2 * sizeof(double), 1);
+    const std::size_t cells = std::size_t(breeders) * std::size_t(breeders) * sizeof(double);
     std::vector<int> targets;
     for (const int distance : m_distances) {
-        if ((targets.size() + 1) * bytes > m_snapshotBytes)
+        if (cells + (targets.size() + 1) * bytes > m_snapshotBytes)
             break;
         const int position = int(m_order.size()) - distance;
         if (position > 0)

@@ -22,8 +22,8 @@ struct LoopFindings;
 class LiveKinship
 {
 public:
-    // How far back from the last position a table is kept, nearest first, while the tables fit
-    // in snapshotBytes together.
+    // How far back from the last position a table is kept, nearest first, while the tables and
+    // the cells of the one kept for recomputations fit in snapshotBytes together.
     static std::vector<int> defaultSnapshotDistances();
     static constexpr std::size_t defaultSnapshotBytes = std::size_t(32) << 20;
     // What the kept tables may take for a register of this many animals: 64 bytes an animal, up
