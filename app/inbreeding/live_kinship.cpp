@@ -181,6 +181,19 @@ int mostAlive(const PedigreeGraph &graph, const std::vector<int> &order, std::si
     return most;
 }
 
+// Per animal, its offspring in the order.
+std::vector<int> allOffspringOf(const PedigreeGraph &graph, const std::vector<int> &order)
+{
+    std::vector<int> offspring(graph.size(), 0);
+    for (const int animal : order) {
+        for (const int parent : parentsOf(graph, animal)) {
+            if (parent != none)
+                ++offspring[parent];
+        }
+    }
+    return offspring;
+}
+
 // Per animal, its offspring from `from` on in the order, and those of them that enter the
 // table (have offspring themselves).
 void countOffspring(const PedigreeGraph &graph, const std::vector<int> &order, std::size_t from,
@@ -350,15 +363,14 @@ std::optional<LiveKinship> LiveKinship::compute(const PedigreeGraph &graph,
     kept.m_snapshotBytes = snapshotBytes;
     kept.m_maxBytes = maxBytes;
     const std::vector<int> &order = kept.m_order;
-    std::vector<int> allOffspring;
-    std::vector<int> enteringLeft;
-    countOffspring(graph, order, 0, std::vector<int>(graph.size(), 0), allOffspring, enteringLeft);
+    const std::vector<int> allOffspring = allOffspringOf(graph, order);
     // How many are alive at once, before any table is made.
     const int most = mostAlive(graph, order, 0, allOffspring, 0);
     if (std::size_t(most) * std::size_t(most) * sizeof(double) > maxBytes)
         return std::nullopt;
     // Offspring to come that enter the table themselves: their rows are made from this one.
     std::vector<int> offspringLeft;
+    std::vector<int> enteringLeft;
     countOffspring(graph, order, 0, allOffspring, offspringLeft, enteringLeft);
 
     Run run(graph, most, kept.m_table);
@@ -440,9 +452,7 @@ bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loop
     if (m_snapshots.empty() && !fromStart)
         return false;
 
-    std::vector<int> allOffspring;
-    std::vector<int> unused;
-    countOffspring(graph, m_order, 0, std::vector<int>(graph.size(), 0), allOffspring, unused);
+    const std::vector<int> allOffspring = allOffspringOf(graph, m_order);
     // The latest table in which every animal before it that still has offspring to come is
     // alive: an animal that has become a parent since may have left it already.
     std::vector<char> alive(graph.size(), 0);
