@@ -17,6 +17,20 @@ constexpr std::size_t mostSweepsToRecompute = 20;
 // Sires whose columns share a sweep.
 constexpr std::size_t columnsAtOnce = 8;
 
+// The generations serve only while a computation groups animals by them; kept afterwards they
+// would be a tenth of what a computed register holds.
+class GenerationsReleased
+{
+public:
+    explicit GenerationsReleased(std::vector<int> &generations) : m_generations(generations) {}
+    ~GenerationsReleased() { m_generations = std::vector<int>(); }
+    GenerationsReleased(const GenerationsReleased &) = delete;
+    GenerationsReleased &operator=(const GenerationsReleased &) = delete;
+
+private:
+    std::vector<int> &m_generations;
+};
+
 } // namespace
 
 // Scratch space as long as the register, kept zero between uses so that a computation touches
@@ -42,16 +56,15 @@ struct Coancestry::Workspace
 };
 
 Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
-                       std::size_t tableBytes)
-    : m_tableBytes(tableBytes)
+                       std::size_t tableBytes, std::vector<int> snapshotDistances)
+    : m_tableBytes(tableBytes), m_snapshotDistances(std::move(snapshotDistances))
 {
-    arrange(graph, loops);
+    const GenerationsReleased released(m_generations);
+    arrange(graph, loops, 0);
     m_coi.assign(m_sires.size(), 0.0);
-    if (const auto byIndex = coiByLiveKinship(graph, loops, tableBytes)) {
-        for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
-            m_coi[position] = (*byIndex)[loops.order[position]];
+    if (computeByLiveKinship(graph, loops))
         return;
-    }
+    computeGenerations();
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
         byGeneration[m_generations[position]].push_back(position);
@@ -60,22 +73,52 @@ Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
         computeGeneration(std::move(generation), workspace);
 }
 
-void Coancestry::arrange(const PedigreeGraph &graph, const LoopFindings &loops)
+bool Coancestry::computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops)
+{
+    std::vector<double> byIndex;
+    m_live = LiveKinship::compute(graph, loops, m_tableBytes, byIndex, m_snapshotDistances,
+                                  LiveKinship::snapshotBudget(graph.size()));
+    if (!m_live)
+        return false;
+    // Without a table kept, there is nothing to resume from.
+    if (m_live->snapshotPositions().empty())
+        m_live.reset();
+    for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
+        m_coi[position] = byIndex[loops.order[position]];
+    return true;
+}
+
+std::vector<int> Coancestry::snapshotPositions() const
+{
+    return m_live ? m_live->snapshotPositions() : std::vector<int>();
+}
+
+void Coancestry::arrange(const PedigreeGraph &graph, const LoopFindings &loops, int from)
 {
     const auto count = static_cast<int>(loops.order.size());
-    m_positionOf.assign(graph.size(), unknown);
-    for (int position = 0; position < count; ++position)
+    if (from == 0)
+        m_positionOf.assign(graph.size(), unknown);
+    else
+        m_positionOf.resize(graph.size(), unknown);
+    for (int position = from; position < count; ++position)
         m_positionOf[loops.order[position]] = position;
     m_sires.resize(count);
     m_dams.resize(count);
-    m_generations.resize(count);
-    m_generationCount = 0;
-    for (int position = 0; position < count; ++position) {
+    for (int position = from; position < count; ++position) {
         const int index = loops.order[position];
         const int sire = graph.sire(index);
         const int dam = graph.dam(index);
         m_sires[position] = sire == PedigreeGraph::none ? unknown : m_positionOf[sire];
         m_dams[position] = dam == PedigreeGraph::none ? unknown : m_positionOf[dam];
+    }
+}
+
+void Coancestry::computeGenerations()
+{
+    const auto count = m_sires.size();
+    m_generations.resize(count);
+    m_generationCount = 0;
+    for (std::size_t position = 0; position < count; ++position) {
         int generation = 0;
         if (m_sires[position] != unknown)
             generation = m_generations[m_sires[position]] + 1;
@@ -294,14 +337,39 @@ double Coancestry::additive(int first, int second) const
 void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops,
                                       int changed)
 {
-    std::vector<double> byIndex(graph.size(), 0.0);
-    for (int index = 0; index < graph.size(); ++index) {
-        if (index < static_cast<int>(m_positionOf.size()) && m_positionOf[index] != unknown)
-            byIndex[index] = m_coi[m_positionOf[index]];
+    const GenerationsReleased released(m_generations);
+    // The animals before the first place where the order changed keep their positions; the
+    // others keep their COI where they move to (the change's own come last).
+    const auto count = static_cast<int>(loops.order.size());
+    const auto countBefore = static_cast<int>(m_sires.size());
+    const auto positionBefore = [this](int index) {
+        return index < static_cast<int>(m_positionOf.size()) ? m_positionOf[index] : unknown;
+    };
+    int from = 0;
+    while (from < std::min(count, countBefore) && positionBefore(loops.order[from]) == from)
+        ++from;
+    // The changed animal may keep its place, with other parents.
+    if (positionBefore(changed) != unknown)
+        from = std::min(from, positionBefore(changed));
+    std::vector<double> moved(std::size_t(count - from), 0.0);
+    for (int position = from; position < count; ++position) {
+        const int before = positionBefore(loops.order[position]);
+        if (before != unknown)
+            moved[std::size_t(position - from)] = m_coi[before];
     }
-    arrange(graph, loops);
-    const auto count = static_cast<int>(m_sires.size());
-    m_coi.assign(count, 0.0);
+    arrange(graph, loops, from);
+    m_coi.resize(count);
+    std::copy(moved.begin(), moved.end(), m_coi.begin() + from);
+    moved = std::vector<double>();
+    // The breeders' table from where it was kept before the change, if it was.
+    // A change before every kept table, served by the sweeps below, drops them; the next
+    // computation of the whole table lays them out again.
+    if (m_live && m_live->recompute(graph, loops, changed, false, [this](int index, double coi) {
+            m_coi[m_positionOf[index]] = coi;
+        })) {
+        return;
+    }
+    computeGenerations();
     std::vector<bool> affected(count, false);
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < count; ++position) {
@@ -310,10 +378,10 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
         const int dam = m_dams[position];
         affected[position] = index == changed || (sire != unknown && affected[sire]) ||
                              (dam != unknown && affected[dam]);
-        if (affected[position])
+        if (affected[position]) {
             byGeneration[m_generations[position]].push_back(position);
-        else
-            m_coi[position] = byIndex[index];
+            m_coi[position] = 0.0;
+        }
     }
     // Each sweep costs a pass over the positions below its sires; past a few dozen, one pass
     // of the breeders' table over the whole register is quicker.
@@ -326,13 +394,8 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
         const auto distinct = std::size_t(std::unique(sires.begin(), sires.end()) - sires.begin());
         sweeps += (distinct + columnsAtOnce - 1) / columnsAtOnce;
     }
-    if (sweeps > mostSweepsToRecompute) {
-        if (const auto all = coiByLiveKinship(graph, loops, m_tableBytes)) {
-            for (int position = 0; position < count; ++position)
-                m_coi[position] = (*all)[loops.order[position]];
-            return;
-        }
-    }
+    if (sweeps > mostSweepsToRecompute && computeByLiveKinship(graph, loops))
+        return;
     // A generation at a time, so that every ancestor's COI is final before a column needs it;
     // the sires of a generation a few columns at a time.
     struct SireGroup

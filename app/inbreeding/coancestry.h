@@ -1,7 +1,10 @@
 #pragma once
 
+#include "inbreeding/live_kinship.h"
+
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class PedigreeGraph;
@@ -15,8 +18,9 @@ struct LoopFindings;
 // all its mates of that generation.
 //
 // The whole register is computed faster by a kinship table of the breeders alive at once
-// (coiByLiveKinship), where that table fits in tableBytes; the indirect method serves where it
-// does not. Single pairs and recomputations take the same columns by sweeping the positions in
+// (LiveKinship), where that table fits in tableBytes; the indirect method serves where it does
+// not. A recomputation resumes that table where it was kept before the changed animal, if it
+// was; otherwise it takes the same columns as single pairs do, by sweeping the positions in
 // order rather than walking the ancestors, which costs less where nearly every animal before
 // them is an ancestor.
 class Coancestry
@@ -25,8 +29,10 @@ public:
     static constexpr std::size_t defaultTableBytes = std::size_t(64) << 20;
 
     Coancestry() = default;
+    // The breeders' table is kept at snapshotDistances back from the last animal.
     Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
-               std::size_t tableBytes = defaultTableBytes);
+               std::size_t tableBytes = defaultTableBytes,
+               std::vector<int> snapshotDistances = LiveKinship::defaultSnapshotDistances());
 
     // The animal's COI; only for animals free of loops.
     double coi(int index) const { return m_coi[m_positionOf[index]]; }
@@ -41,10 +47,20 @@ public:
     // animal and its descendants only.
     void recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops, int changed);
 
+    // Where the breeders' table is kept, as positions in its own order; none when the
+    // indirect method computed the register.
+    std::vector<int> snapshotPositions() const;
+
 private:
     struct Workspace;
 
-    void arrange(const PedigreeGraph &graph, const LoopFindings &loops);
+    // Positions and parents' positions from the position `from` on; those before it are kept.
+    void arrange(const PedigreeGraph &graph, const LoopFindings &loops, int from);
+    // Every position's generation, for the computations that group by it.
+    void computeGenerations();
+    // Every animal's COI by the breeders' table, kept for recomputations; false when the table
+    // does not fit.
+    bool computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops);
     // Computes the COI of the animals at these positions, all of one generation.
     void computeGeneration(std::vector<int> positions, Workspace &workspace);
     double mendelianVariance(int position) const;
@@ -65,7 +81,7 @@ private:
     int sweepColumns(const std::array<int, width> &animals, int upTo, double *columns) const;
 
     // By position in an order where parents come first: parents' positions (-1 unknown),
-    // generation (longest way to a founder), COI.
+    // generation (longest way to a founder; only while computing), COI.
     std::vector<int> m_sires;
     std::vector<int> m_dams;
     std::vector<int> m_generations;
@@ -74,4 +90,7 @@ private:
     std::vector<int> m_positionOf;
     int m_generationCount = 0;
     std::size_t m_tableBytes = defaultTableBytes;
+    std::vector<int> m_snapshotDistances;
+    // The breeders' table and where it was kept, when it computed the register.
+    std::optional<LiveKinship> m_live;
 };

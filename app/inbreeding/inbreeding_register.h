@@ -136,6 +136,12 @@ public:
     AnimalInbreeding animal(qint64 id) const;
     // COI over all generations; none on or below a loop.
     std::optional<double> coi(qint64 id) const;
+    // The same by graph index (graph().indexOf), for a list that asks about every animal.
+    std::optional<double> coiAt(int index) const
+    {
+        return m_loops.isAffected(index) ? std::nullopt
+                                         : std::optional<double>(m_coancestry.coi(index));
+    }
     // COI over the animal's pedigree cut after `generations`: ancestors whose nearest place is
     // further back count as of unknown parentage. None on or below a loop.
     std::optional<double> coi(qint64 id, int generations) const;

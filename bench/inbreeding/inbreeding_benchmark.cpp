@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +80,14 @@ const std::vector<ParentLink> &population(int animals)
     return found->second;
 }
 
+// What the allocator has handed out and not taken back: unlike the resident memory, it does not
+// depend on whether freed blocks were given back to the system or are reused.
+double allocatedMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double residentMegabytes()
 {
     QFile status(u"/proc/self/status"_s);
@@ -94,16 +104,20 @@ void wholeRegister(benchmark::State &state)
 {
     const std::vector<ParentLink> &links = population(int(state.range(0)));
     double memory = 0;
+    double kept = 0;
     for (auto _ : state) {
         const double before = residentMegabytes();
+        const double allocatedBefore = allocatedMegabytes();
         auto inbreeding = std::make_unique<InbreedingRegister>(links);
         memory = std::max(memory, residentMegabytes() - before);
+        kept = allocatedMegabytes() - allocatedBefore;
         benchmark::DoNotOptimize(inbreeding->coi(links.back().id));
         state.PauseTiming();
         inbreeding.reset();
         state.ResumeTiming();
     }
     state.counters["resident_MB"] = memory;
+    state.counters["kept_MB"] = kept;
 }
 
 // Parents drawn at random from the whole register before each animal, for four animals in five,
@@ -127,16 +141,20 @@ void wholeOpenRegister(benchmark::State &state)
 {
     const std::vector<ParentLink> links = openRegister(int(state.range(0)));
     double memory = 0;
+    double kept = 0;
     for (auto _ : state) {
         const double before = residentMegabytes();
+        const double allocatedBefore = allocatedMegabytes();
         auto inbreeding = std::make_unique<InbreedingRegister>(links);
         memory = std::max(memory, residentMegabytes() - before);
+        kept = allocatedMegabytes() - allocatedBefore;
         benchmark::DoNotOptimize(inbreeding->coi(links.back().id));
         state.PauseTiming();
         inbreeding.reset();
         state.ResumeTiming();
     }
     state.counters["resident_MB"] = memory;
+    state.counters["kept_MB"] = kept;
 }
 
 const InbreedingRegister &computed(int animals)
@@ -238,6 +256,7 @@ BENCHMARK(recomputeAfterChange)
     ->Args({500'000, 2})
     ->Args({500'000, 5})
     ->Args({500'000, 20})
+    ->Args({500'000, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

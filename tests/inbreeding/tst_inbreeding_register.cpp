@@ -3,6 +3,9 @@
 #include "inbreeding/common_ancestors.h"
 #include "inbreeding/inbreeding_error.h"
 #include "inbreeding/inbreeding_register.h"
+#include "inbreeding/live_kinship.h"
+#include "inbreeding/parent_loops.h"
+#include "inbreeding/pedigree_graph.h"
 
 #include "links_fixture.h"
 #include "matrix_reference.h"
@@ -13,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +106,50 @@ double cutCoiByMatrix(const std::vector<ParentLink> &links, qint64 sire, qint64 
     return 0.5 * MatrixReference(cut).additive(sire, dam);
 }
 
+// A closed population in miniature: a few founders, then generations whose sires and dams are
+// drawn from the two generations before, now and then a sire of unknown parentage. Every late
+// animal descends from nearly every breeder before it, and breeders leave the kinship table
+// while later ones enter.
+std::vector<ParentLink> closedRegister(quint32 seed, int size)
+{
+    QRandomGenerator random(seed);
+    std::vector<ParentLink> links;
+    std::vector<std::vector<qint64>> males(1);
+    std::vector<std::vector<qint64>> females(1);
+    const auto add = [&links](qint64 sire, qint64 dam, bool male) {
+        const qint64 id = qint64(links.size()) + 1;
+        links.push_back({id, sire, dam, male ? u"m"_s : u"f"_s, {}});
+        return id;
+    };
+    for (int founder = 0; founder < 6; ++founder)
+        (founder % 2 ? females : males)[0].push_back(add(0, 0, founder % 2 == 0));
+    while (int(links.size()) < size) {
+        const auto choose = [&random](const std::vector<std::vector<qint64>> &pool, int count) {
+            std::vector<qint64> candidates = pool.back();
+            if (pool.size() > 1)
+                candidates.insert(candidates.end(), pool[pool.size() - 2].begin(),
+                                  pool[pool.size() - 2].end());
+            std::vector<qint64> chosen;
+            for (int at = 0; at < count; ++at)
+                chosen.push_back(candidates[random.bounded(int(candidates.size()))]);
+            return chosen;
+        };
+        const std::vector<qint64> sires = choose(males, 3);
+        const std::vector<qint64> dams = choose(females, 8);
+        males.emplace_back();
+        females.emplace_back();
+        for (int born = 0; born < 25 && int(links.size()) < size; ++born) {
+            const qint64 sire = random.bounded(15) == 0 ? add(0, 0, true)
+                                                        : sires[random.bounded(int(sires.size()))];
+            const bool male = random.bounded(2) == 0;
+            (male ? males : females)
+                .back()
+                .push_back(add(sire, dams[random.bounded(int(dams.size()))], male));
+        }
+    }
+    return links;
+}
+
 } // namespace
 
 class TestInbreedingRegister : public QObject
@@ -131,7 +179,11 @@ private slots:
     void recomputationEqualsAFullComputation();
     void recomputationOfManySiresEqualsAFullComputation_data();
     void recomputationOfManySiresEqualsAFullComputation();
+    void recomputationFromAKeptTableEqualsAFullComputation_data();
+    void recomputationFromAKeptTableEqualsAFullComputation();
     void refusesWhatItCannotAnswer();
+    void graphKeepsParentIdsAsStored_data();
+    void graphKeepsParentIdsAsStored();
     void emptyRegister();
 };
 
@@ -616,6 +668,95 @@ void TestInbreedingRegister::recomputationOfManySiresEqualsAFullComputation()
     }
 }
 
+void TestInbreedingRegister::recomputationFromAKeptTableEqualsAFullComputation_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {31u, 32u, 33u}) {
+        QTest::addRow("random register, seed %u", seed) << false << seed;
+        QTest::addRow("closed population, seed %u", seed) << true << seed;
+    }
+}
+
+void TestInbreedingRegister::recomputationFromAKeptTableEqualsAFullComputation()
+{
+    QFETCH(bool, closed);
+    QFETCH(quint32, seed);
+
+    // Tables kept a few dozen animals apart, so that most changes resume from one, and now and
+    // then one is too far back or a new parent has left the table before it.
+    const std::vector<int> distances{5, 20, 60, 150};
+    constexpr std::size_t tableBytes = std::size_t(64) << 20;
+    constexpr int size = 400;
+    const std::vector<ParentLink> links =
+        closed ? closedRegister(seed, size) : randomRegister(seed, size);
+    PedigreeGraph graph(links);
+    LoopFindings loops = findParentLoops(graph);
+    QVERIFY(loops.loops.empty());
+    std::vector<double> coi;
+    std::optional<LiveKinship> live =
+        LiveKinship::compute(graph, loops, tableBytes, coi, distances, tableBytes);
+    QVERIFY(live);
+    QCOMPARE(live->snapshotPositions().size(), distances.size());
+    Coancestry coancestry(graph, loops, tableBytes, distances);
+
+    QRandomGenerator random(seed);
+    int resumed = 0;
+    int refused = 0;
+    int changes = 0;
+    while (changes < 150) {
+        // Mostly among the later animals, whose parents change most often.
+        const int index = random.bounded(4) ? size - 1 - int(random.bounded(size / 3))
+                                            : int(random.bounded(size));
+        const qint64 sireBefore = graph.sireId(index);
+        const qint64 damBefore = graph.damId(index);
+        const quint32 kind = random.bounded(10);
+        // New parents mostly from near the animal, now and then from anywhere.
+        const auto parent = [&] {
+            if (random.bounded(3) == 0)
+                return graph.id(int(random.bounded(size)));
+            return graph.id(std::max(0, index - 1 - int(random.bounded(60))));
+        };
+        const qint64 sire = kind == 0 ? 0 : parent();
+        const qint64 dam = kind == 1 ? 0 : kind == 2 ? 777777 : parent();
+        graph.setParents(index, sire, dam);
+        if (!keepFindingsAfterChange(graph, loops, index)) {
+            // A loop: not this path's concern.
+            graph.setParents(index, sireBefore, damBefore);
+            continue;
+        }
+        ++changes;
+        std::vector<double> found = coi;
+        // Now and then from the first animal where no kept table serves, which keeps them anew.
+        const bool fromStart = random.bounded(2) == 0;
+        const bool served =
+            live->recompute(graph, loops, index, fromStart,
+                            [&found](int animal, double value) { found[animal] = value; });
+        QVERIFY(served || !fromStart);
+        resumed += served && !fromStart ? 1 : 0;
+        refused += served ? 0 : 1;
+        coancestry.recomputeDescendants(graph, loops, index);
+        const std::optional<LiveKinship> fresh =
+            LiveKinship::compute(graph, loops, tableBytes, coi, distances, tableBytes);
+        QVERIFY(fresh);
+        const Coancestry full(graph, findParentLoops(graph), 0);
+        for (int animal = 0; animal < size; ++animal) {
+            QVERIFY2(std::abs(coi[animal] - full.coi(animal)) < tolerance,
+                     qPrintable(u"change %1, animal %2"_s.arg(changes).arg(animal)));
+            QVERIFY2(std::abs(coancestry.coi(animal) - coi[animal]) < tolerance,
+                     qPrintable(u"change %1, animal %2"_s.arg(changes).arg(animal)));
+            // Where no table served, the caller computes otherwise.
+            if (served)
+                QVERIFY2(std::abs(found[animal] - coi[animal]) < tolerance,
+                         qPrintable(u"change %1, animal %2 resumed"_s.arg(changes).arg(animal)));
+        }
+    }
+    // The fixture checks the resumed path only if it was taken, and the others only if it was
+    // not always.
+    QVERIFY2(resumed >= 3, qPrintable(QString::number(resumed)));
+    QVERIFY2(refused >= 3, qPrintable(QString::number(refused)));
+}
+
 void TestInbreedingRegister::refusesWhatItCannotAnswer()
 {
     const InbreedingRegister inbreeding(linksFrom(fullSibLine));
@@ -639,6 +780,84 @@ void TestInbreedingRegister::refusesWhatItCannotAnswer()
                                           inbreeding.graph().indexOf(10), 10);
     QCOMPARE(reason([&] { commonAncestors(ancestry, 5); }), Reason::tooManyPaths);
     QCOMPARE(commonAncestors(ancestry).size(), std::size_t(8));
+}
+
+void TestInbreedingRegister::graphKeepsParentIdsAsStored_data()
+{
+    QTest::addColumn<bool>("gaps");
+    QTest::addRow("ids 1, 2, 3…") << false;
+    QTest::addRow("ids with gaps") << true;
+}
+
+void TestInbreedingRegister::graphKeepsParentIdsAsStored()
+{
+    QFETCH(bool, gaps);
+
+    // The graph holds parent ids only where no row has them: checked against the links as
+    // stored, through edits and animals added between others and at the end.
+    QRandomGenerator random(gaps ? 41 : 42);
+    std::map<qint64, ParentLink> stored;
+    qint64 next = 1;
+    for (int made = 0; made < 200; ++made) {
+        next += gaps && random.bounded(4) == 0 ? 2 + random.bounded(3) : 1;
+        stored[next] = {next, 0, 0, made % 2 ? u"f"_s : u"m"_s, {}};
+    }
+    std::vector<qint64> ids;
+    for (const auto &[id, link] : stored)
+        ids.push_back(id);
+    const auto anyParent = [&]() -> qint64 {
+        const quint32 kind = random.bounded(8);
+        if (kind == 0)
+            return 0;
+        if (kind == 1)
+            return 100000 + random.bounded(5); // no row has it, until one is added
+        return ids[random.bounded(int(ids.size()))];
+    };
+    for (auto &[id, link] : stored) {
+        link.sireId = anyParent();
+        link.damId = anyParent();
+    }
+    std::vector<ParentLink> links;
+    for (const auto &[id, link] : stored)
+        links.push_back(link);
+    PedigreeGraph graph(links);
+    const auto check = [&](int step) {
+        QCOMPARE(graph.size(), int(stored.size()));
+        int index = 0;
+        for (const auto &[id, link] : stored) {
+            QCOMPARE(graph.id(index), id);
+            QCOMPARE(graph.indexOf(id), index);
+            QVERIFY2(graph.sireId(index) == link.sireId && graph.damId(index) == link.damId,
+                     qPrintable(u"step %1, animal %2"_s.arg(step).arg(id)));
+            QCOMPARE(graph.sire(index), graph.indexOf(link.sireId));
+            QCOMPARE(graph.dam(index), graph.indexOf(link.damId));
+            QCOMPARE(graph.sex(index), link.sex.at(0).toLatin1());
+            ++index;
+        }
+    };
+    check(0);
+    for (int step = 1; step <= 60; ++step) {
+        if (step % 5 == 0) {
+            // Between others, at the end, or one that earlier links named without a row.
+            const quint32 kind = random.bounded(3);
+            const qint64 id = kind == 0   ? ids[random.bounded(int(ids.size()))] - 1
+                              : kind == 1 ? next + step
+                                          : 100000 + random.bounded(5);
+            if (stored.count(id))
+                continue;
+            const ParentLink link{id, anyParent(), anyParent(), u"u"_s, {}};
+            stored[id] = link;
+            ids.push_back(id);
+            QCOMPARE(graph.add(link), int(std::distance(stored.begin(), stored.find(id))));
+        } else {
+            const qint64 id = ids[random.bounded(int(ids.size()))];
+            ParentLink &link = stored[id];
+            link.sireId = anyParent();
+            link.damId = anyParent();
+            graph.setParents(graph.indexOf(id), link.sireId, link.damId);
+        }
+        check(step);
+    }
 }
 
 void TestInbreedingRegister::emptyRegister()

@@ -6,6 +6,7 @@
 #include "register_list/animal_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 AnimalListModel::AnimalListModel(QObject *parent) : QAbstractListModel(parent)
@@ -77,15 +78,15 @@ std::vector<int> AnimalListModel::ordered(const AnimalStore &store) const
     std::vector<int> byName = store.ordered({AnimalSortKey::Name, true});
     if (!m_coiColumn)
         return byName;
-    const std::vector<std::optional<double>> &coi = coiOf(store);
+    const std::vector<float> &coi = coiOf(store);
     // Sorted as one key beside each animal, ascending: an animal without a coefficient last.
     const bool highestFirst = !_order.ascending;
     std::vector<std::pair<double, int>> keyed;
     keyed.reserve(byName.size());
     for (int index : byName) {
-        const std::optional<double> &value = coi[size_t(index)];
-        keyed.emplace_back(!value ? std::numeric_limits<double>::infinity()
-                                  : (highestFirst ? -*value : *value),
+        const double value = coi[size_t(index)];
+        keyed.emplace_back(std::isnan(value) ? std::numeric_limits<double>::infinity()
+                                             : (highestFirst ? -value : value),
                            index);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -95,14 +96,15 @@ std::vector<int> AnimalListModel::ordered(const AnimalStore &store) const
     return byName;
 }
 
-const std::vector<std::optional<double>> &AnimalListModel::coiOf(const AnimalStore &store) const
+const std::vector<float> &AnimalListModel::coiOf(const AnimalStore &store) const
 {
     if (m_coiStore != &store) {
-        m_storeCoi.assign(size_t(store.size()), std::nullopt);
+        m_storeCoi.assign(size_t(store.size()), std::numeric_limits<float>::quiet_NaN());
         if (m_coiColumn) {
             for (int index = 0; index < store.size(); ++index) {
-                if (const std::optional<qint64> id = store.id(index))
-                    m_storeCoi[size_t(index)] = m_coiColumn->coi(*id);
+                const std::optional<qint64> id = store.id(index);
+                if (const std::optional<double> coi = id ? m_coiColumn->coi(*id) : std::nullopt)
+                    m_storeCoi[size_t(index)] = float(*coi);
             }
         }
         m_coiStore = &store;
@@ -141,9 +143,9 @@ QVariant AnimalListModel::data(const QModelIndex &index, int role) const
     case CoiRole: {
         if (!m_coiColumn || !m_coiColumn->isComputed())
             return QString();
-        const std::optional<double> &coi = coiOf(*_store)[size_t(animal)];
-        return InbreedingTexts::current().coiInList.arg(coi ? percentText(*coi)
-                                                            : QStringLiteral("–"));
+        const float coi = coiOf(*_store)[size_t(animal)];
+        return InbreedingTexts::current().coiInList.arg(std::isnan(coi) ? QStringLiteral("–")
+                                                                        : percentText(coi));
     }
     default:
         return {};

@@ -70,7 +70,8 @@ private:
     // Every animal of store in the chosen order.
     std::vector<int> ordered(const AnimalStore &store) const;
     // Each animal's coefficient by its index in store; looked up once per store and figures.
-    const std::vector<std::optional<double>> &coiOf(const AnimalStore &store) const;
+    // By store index; NaN where there is none. Single precision, as the column keeps them.
+    const std::vector<float> &coiOf(const AnimalStore &store) const;
 
     std::shared_ptr<const AnimalStore> _store;
     std::vector<int> _shown;
@@ -81,5 +82,5 @@ private:
     AnimalOrder _order;
     const CoiColumn *m_coiColumn = nullptr;
     mutable const AnimalStore *m_coiStore = nullptr;
-    mutable std::vector<std::optional<double>> m_storeCoi;
+    mutable std::vector<float> m_storeCoi;
 };

@@ -7,8 +7,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 CoiColumn::CoiColumn(DatabaseHelper &database, QObject *parent)
     : QObject(parent), m_database(database)
@@ -21,9 +19,9 @@ std::optional<double> CoiColumn::coi(qint64 id) const
     if (!m_computed)
         return std::nullopt;
     const int index = m_computed->figures.graph().indexOf(id);
-    if (index == PedigreeGraph::none || std::isnan(m_computed->coi[size_t(index)]))
+    if (index == PedigreeGraph::none)
         return std::nullopt;
-    return m_computed->coi[size_t(index)];
+    return m_computed->figures.coiAt(index);
 }
 
 void CoiColumn::refresh()
@@ -97,12 +95,6 @@ CoiColumn::update(std::shared_ptr<const Computed> previous, std::vector<ParentLi
             computed->figures.addAnimal(*link);
         for (const ParentLink *link : changed)
             computed->figures.changeParents(link->id, link->sireId, link->damId);
-    }
-    const PedigreeGraph &graph = computed->figures.graph();
-    computed->coi.reserve(size_t(graph.size()));
-    for (int index = 0; index < graph.size(); ++index) {
-        const std::optional<double> coi = computed->figures.coi(graph.id(index));
-        computed->coi.push_back(coi ? float(*coi) : std::numeric_limits<float>::quiet_NaN());
     }
     return computed;
 }

@@ -41,14 +41,11 @@ signals:
 
 private:
     // The figures keep the parent ids as stored, by ascending id: what a later load is compared
-    // with.
+    // with. The list keeps its own copy of the coefficients in single precision, so none is kept
+    // here beside the figures' own.
     struct Computed
     {
         InbreedingRegister figures;
-        // By the figures' animal index: what the list draws and sorts by, looked up without the
-        // notes and loop checks that asking the figures costs. NaN where there is none; single
-        // precision is ample for the two decimals shown and a quarter of an optional double.
-        std::vector<float> coi;
     };
 
     QCoro::Task<> _compute();
