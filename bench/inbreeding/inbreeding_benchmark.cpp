@@ -1,6 +1,8 @@
 // The inbreeding computation on a closed population: a few dozen founders bred over many
 // generations (each generation's sires and dams drawn from the two before it), with some
 // outcrossing to animals of unknown parentage.
+#include "closed_population.h"
+
 #include "inbreeding/inbreeding_error.h"
 #include "inbreeding/inbreeding_register.h"
 
@@ -19,64 +21,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int founders = 40;
-constexpr int perGeneration = 2500;
-constexpr int siresPerGeneration = 50;
-constexpr int damsPerGeneration = 500;
-// One litter in this many has a sire from outside the population.
-constexpr int outcrossEvery = 50;
-
-std::vector<ParentLink> closedPopulation(int animals)
-{
-    QRandomGenerator random(20261217);
-    std::vector<ParentLink> links;
-    links.reserve(animals);
-    std::vector<std::vector<qint64>> males(1);
-    std::vector<std::vector<qint64>> females(1);
-    const auto add = [&links](qint64 sire, qint64 dam, bool male) {
-        const qint64 id = qint64(links.size()) + 1;
-        links.push_back({id, sire, dam, male ? u"m"_s : u"f"_s, u"A%1"_s.arg(id)});
-        return id;
-    };
-    for (int founder = 0; founder < founders; ++founder) {
-        const bool male = founder % 2 == 0;
-        (male ? males : females)[0].push_back(add(0, 0, male));
-    }
-    while (int(links.size()) < animals) {
-        // Breeders of this generation, from the last two.
-        const auto choose = [&random](const std::vector<std::vector<qint64>> &pool, int count) {
-            std::vector<qint64> candidates = pool.back();
-            if (pool.size() > 1)
-                candidates.insert(candidates.end(), pool[pool.size() - 2].begin(),
-                                  pool[pool.size() - 2].end());
-            std::vector<qint64> chosen;
-            for (int at = 0; at < count; ++at)
-                chosen.push_back(candidates[random.bounded(int(candidates.size()))]);
-            return chosen;
-        };
-        const std::vector<qint64> sires = choose(males, siresPerGeneration);
-        const std::vector<qint64> dams = choose(females, damsPerGeneration);
-        males.emplace_back();
-        females.emplace_back();
-        for (int born = 0; born < perGeneration && int(links.size()) < animals; ++born) {
-            qint64 sire = sires[random.bounded(int(sires.size()))];
-            if (random.bounded(outcrossEvery) == 0 && int(links.size()) + 1 < animals)
-                sire = add(0, 0, true);
-            const bool male = random.bounded(2) == 0;
-            (male ? males : females)
-                .back()
-                .push_back(add(sire, dams[random.bounded(int(dams.size()))], male));
-        }
-    }
-    return links;
-}
+// A few dozen founders, generations of 2,500, one litter in 50 by a sire from outside.
+const ClosedPopulation breeding{.founders = 40,
+                                .bornPerGeneration = 2500,
+                                .siresPerGeneration = 50,
+                                .damsPerGeneration = 500,
+                                .outcrossEvery = 50};
 
 const std::vector<ParentLink> &population(int animals)
 {
     static std::map<int, std::vector<ParentLink>> made;
     auto found = made.find(animals);
     if (found == made.end())
-        found = made.emplace(animals, closedPopulation(animals)).first;
+        found = made.emplace(animals, breeding.bred(20261217, animals)).first;
     return found->second;
 }
 
@@ -172,7 +129,7 @@ void plannedMating(benchmark::State &state)
 {
     const std::vector<ParentLink> &links = population(int(state.range(0)));
     const InbreedingRegister &inbreeding = computed(int(state.range(0)));
-    qint64 sire = links[links.size() - 2 * perGeneration].id;
+    qint64 sire = links[links.size() - 2 * breeding.bornPerGeneration].id;
     while (links[sire - 1].sex != u"m"_s || links[sire - 1].sireId == 0)
         ++sire;
     qint64 dam = sire + 1;
@@ -200,7 +157,7 @@ void kinship(benchmark::State &state)
 {
     const std::vector<ParentLink> &links = population(int(state.range(0)));
     const InbreedingRegister &inbreeding = computed(int(state.range(0)));
-    const qint64 sire = links[links.size() - 2 * perGeneration].id;
+    const qint64 sire = links[links.size() - 2 * breeding.bornPerGeneration].id;
     for (auto _ : state)
         benchmark::DoNotOptimize(inbreeding.relationship(sire, sire + 1));
 }
@@ -211,7 +168,7 @@ void recomputeAfterChange(benchmark::State &state)
 {
     const std::vector<ParentLink> &links = population(int(state.range(0)));
     InbreedingRegister inbreeding(links);
-    const std::size_t back = std::size_t(state.range(1)) * perGeneration;
+    const std::size_t back = std::size_t(state.range(1)) * breeding.bornPerGeneration;
     std::size_t from = links.size() - std::max<std::size_t>(back, 1);
     while (links[from].damId == 0) // an outcrossed sire
         ++from;

@@ -7,6 +7,7 @@
 #include "inbreeding/parent_loops.h"
 #include "inbreeding/pedigree_graph.h"
 
+#include "closed_population.h"
 #include "links_fixture.h"
 #include "matrix_reference.h"
 
@@ -104,50 +105,6 @@ double cutCoiByMatrix(const std::vector<ParentLink> &links, qint64 sire, qint64 
         cut.push_back(link);
     }
     return 0.5 * MatrixReference(cut).additive(sire, dam);
-}
-
-// A closed population in miniature: a few founders, then generations whose sires and dams are
-// drawn from the two generations before, now and then a sire of unknown parentage. Every late
-// animal descends from nearly every breeder before it, and breeders leave the kinship table
-// while later ones enter.
-std::vector<ParentLink> closedRegister(quint32 seed, int size)
-{
-    QRandomGenerator random(seed);
-    std::vector<ParentLink> links;
-    std::vector<std::vector<qint64>> males(1);
-    std::vector<std::vector<qint64>> females(1);
-    const auto add = [&links](qint64 sire, qint64 dam, bool male) {
-        const qint64 id = qint64(links.size()) + 1;
-        links.push_back({id, sire, dam, male ? u"m"_s : u"f"_s, {}});
-        return id;
-    };
-    for (int founder = 0; founder < 6; ++founder)
-        (founder % 2 ? females : males)[0].push_back(add(0, 0, founder % 2 == 0));
-    while (int(links.size()) < size) {
-        const auto choose = [&random](const std::vector<std::vector<qint64>> &pool, int count) {
-            std::vector<qint64> candidates = pool.back();
-            if (pool.size() > 1)
-                candidates.insert(candidates.end(), pool[pool.size() - 2].begin(),
-                                  pool[pool.size() - 2].end());
-            std::vector<qint64> chosen;
-            for (int at = 0; at < count; ++at)
-                chosen.push_back(candidates[random.bounded(int(candidates.size()))]);
-            return chosen;
-        };
-        const std::vector<qint64> sires = choose(males, 3);
-        const std::vector<qint64> dams = choose(females, 8);
-        males.emplace_back();
-        females.emplace_back();
-        for (int born = 0; born < 25 && int(links.size()) < size; ++born) {
-            const qint64 sire = random.bounded(15) == 0 ? add(0, 0, true)
-                                                        : sires[random.bounded(int(sires.size()))];
-            const bool male = random.bounded(2) == 0;
-            (male ? males : females)
-                .back()
-                .push_back(add(sire, dams[random.bounded(int(dams.size()))], male));
-        }
-    }
-    return links;
 }
 
 } // namespace
@@ -689,7 +646,7 @@ void TestInbreedingRegister::recomputationFromAKeptTableEqualsAFullComputation()
     constexpr std::size_t tableBytes = std::size_t(64) << 20;
     constexpr int size = 400;
     const std::vector<ParentLink> links =
-        closed ? closedRegister(seed, size) : randomRegister(seed, size);
+        closed ? ClosedPopulation().bred(seed, size) : randomRegister(seed, size);
     PedigreeGraph graph(links);
     LoopFindings loops = findParentLoops(graph);
     QVERIFY(loops.loops.empty());
