@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-    # toolchain, and the compiler cache that every build shares
-    cmake ninja-build g++ pkg-config ccache
+    # toolchain, the compiler cache that every build shares, and the faster linker
+    cmake ninja-build g++ pkg-config ccache lld
     # libraries
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n qcoro-qt6-dev
     # photo decoding beyond JPEG, PNG, BMP and GIF: WebP and TIFF

@@ -1,0 +1,1 @@
+// The one source of a precompiled header's owner (CMakeLists.txt here); it holds nothing.
