@@ -17,6 +17,7 @@
 
 #include "folders_double.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -425,7 +426,10 @@ void TestCsvImportDialog::unreadableFileSaysWhyAndGoesNoFurther()
     auto *content = dialog->findChild<CsvImportDialog *>();
     QTest::keyClick(content, Qt::Key_Return);
     QCOMPARE(content->step(), CsvImportDialog::Step::File);
-    QTest::keyClick(content, Qt::Key_Escape);
+    // Escape goes where the keyboard is: into the dialog, once the window is active.
+    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!window.dialog("csvImportDialog"));
     QVERIFY(window.find<QPushButton>("importCsvButton")->isEnabled());
 }
