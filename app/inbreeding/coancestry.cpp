@@ -11,11 +11,27 @@
 namespace {
 
 constexpr int unknown = -1;
-// Measured on a closed population of 500,000: a sweep of eight columns took about 12 ms, the
-// whole register by the breeders' table 190–290 ms.
-constexpr std::size_t mostSweepsToRecompute = 20;
 // Sires whose columns share a sweep.
 constexpr std::size_t columnsAtOnce = 8;
+// What a recomputation costs each way, measured on a closed population of 500,000: a sweep of
+// one column about 5 ms and of eight about 12 (for each position below its youngest animal, a
+// few nanoseconds and a few more for each column); the breeders' table resumed from a kept
+// copy a third of a microsecond for each animal after it, and from the first animal 190–290 ms.
+constexpr double sweepNanoseconds = 8;
+constexpr double sweepColumnNanoseconds = 2;
+constexpr double resumeNanoseconds = 350;
+constexpr double wholePassNanoseconds = 450;
+// A resumption over this few animals costs about as little as one sweep: no need to weigh it.
+constexpr std::size_t alwaysResumeOver = 32'768;
+
+// The columns a sweep of this many sires takes side by side: the last of a generation's
+// sweeps takes the narrowest width that holds them.
+std::size_t sweepWidth(std::size_t sires)
+{
+    if (sires <= 2)
+        return sires;
+    return sires <= 4 ? 4 : columnsAtOnce;
+}
 
 // The generations serve only while a computation groups animals by them; kept afterwards they
 // would be a tenth of what a computed register holds.
@@ -334,6 +350,48 @@ double Coancestry::additive(int first, int second) const
     return value;
 }
 
+// The animal that changed and its descendants, by generation, and what sweeping their columns
+// would cost.
+struct Coancestry::SweepPlan
+{
+    std::vector<std::vector<int>> byGeneration;
+    double nanoseconds = 0;
+};
+
+Coancestry::SweepPlan Coancestry::planSweeps(const LoopFindings &loops, int changed)
+{
+    computeGenerations();
+    const auto count = static_cast<int>(m_sires.size());
+    std::vector<bool> affected(count, false);
+    SweepPlan plan;
+    plan.byGeneration.resize(m_generationCount + 1);
+    for (int position = 0; position < count; ++position) {
+        const int sire = m_sires[position];
+        const int dam = m_dams[position];
+        affected[position] = loops.order[position] == changed ||
+                             (sire != unknown && affected[sire]) ||
+                             (dam != unknown && affected[dam]);
+        if (affected[position])
+            plan.byGeneration[m_generations[position]].push_back(position);
+    }
+    for (const std::vector<int> &generation : plan.byGeneration) {
+        if (generation.empty())
+            continue;
+        std::vector<int> sires;
+        for (const int position : generation)
+            sires.push_back(m_sires[position]);
+        std::sort(sires.begin(), sires.end());
+        auto left = std::size_t(std::unique(sires.begin(), sires.end()) - sires.begin());
+        // Positions are ascending, so the last is the youngest, where the sweeps start.
+        const double positions = double(generation.back()) + 1;
+        for (; left > 0; left -= std::min(left, columnsAtOnce)) {
+            plan.nanoseconds += positions * (sweepNanoseconds +
+                                             sweepColumnNanoseconds * double(sweepWidth(left)));
+        }
+    }
+    return plan;
+}
+
 void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFindings &loops,
                                       int changed)
 {
@@ -361,41 +419,34 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
     m_coi.resize(count);
     std::copy(moved.begin(), moved.end(), m_coi.begin() + from);
     moved = std::vector<double>();
-    // The breeders' table from where it was kept before the change, if it was.
-    // A change before every kept table, served by the sweeps below, drops them; the next
+    // The descendants to sweep, a generation at a time, found only when the choice needs them.
+    std::optional<SweepPlan> sweeps;
+    const auto planned = [&]() -> SweepPlan & {
+        if (!sweeps)
+            sweeps = planSweeps(loops, changed);
+        return *sweeps;
+    };
+    // The breeders' table from where it was kept before the change, if it was and its pass
+    // costs less than the sweeps. A change before every kept table drops them; the next
     // computation of the whole table lays them out again.
-    if (m_live && m_live->recompute(graph, loops, changed, false, [this](int index, double coi) {
-            m_coi[m_positionOf[index]] = coi;
-        })) {
+    if (m_live && m_live->recompute(
+                      graph, loops, changed, false,
+                      [this](int index, double coi) { m_coi[m_positionOf[index]] = coi; },
+                      [&](std::size_t animals) {
+                          return animals <= alwaysResumeOver ||
+                                 double(animals) * resumeNanoseconds <= planned().nanoseconds;
+                      })) {
         return;
     }
-    computeGenerations();
-    std::vector<bool> affected(count, false);
-    std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
-    for (int position = 0; position < count; ++position) {
-        const int index = loops.order[position];
-        const int sire = m_sires[position];
-        const int dam = m_dams[position];
-        affected[position] = index == changed || (sire != unknown && affected[sire]) ||
-                             (dam != unknown && affected[dam]);
-        if (affected[position]) {
-            byGeneration[m_generations[position]].push_back(position);
-            m_coi[position] = 0.0;
-        }
-    }
-    // Each sweep costs a pass over the positions below its sires; past a few dozen, one pass
-    // of the breeders' table over the whole register is quicker.
-    std::size_t sweeps = 0;
+    std::vector<std::vector<int>> &byGeneration = planned().byGeneration;
     for (const std::vector<int> &generation : byGeneration) {
-        std::vector<int> sires;
         for (const int position : generation)
-            sires.push_back(m_sires[position]);
-        std::sort(sires.begin(), sires.end());
-        const auto distinct = std::size_t(std::unique(sires.begin(), sires.end()) - sires.begin());
-        sweeps += (distinct + columnsAtOnce - 1) / columnsAtOnce;
+            m_coi[position] = 0.0;
     }
-    if (sweeps > mostSweepsToRecompute && computeByLiveKinship(graph, loops))
+    if (planned().nanoseconds > double(count) * wholePassNanoseconds &&
+        computeByLiveKinship(graph, loops)) {
         return;
+    }
     // A generation at a time, so that every ancestor's COI is final before a column needs it;
     // the sires of a generation a few columns at a time.
     struct SireGroup
@@ -417,8 +468,7 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
                 groups.push_back({group, groupEnd});
             group = groupEnd;
         }
-        // A sweep of fewer columns costs less, so the last of a generation's sweeps takes the
-        // narrowest width that holds its sires, the last sire filling any column left over.
+        // The last sire fills any column left over.
         const auto sweep = [&](auto widthTag, std::size_t first) {
             constexpr std::size_t width = decltype(widthTag)::value;
             const std::size_t last = std::min(groups.size(), first + width);
@@ -439,15 +489,19 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
             }
         };
         for (std::size_t first = 0; first < groups.size(); first += columnsAtOnce) {
-            const std::size_t left = groups.size() - first;
-            if (left == 1)
+            switch (sweepWidth(groups.size() - first)) {
+            case 1:
                 sweep(std::integral_constant<std::size_t, 1>(), first);
-            else if (left == 2)
+                break;
+            case 2:
                 sweep(std::integral_constant<std::size_t, 2>(), first);
-            else if (left <= 4)
+                break;
+            case 4:
                 sweep(std::integral_constant<std::size_t, 4>(), first);
-            else
+                break;
+            default:
                 sweep(std::integral_constant<std::size_t, columnsAtOnce>(), first);
+            }
         }
     }
 }

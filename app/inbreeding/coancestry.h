@@ -53,11 +53,14 @@ public:
 
 private:
     struct Workspace;
+    struct SweepPlan;
 
     // Positions and parents' positions from the position `from` on; those before it are kept.
     void arrange(const PedigreeGraph &graph, const LoopFindings &loops, int from);
     // Every position's generation, for the computations that group by it.
     void computeGenerations();
+    // The changed animal and its descendants by generation, for a recomputation by sweeps.
+    SweepPlan planSweeps(const LoopFindings &loops, int changed);
     // Every animal's COI by the breeders' table, kept for recomputations; false when the table
     // does not fit.
     bool computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops);

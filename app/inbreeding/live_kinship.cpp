@@ -219,8 +219,9 @@ void countOffspring(const PedigreeGraph &graph, const std::vector<int> &order, s
 std::vector<int> LiveKinship::defaultSnapshotDistances()
 {
     // Measured on a closed population of 500,000 with about 1,000 breeders alive at once: a
-    // table of 8 MB each, the animals after the position about a third of a microsecond each.
-    return {2'048, 8'192, 32'768, 65'536};
+    // table of 4 MB each, the animals after the position about a third of a microsecond each.
+    // The furthest reach back about 50 and 100 generations of 2,500.
+    return {2'048, 8'192, 32'768, 65'536, 131'072, 262'144};
 }
 
 std::size_t LiveKinship::snapshotBudget(int animals)
@@ -417,7 +418,8 @@ std::vector<int> LiveKinship::snapshotPositions() const
 }
 
 bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loops, int changed,
-                            bool fromStart, const std::function<void(int, double)> &found)
+                            bool fromStart, const std::function<void(int, double)> &found,
+                            const std::function<bool(std::size_t)> &worthResuming)
 {
     // An animal before every kept table leaves none standing (the order parts at it at the
     // latest): no need to find the new order for that.
@@ -480,6 +482,8 @@ bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loop
     const Snapshot empty;
     const Snapshot &from = serving < 0 ? empty : m_snapshots[std::size_t(serving)];
     const auto start = std::size_t(from.position);
+    if (!fromStart && worthResuming && !worthResuming(m_order.size() - start))
+        return false;
 
     std::vector<int> offspringLeft;
     std::vector<int> enteringLeft;

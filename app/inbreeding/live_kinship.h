@@ -45,8 +45,11 @@ public:
     // found(index, coi) for every animal from there on, and keeps the tables after it anew.
     // When no kept table serves, starts from the first animal if fromStart, else yields false
     // and calls nothing; the tables that the change has made stale are dropped either way.
+    // Without fromStart, worthResuming (when given) is asked first how many animals the
+    // resumption would pass, and a no yields false too.
     bool recompute(const PedigreeGraph &graph, const LoopFindings &loops, int changed,
-                   bool fromStart, const std::function<void(int, double)> &found);
+                   bool fromStart, const std::function<void(int, double)> &found,
+                   const std::function<bool(std::size_t)> &worthResuming = {});
 
     // The positions of the tables kept, oldest first.
     std::vector<int> snapshotPositions() const;

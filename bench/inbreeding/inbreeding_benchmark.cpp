@@ -163,7 +163,8 @@ void kinship(benchmark::State &state)
 }
 
 // New parents for an animal, and back: with range(1) 0 one of the youngest (no offspring),
-// else a dam about range(1) generations back, with all her descendants.
+// else a dam (range(2) 0) or a sire (1) about range(1) generations back, with all the
+// descendants. A sire has many more of them than a dam.
 void recomputeAfterChange(benchmark::State &state)
 {
     const std::vector<ParentLink> &links = population(int(state.range(0)));
@@ -172,7 +173,8 @@ void recomputeAfterChange(benchmark::State &state)
     std::size_t from = links.size() - std::max<std::size_t>(back, 1);
     while (links[from].damId == 0) // an outcrossed sire
         ++from;
-    const ParentLink &changed = back == 0 ? links[from] : links[links[from].damId - 1];
+    const qint64 parent = state.range(2) == 0 ? links[from].damId : links[from].sireId;
+    const ParentLink &changed = back == 0 ? links[from] : links[parent - 1];
     const ParentLink &other = links[changed.id - 3];
     bool swapped = false;
     for (auto _ : state) {
@@ -209,11 +211,15 @@ BENCHMARK(plannedMating)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(recomputeAfterChange)
-    ->Args({500'000, 0})
-    ->Args({500'000, 2})
-    ->Args({500'000, 5})
-    ->Args({500'000, 20})
-    ->Args({500'000, 50})
+    ->Args({500'000, 0, 0})
+    ->Args({500'000, 2, 0})
+    ->Args({500'000, 5, 0})
+    ->Args({500'000, 20, 0})
+    ->Args({500'000, 50, 0})
+    ->Args({500'000, 20, 1})
+    ->Args({500'000, 40, 1})
+    ->Args({500'000, 80, 1})
+    ->Args({500'000, 150, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

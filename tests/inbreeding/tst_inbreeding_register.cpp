@@ -684,12 +684,23 @@ void TestInbreedingRegister::recomputationFromAKeptTableEqualsAFullComputation()
         }
         ++changes;
         std::vector<double> found = coi;
-        // Now and then from the first animal where no kept table serves, which keeps them anew.
+        // Now and then from the first animal where no kept table serves, which keeps them anew;
+        // now and then a resumption is declined as too long, which must leave the tables that
+        // still stand for the changes after it.
         const bool fromStart = random.bounded(2) == 0;
-        const bool served =
-            live->recompute(graph, loops, index, fromStart,
-                            [&found](int animal, double value) { found[animal] = value; });
+        const bool decline = !fromStart && random.bounded(4) == 0;
+        std::size_t asked = 0;
+        const bool served = live->recompute(
+            graph, loops, index, fromStart,
+            [&found](int animal, double value) { found[animal] = value; },
+            [&](std::size_t animals) {
+                asked = animals;
+                return !decline;
+            });
         QVERIFY(served || !fromStart);
+        QVERIFY(asked <= std::size_t(size));
+        if (decline)
+            QVERIFY(!served);
         resumed += served && !fromStart ? 1 : 0;
         refused += served ? 0 : 1;
         coancestry.recomputeDescendants(graph, loops, index);
