@@ -19,10 +19,11 @@ struct LoopFindings;
 //
 // The whole register is computed faster by a kinship table of the breeders alive at once
 // (LiveKinship), where that table fits in tableBytes; the indirect method serves where it does
-// not. A recomputation resumes that table where it was kept before the changed animal, if it
-// was; otherwise it takes the same columns as single pairs do, by sweeping the positions in
-// order rather than walking the ancestors, which costs less where nearly every animal before
-// them is an ancestor.
+// not. A recomputation resumes that table where it was kept before the changed animal, or
+// takes the same columns as single pairs do, whichever should cost less: the table's pass
+// grows with the animals after the kept copy, the columns with the descendants' sires. The
+// columns are swept over the positions in order rather than by walking the ancestors, which
+// costs less where nearly every animal before them is an ancestor.
 class Coancestry
 {
 public:

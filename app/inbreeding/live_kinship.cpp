@@ -220,13 +220,14 @@ std::vector<int> LiveKinship::defaultSnapshotDistances()
 {
     // Measured on a closed population of 500,000 with about 1,000 breeders alive at once: a
     // table of 4 MB each, the animals after the position about a third of a microsecond each.
-    // The furthest reach back about 50 and 100 generations of 2,500.
-    return {2'048, 8'192, 32'768, 65'536, 131'072, 262'144};
+    // A change up to 98,304 animals back resumes within 50 ms; the furthest reach back about
+    // 50 and 100 generations of 2,500.
+    return {2'048, 8'192, 32'768, 65'536, 98'304, 131'072, 262'144};
 }
 
 std::size_t LiveKinship::snapshotBudget(int animals)
 {
-    return std::min(defaultSnapshotBytes, std::size_t(64) * std::size_t(std::max(animals, 0)));
+    return std::min(defaultSnapshotBytes, std::size_t(80) * std::size_t(std::max(animals, 0)));
 }
 
 // The table's state part way through the order: what is alive, in which slots, and what is

@@ -25,8 +25,8 @@ public:
     // How far back from the last position a table is kept, nearest first, while the tables and
     // the cells of the one kept for recomputations fit in snapshotBytes together.
     static std::vector<int> defaultSnapshotDistances();
-    static constexpr std::size_t defaultSnapshotBytes = std::size_t(32) << 20;
-    // What the kept tables may take for a register of this many animals: 64 bytes an animal, up
+    static constexpr std::size_t defaultSnapshotBytes = std::size_t(40) << 20;
+    // What the kept tables may take for a register of this many animals: 80 bytes an animal, up
     // to defaultSnapshotBytes. A smaller register's whole table is quick enough to compute
     // again, and its memory is more often shared with a list.
     static std::size_t snapshotBudget(int animals);
