@@ -317,28 +317,23 @@ public:
         return coi;
     }
 
-    // The table as it stands before the animal at position, in memory taken from spare if
-    // there is any.
-    Snapshot snapshot(int position, std::vector<std::vector<double>> &spare) const
+    // The table as it stands before the animal at position.
+    std::shared_ptr<const Snapshot> snapshot(int position) const
     {
-        Snapshot kept;
-        kept.position = position;
-        kept.inUse = m_inUse;
-        if (!spare.empty()) {
-            kept.cells = std::move(spare.back());
-            spare.pop_back();
-        }
+        auto kept = std::make_shared<Snapshot>();
+        kept->position = position;
+        kept->inUse = m_inUse;
         for (int slot = 0; slot < m_inUse; ++slot) {
             if (m_animalIn[slot] != none)
-                kept.slotOfAnimal.push_back(slot);
+                kept->slotOfAnimal.push_back(slot);
         }
-        std::sort(kept.slotOfAnimal.begin(), kept.slotOfAnimal.end(),
+        std::sort(kept->slotOfAnimal.begin(), kept->slotOfAnimal.end(),
                   [this](int a, int b) { return m_table.enteredAt(a) < m_table.enteredAt(b); });
-        for (const int slot : kept.slotOfAnimal) {
-            kept.animals.push_back(m_animalIn[slot]);
-            kept.entered.push_back(m_table.enteredAt(slot));
+        for (const int slot : kept->slotOfAnimal) {
+            kept->animals.push_back(m_animalIn[slot]);
+            kept->entered.push_back(m_table.enteredAt(slot));
         }
-        m_table.copyPairs(kept.slotOfAnimal, kept.cells);
+        m_table.copyPairs(kept->slotOfAnimal, kept->cells);
         return kept;
     }
 
@@ -375,15 +370,14 @@ std::optional<LiveKinship> LiveKinship::compute(const PedigreeGraph &graph,
     std::vector<int> enteringLeft;
     countOffspring(graph, order, 0, allOffspring, offspringLeft, enteringLeft);
 
-    Run run(graph, most, kept.m_table);
+    Run run(graph, most, kept.m_table.values);
     run.start(std::move(offspringLeft), std::move(enteringLeft));
     coi.assign(graph.size(), 0.0);
     const std::vector<int> targets = kept.snapshotTargets(most);
     auto target = targets.begin();
-    std::vector<std::vector<double>> noSpare;
     for (std::size_t position = 0; position < order.size(); ++position) {
         if (target != targets.end() && std::size_t(*target) == position) {
-            kept.m_snapshots.push_back(run.snapshot(int(position), noSpare));
+            kept.m_snapshots.push_back(run.snapshot(int(position)));
             ++target;
         }
         coi[order[position]] = run.take(order[position]);
@@ -413,8 +407,8 @@ std::vector<int> LiveKinship::snapshotTargets(int breeders) const
 std::vector<int> LiveKinship::snapshotPositions() const
 {
     std::vector<int> positions;
-    for (const Snapshot &snapshot : m_snapshots)
-        positions.push_back(snapshot.position);
+    for (const std::shared_ptr<const Snapshot> &snapshot : m_snapshots)
+        positions.push_back(snapshot->position);
     return positions;
 }
 
@@ -427,7 +421,7 @@ bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loop
     if (!fromStart) {
         const auto was = std::find(m_order.begin(), m_order.end(), changed);
         if (m_snapshots.empty() ||
-            (was != m_order.end() && was - m_order.begin() < m_snapshots.front().position)) {
+            (was != m_order.end() && was - m_order.begin() < m_snapshots.front()->position)) {
             m_snapshots.clear();
             return false;
         }
@@ -445,12 +439,8 @@ bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loop
         positionOf[order[position]] = int(position);
     if (positionOf[changed] != none)
         limit = std::min(limit, std::size_t(positionOf[changed]));
-    // The memory of stale tables serves the ones taken on the way.
-    std::vector<std::vector<double>> spare;
-    while (!m_snapshots.empty() && std::size_t(m_snapshots.back().position) > limit) {
-        spare.push_back(std::move(m_snapshots.back().cells));
+    while (!m_snapshots.empty() && std::size_t(m_snapshots.back()->position) > limit)
         m_snapshots.pop_back();
-    }
     m_order = std::move(order);
     if (m_snapshots.empty() && !fromStart)
         return false;
@@ -461,7 +451,7 @@ bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loop
     std::vector<char> alive(graph.size(), 0);
     auto serving = std::ptrdiff_t(m_snapshots.size()) - 1;
     for (; serving >= 0; --serving) {
-        const Snapshot &candidate = m_snapshots[std::size_t(serving)];
+        const Snapshot &candidate = *m_snapshots[std::size_t(serving)];
         for (const int animal : candidate.animals)
             alive[animal] = 1;
         bool serves = true;
@@ -481,7 +471,7 @@ bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loop
         return false;
     // From the first animal, the table starts empty.
     const Snapshot empty;
-    const Snapshot &from = serving < 0 ? empty : m_snapshots[std::size_t(serving)];
+    const Snapshot &from = serving < 0 ? empty : *m_snapshots[std::size_t(serving)];
     const auto start = std::size_t(from.position);
     if (!fromStart && worthResuming && !worthResuming(m_order.size() - start))
         return false;
@@ -497,34 +487,29 @@ bool LiveKinship::recompute(const PedigreeGraph &graph, const LoopFindings &loop
     if (std::size_t(capacity) * std::size_t(capacity) * sizeof(double) > m_maxBytes)
         return false;
 
-    Run run(graph, capacity, m_table);
+    Run run(graph, capacity, m_table.values);
     run.resume(from, std::move(offspringLeft), std::move(enteringLeft));
     // The tables after this one are taken again on the way.
+    const int resumedAt = from.position;
     const std::vector<int> targets = snapshotTargets(capacity);
-    auto target = std::upper_bound(targets.begin(), targets.end(), from.position);
-    const auto keptUpTo = m_snapshots.begin() + (serving + 1);
-    std::vector<Snapshot> kept(std::make_move_iterator(m_snapshots.begin()),
-                               std::make_move_iterator(keptUpTo));
-    for (auto later = keptUpTo; later != m_snapshots.end(); ++later)
-        spare.push_back(std::move(later->cells));
-    m_snapshots.clear();
+    auto target = std::upper_bound(targets.begin(), targets.end(), resumedAt);
+    m_snapshots.erase(m_snapshots.begin() + (serving + 1), m_snapshots.end());
     for (std::size_t position = start; position < m_order.size(); ++position) {
         if (target != targets.end() && std::size_t(*target) == position) {
-            kept.push_back(run.snapshot(int(position), spare));
+            m_snapshots.push_back(run.snapshot(int(position)));
             ++target;
         }
         found(m_order[position], run.take(m_order[position]));
     }
     // Within the budget, the oldest go first.
     std::size_t bytes = 0;
-    for (const Snapshot &snapshot : kept)
-        bytes += snapshot.cells.size() * sizeof(double);
-    auto oldest = kept.begin();
-    while (bytes > m_snapshotBytes && oldest != kept.end()) {
-        bytes -= oldest->cells.size() * sizeof(double);
+    for (const std::shared_ptr<const Snapshot> &snapshot : m_snapshots)
+        bytes += snapshot->cells.size() * sizeof(double);
+    auto oldest = m_snapshots.begin();
+    while (bytes > m_snapshotBytes && oldest != m_snapshots.end()) {
+        bytes -= (*oldest)->cells.size() * sizeof(double);
         ++oldest;
     }
-    kept.erase(kept.begin(), oldest);
-    m_snapshots = std::move(kept);
+    m_snapshots.erase(m_snapshots.begin(), oldest);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,11 +75,30 @@ private:
     // Positions before which a table is to be kept, ascending, for a table of `breeders` rows.
     std::vector<int> snapshotTargets(int breeders) const;
 
+    // The table's cells, kept laid out between recomputations. A copy starts without them: what
+    // they hold is never read before it is written.
+    struct Cells
+    {
+        Cells() = default;
+        Cells(const Cells &) {}
+        Cells(Cells &&) = default;
+        Cells &operator=(const Cells &)
+        {
+            values = std::vector<double>();
+            return *this;
+        }
+        Cells &operator=(Cells &&) = default;
+        ~Cells() = default;
+
+        std::vector<double> values;
+    };
+
     // Parents before offspring, as the table took them.
     std::vector<int> m_order;
-    std::vector<Snapshot> m_snapshots;
-    // The table's cells, kept between recomputations.
-    std::vector<double> m_table;
+    // Shared with the copies of this one (a copy takes a change while the register it was made
+    // from still answers): a kept table is dropped or replaced, never changed.
+    std::vector<std::shared_ptr<const Snapshot>> m_snapshots;
+    Cells m_table;
     std::vector<int> m_distances;
     std::size_t m_snapshotBytes = 0;
     std::size_t m_maxBytes = 0;

@@ -195,6 +195,32 @@ void recomputeAfterChange(benchmark::State &state)
     state.counters["descendants"] = descendants;
 }
 
+// What the animal list does after an edit: the register it shows stays as it is, answering,
+// while a copy of it takes the change (range(1) as above, a dam).
+void copyAfterChange(benchmark::State &state)
+{
+    const std::vector<ParentLink> &links = population(int(state.range(0)));
+    const InbreedingRegister shown(links);
+    const std::size_t back = std::size_t(state.range(1)) * breeding.bornPerGeneration;
+    std::size_t from = links.size() - std::max<std::size_t>(back, 1);
+    while (links[from].damId == 0)
+        ++from;
+    const ParentLink &changed = back == 0 ? links[from] : links[links[from].damId - 1];
+    const ParentLink &other = links[changed.id - 3];
+    double kept = 0;
+    for (auto _ : state) {
+        const double allocatedBefore = allocatedMegabytes();
+        auto updated = std::make_unique<InbreedingRegister>(shown);
+        updated->changeParents(changed.id, other.sireId, other.damId);
+        kept = allocatedMegabytes() - allocatedBefore;
+        benchmark::DoNotOptimize(updated->coi(changed.id));
+        state.PauseTiming();
+        updated.reset();
+        state.ResumeTiming();
+    }
+    state.counters["copy_kept_MB"] = kept;
+}
+
 } // namespace
 
 BENCHMARK(wholeRegister)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -221,6 +247,11 @@ BENCHMARK(recomputeAfterChange)
     ->Args({500'000, 40, 1})
     ->Args({500'000, 80, 1})
     ->Args({500'000, 150, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(copyAfterChange)
+    ->Args({500'000, 0})
+    ->Args({500'000, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

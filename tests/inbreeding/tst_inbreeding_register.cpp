@@ -138,6 +138,7 @@ private slots:
     void recomputationOfManySiresEqualsAFullComputation();
     void recomputationFromAKeptTableEqualsAFullComputation_data();
     void recomputationFromAKeptTableEqualsAFullComputation();
+    void aCopyTakesAChangeWhileTheOriginalStands();
     void refusesWhatItCannotAnswer();
     void graphKeepsParentIdsAsStored_data();
     void graphKeepsParentIdsAsStored();
@@ -723,6 +724,52 @@ void TestInbreedingRegister::recomputationFromAKeptTableEqualsAFullComputation()
     // not always.
     QVERIFY2(resumed >= 3, qPrintable(QString::number(resumed)));
     QVERIFY2(refused >= 3, qPrintable(QString::number(refused)));
+}
+
+void TestInbreedingRegister::aCopyTakesAChangeWhileTheOriginalStands()
+{
+    // As the animal list does after an edit: the figures shown stay as they are while a copy
+    // takes the change, and the kept tables the two share serve both; now and then the original
+    // takes a change of its own after its copy did.
+    const std::vector<int> distances{5, 20, 60, 150};
+    constexpr std::size_t tableBytes = std::size_t(64) << 20;
+    constexpr int size = 400;
+    PedigreeGraph graph(ClosedPopulation().bred(41, size));
+    LoopFindings loops = findParentLoops(graph);
+    Coancestry original(graph, loops, tableBytes, distances);
+    QCOMPARE(original.snapshotPositions().size(), distances.size());
+    QRandomGenerator random(41);
+    int changes = 0;
+    while (changes < 40) {
+        const int index = size - 1 - int(random.bounded(size / 3));
+        const auto parent = [&] { return graph.id(std::max(0, index - 1 - int(random.bounded(60)))); };
+        PedigreeGraph changedGraph = graph;
+        LoopFindings changedLoops = loops;
+        changedGraph.setParents(index, parent(), parent());
+        if (!keepFindingsAfterChange(changedGraph, changedLoops, index))
+            continue;
+        ++changes;
+        const Coancestry before(graph, findParentLoops(graph), 0);
+        const Coancestry after(changedGraph, findParentLoops(changedGraph), 0);
+        Coancestry copy = original;
+        copy.recomputeDescendants(changedGraph, changedLoops, index);
+        for (int animal = 0; animal < size; ++animal) {
+            QVERIFY2(std::abs(copy.coi(animal) - after.coi(animal)) < tolerance,
+                     qPrintable(u"change %1, animal %2 in the copy"_s.arg(changes).arg(animal)));
+            QVERIFY2(std::abs(original.coi(animal) - before.coi(animal)) < tolerance,
+                     qPrintable(u"change %1, animal %2 in the original"_s.arg(changes).arg(animal)));
+        }
+        if (random.bounded(2) == 0) {
+            original.recomputeDescendants(changedGraph, changedLoops, index);
+            graph = changedGraph;
+            loops = changedLoops;
+            for (int animal = 0; animal < size; ++animal) {
+                QVERIFY2(std::abs(original.coi(animal) - after.coi(animal)) < tolerance,
+                         qPrintable(u"change %1, animal %2 changed in the original"_s.arg(changes)
+                                        .arg(animal)));
+            }
+        }
+    }
 }
 
 void TestInbreedingRegister::refusesWhatItCannotAnswer()
