@@ -88,7 +88,6 @@ private:
             return *this;
         }
         Cells &operator=(Cells &&) = default;
-        ~Cells() = default;
 
         std::vector<double> values;
     };
