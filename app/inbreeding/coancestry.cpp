@@ -38,19 +38,23 @@ private:
 struct Coancestry::Workspace
 {
     explicit Workspace(int size, int generations)
-        : down(size, 0.0), up(size, 0.0), seen(size, 0), perGeneration(generations + 1, 0)
+        : paths(size, {0.0, 0.0}), variance(size, 0.0), seen(size, 0), waiting(generations + 1)
     {}
 
-    // The sire's path coefficients to its ancestors, then those times the ancestors' Mendelian
-    // sampling variance.
-    std::vector<double> down;
-    // The sire's column of the relationship matrix for its mates' ancestors.
-    std::vector<double> up;
+    // By position, side by side as they are read together. For a sire and its mates: the sire's
+    // path coefficients to its ancestors, then those times the ancestors' Mendelian sampling
+    // variance; and the sire's column of the relationship matrix for its mates' ancestors. For
+    // one sire and one dam: their path coefficients to each ancestor.
+    std::vector<std::array<double, 2>> paths;
+    // The Mendelian sampling variance of every position computed so far.
+    std::vector<double> variance;
     std::vector<int> seen;
     int mark = 0;
-    std::vector<int> found;
     std::vector<int> sorted;
-    std::vector<int> perGeneration;
+    // Ancestors found and not yet visited, by generation: a parent's generation is below its
+    // offspring's, so taking them youngest generation first visits every ancestor after all
+    // its descendants among them, with no sort.
+    std::vector<std::vector<int>> waiting;
     // Ancestors older than this cannot descend from the sire's ancestors; 0 follows all.
     int oldestGeneration = 0;
 };
@@ -145,40 +149,30 @@ double Coancestry::mendelianVariance(int position) const
 void Coancestry::collectAncestors(const std::vector<int> &from, Workspace &workspace) const
 {
     ++workspace.mark;
-    workspace.found.clear();
+    workspace.sorted.clear();
+    int youngest = 0;
     for (const int start : from) {
         if (workspace.seen[start] != workspace.mark) {
             workspace.seen[start] = workspace.mark;
-            workspace.found.push_back(start);
+            workspace.waiting[m_generations[start]].push_back(start);
+            youngest = std::max(youngest, m_generations[start]);
         }
     }
-    for (std::size_t next = 0; next < workspace.found.size(); ++next) {
-        const int animal = workspace.found[next];
-        for (const int parent : {m_sires[animal], m_dams[animal]}) {
-            if (parent != unknown && workspace.seen[parent] != workspace.mark &&
-                m_generations[parent] >= workspace.oldestGeneration) {
-                workspace.seen[parent] = workspace.mark;
-                workspace.found.push_back(parent);
+    for (int generation = youngest; generation >= workspace.oldestGeneration; --generation) {
+        std::vector<int> &waiting = workspace.waiting[generation];
+        // Parents wait in older generations, so this one does not grow while it is visited.
+        for (const int animal : waiting) {
+            workspace.sorted.push_back(animal);
+            for (const int parent : {m_sires[animal], m_dams[animal]}) {
+                if (parent != unknown && workspace.seen[parent] != workspace.mark &&
+                    m_generations[parent] >= workspace.oldestGeneration) {
+                    workspace.seen[parent] = workspace.mark;
+                    workspace.waiting[m_generations[parent]].push_back(parent);
+                }
             }
         }
+        waiting.clear();
     }
-    // Youngest generation first: a counting sort, as the generations are few and the
-    // ancestors many.
-    int youngest = 0;
-    for (const int animal : workspace.found) {
-        ++workspace.perGeneration[m_generations[animal]];
-        youngest = std::max(youngest, m_generations[animal]);
-    }
-    int start = 0;
-    for (int generation = youngest; generation >= 0; --generation) {
-        const int inGeneration = workspace.perGeneration[generation];
-        workspace.perGeneration[generation] = start;
-        start += inGeneration;
-    }
-    workspace.sorted.resize(workspace.found.size());
-    for (const int animal : workspace.found)
-        workspace.sorted[workspace.perGeneration[m_generations[animal]]++] = animal;
-    std::fill(workspace.perGeneration.begin(), workspace.perGeneration.begin() + youngest + 1, 0);
 }
 
 void Coancestry::computeGeneration(std::vector<int> positions, Workspace &workspace)
@@ -191,25 +185,68 @@ void Coancestry::computeGeneration(std::vector<int> positions, Workspace &worksp
         const int sire = m_sires[*group];
         const auto groupEnd = std::find_if(group, positions.end(),
                                            [this, sire](int at) { return m_sires[at] != sire; });
-        if (sire == unknown) {
-            for (auto at = group; at != groupEnd; ++at)
-                m_coi[*at] = 0.0;
-            group = groupEnd;
-            continue;
-        }
         dams.clear();
         for (auto at = group; at != groupEnd; ++at) {
             if (m_dams[*at] != unknown && (dams.empty() || dams.back() != m_dams[*at]))
                 dams.push_back(m_dams[*at]);
         }
-
-        const std::vector<int> sireLine = fillColumn(sire, dams, workspace);
-        for (auto at = group; at != groupEnd; ++at)
-            m_coi[*at] = m_dams[*at] == unknown ? 0.0 : 0.5 * workspace.up[m_dams[*at]];
-
-        clearColumn(sireLine, workspace);
+        if (sire == unknown || dams.empty()) {
+            for (auto at = group; at != groupEnd; ++at)
+                m_coi[*at] = 0.0;
+        } else if (dams.size() == 1) {
+            // One mate: a walk through the ancestors of both at once costs about half of a
+            // column, which walks the sire's and then the mate's.
+            const double coi = offspringCoi(sire, dams.front(), workspace);
+            for (auto at = group; at != groupEnd; ++at)
+                m_coi[*at] = m_dams[*at] == unknown ? 0.0 : coi;
+        } else {
+            const std::vector<int> sireLine = fillColumn(sire, dams, workspace);
+            for (auto at = group; at != groupEnd; ++at)
+                m_coi[*at] = m_dams[*at] == unknown ? 0.0 : 0.5 * workspace.paths[m_dams[*at]][1];
+            clearColumn(sireLine, workspace);
+        }
         group = groupEnd;
     }
+    for (const int position : positions)
+        workspace.variance[position] = mendelianVariance(position);
+}
+
+double Coancestry::offspringCoi(int sire, int dam, Workspace &workspace) const
+{
+    // Half the additive relationship of sire and dam, the sum over their common ancestors of
+    // both path coefficients times the ancestor's Mendelian sampling variance (A = T D T'),
+    // each ancestor visited once, after all its descendants. A path coefficient is never 0 for
+    // an ancestor, so a zero pair marks one not yet found.
+    std::vector<std::array<double, 2>> &paths = workspace.paths;
+    paths[sire][0] = 1.0;
+    workspace.waiting[m_generations[sire]].push_back(sire);
+    if (dam != sire)
+        workspace.waiting[m_generations[dam]].push_back(dam);
+    paths[dam][1] = 1.0;
+    double additive = 0.0;
+    for (int generation = std::max(m_generations[sire], m_generations[dam]); generation >= 0;
+         --generation) {
+        std::vector<int> &waiting = workspace.waiting[generation];
+        for (const int animal : waiting) {
+            const std::array<double, 2> path = paths[animal];
+            // Found twice only where a path coefficient fell below the smallest double.
+            if (path[0] == 0.0 && path[1] == 0.0)
+                continue;
+            paths[animal] = {0.0, 0.0};
+            additive += path[0] * path[1] * workspace.variance[animal];
+            for (const int parent : {m_sires[animal], m_dams[animal]}) {
+                if (parent == unknown)
+                    continue;
+                std::array<double, 2> &parentPath = paths[parent];
+                if (parentPath[0] == 0.0 && parentPath[1] == 0.0)
+                    workspace.waiting[m_generations[parent]].push_back(parent);
+                parentPath[0] += 0.5 * path[0];
+                parentPath[1] += 0.5 * path[1];
+            }
+        }
+        waiting.clear();
+    }
+    return 0.5 * additive;
 }
 
 std::vector<int> Coancestry::fillColumn(int sire, const std::vector<int> &mates,
@@ -220,29 +257,27 @@ std::vector<int> Coancestry::fillColumn(int sire, const std::vector<int> &mates,
     workspace.oldestGeneration = 0;
     collectAncestors({sire}, workspace);
     std::vector<int> sireLine = workspace.sorted;
-    workspace.down[sire] = 1.0;
-    int oldest = m_generations[sire];
+    workspace.paths[sire][0] = 1.0;
     for (const int animal : sireLine) {
-        const double share = 0.5 * workspace.down[animal];
+        const double share = 0.5 * workspace.paths[animal][0];
         if (m_sires[animal] != unknown)
-            workspace.down[m_sires[animal]] += share;
+            workspace.paths[m_sires[animal]][0] += share;
         if (m_dams[animal] != unknown)
-            workspace.down[m_dams[animal]] += share;
-        oldest = std::min(oldest, m_generations[animal]);
+            workspace.paths[m_dams[animal]][0] += share;
+        workspace.paths[animal][0] *= workspace.variance[animal];
     }
-    for (const int animal : sireLine)
-        workspace.down[animal] *= mendelianVariance(animal);
 
     // The sire's column of A (T D T'e) over its mates and their ancestors, oldest first.
-    workspace.oldestGeneration = oldest;
+    workspace.oldestGeneration = m_generations[sireLine.back()];
     collectAncestors(mates, workspace);
     for (auto animal = workspace.sorted.rbegin(); animal != workspace.sorted.rend(); ++animal) {
-        double value = workspace.down[*animal];
+        std::array<double, 2> &path = workspace.paths[*animal];
+        double value = path[0];
         if (m_sires[*animal] != unknown)
-            value += 0.5 * workspace.up[m_sires[*animal]];
+            value += 0.5 * workspace.paths[m_sires[*animal]][1];
         if (m_dams[*animal] != unknown)
-            value += 0.5 * workspace.up[m_dams[*animal]];
-        workspace.up[*animal] = value;
+            value += 0.5 * workspace.paths[m_dams[*animal]][1];
+        path[1] = value;
     }
     return sireLine;
 }
@@ -250,9 +285,9 @@ std::vector<int> Coancestry::fillColumn(int sire, const std::vector<int> &mates,
 void Coancestry::clearColumn(const std::vector<int> &sireLine, Workspace &workspace) const
 {
     for (const int animal : workspace.sorted)
-        workspace.up[animal] = 0.0;
+        workspace.paths[animal][1] = 0.0;
     for (const int animal : sireLine)
-        workspace.down[animal] = 0.0;
+        workspace.paths[animal][0] = 0.0;
 }
 
 template <std::size_t width>

@@ -64,6 +64,8 @@ private:
     // Computes the COI of the animals at these positions, all of one generation.
     void computeGeneration(std::vector<int> positions, Workspace &workspace);
     double mendelianVariance(int position) const;
+    // The COI of an offspring of this sire and dam, both computed.
+    double offspringCoi(int sire, int dam, Workspace &workspace) const;
     // Ancestors of the positions (themselves included) in workspace.sorted, youngest first.
     void collectAncestors(const std::vector<int> &from, Workspace &workspace) const;
     // Leaves the sire's column of the relationship matrix in workspace.up for its mates and
