@@ -33,21 +33,33 @@ private:
 
 } // namespace
 
+// What a walk through the ancestors reads of a position, side by side, as it is read at once:
+// the parents' positions (-1 unknown), the generations they wait in, and the position's
+// Mendelian sampling variance once computed.
+struct Coancestry::Lineage
+{
+    int sire = unknown;
+    int dam = unknown;
+    int sireGeneration = 0;
+    int damGeneration = 0;
+    double variance = 0.0;
+};
+
 // Scratch space as long as the register, kept zero between uses so that a computation touches
 // only the ancestors it visits.
 struct Coancestry::Workspace
 {
-    explicit Workspace(int size, int generations)
-        : paths(size, {0.0, 0.0}), variance(size, 0.0), seen(size, 0), waiting(generations + 1)
+    Workspace(const std::vector<Lineage> &lineages, int generations)
+        : lineages(lineages), paths(lineages.size(), {0.0, 0.0}), seen(lineages.size(), 0),
+          waiting(generations + 1)
     {}
 
-    // By position, side by side as they are read together. For a sire and its mates: the sire's
-    // path coefficients to its ancestors, then those times the ancestors' Mendelian sampling
-    // variance; and the sire's column of the relationship matrix for its mates' ancestors. For
-    // one sire and one dam: their path coefficients to each ancestor.
+    const std::vector<Lineage> &lineages;
+    // By position. For a sire and its mates: the sire's path coefficients to its ancestors,
+    // then those times the ancestors' Mendelian sampling variance; and the sire's column of
+    // the relationship matrix for its mates' ancestors. For one sire and one dam: their path
+    // coefficients to each ancestor.
     std::vector<std::array<double, 2>> paths;
-    // The Mendelian sampling variance of every position computed so far.
-    std::vector<double> variance;
     std::vector<int> seen;
     int mark = 0;
     std::vector<int> sorted;
@@ -72,9 +84,22 @@ Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
     std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
     for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
         byGeneration[m_generations[position]].push_back(position);
-    Workspace workspace(static_cast<int>(m_sires.size()), m_generationCount);
-    for (std::vector<int> &generation : byGeneration)
-        computeGeneration(std::move(generation), workspace);
+    std::vector<Lineage> lineages(m_sires.size());
+    for (std::size_t position = 0; position < lineages.size(); ++position) {
+        Lineage &lineage = lineages[position];
+        lineage.sire = m_sires[position];
+        lineage.dam = m_dams[position];
+        if (lineage.sire != unknown)
+            lineage.sireGeneration = m_generations[lineage.sire];
+        if (lineage.dam != unknown)
+            lineage.damGeneration = m_generations[lineage.dam];
+    }
+    Workspace workspace(lineages, m_generationCount);
+    for (std::vector<int> &generation : byGeneration) {
+        computeGeneration(generation, workspace);
+        for (const int position : generation)
+            lineages[position].variance = mendelianVariance(position);
+    }
 }
 
 bool Coancestry::computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops)
@@ -158,24 +183,27 @@ void Coancestry::collectAncestors(const std::vector<int> &from, Workspace &works
             youngest = std::max(youngest, m_generations[start]);
         }
     }
+    const auto wait = [&workspace](int parent, int generation) {
+        if (parent != unknown && workspace.seen[parent] != workspace.mark &&
+            generation >= workspace.oldestGeneration) {
+            workspace.seen[parent] = workspace.mark;
+            workspace.waiting[generation].push_back(parent);
+        }
+    };
     for (int generation = youngest; generation >= workspace.oldestGeneration; --generation) {
         std::vector<int> &waiting = workspace.waiting[generation];
         // Parents wait in older generations, so this one does not grow while it is visited.
         for (const int animal : waiting) {
             workspace.sorted.push_back(animal);
-            for (const int parent : {m_sires[animal], m_dams[animal]}) {
-                if (parent != unknown && workspace.seen[parent] != workspace.mark &&
-                    m_generations[parent] >= workspace.oldestGeneration) {
-                    workspace.seen[parent] = workspace.mark;
-                    workspace.waiting[m_generations[parent]].push_back(parent);
-                }
-            }
+            const Lineage &lineage = workspace.lineages[animal];
+            wait(lineage.sire, lineage.sireGeneration);
+            wait(lineage.dam, lineage.damGeneration);
         }
         waiting.clear();
     }
 }
 
-void Coancestry::computeGeneration(std::vector<int> positions, Workspace &workspace)
+void Coancestry::computeGeneration(std::vector<int> &positions, Workspace &workspace)
 {
     std::sort(positions.begin(), positions.end(), [this](int a, int b) {
         return std::pair(m_sires[a], m_dams[a]) < std::pair(m_sires[b], m_dams[b]);
@@ -207,8 +235,6 @@ void Coancestry::computeGeneration(std::vector<int> positions, Workspace &worksp
         }
         group = groupEnd;
     }
-    for (const int position : positions)
-        workspace.variance[position] = mendelianVariance(position);
 }
 
 double Coancestry::offspringCoi(int sire, int dam, Workspace &workspace) const
@@ -223,6 +249,16 @@ double Coancestry::offspringCoi(int sire, int dam, Workspace &workspace) const
     if (dam != sire)
         workspace.waiting[m_generations[dam]].push_back(dam);
     paths[dam][1] = 1.0;
+    const auto pass = [&workspace, &paths](int parent, int generation,
+                                           const std::array<double, 2> &path) {
+        if (parent == unknown)
+            return;
+        std::array<double, 2> &parentPath = paths[parent];
+        if (parentPath[0] == 0.0 && parentPath[1] == 0.0)
+            workspace.waiting[generation].push_back(parent);
+        parentPath[0] += 0.5 * path[0];
+        parentPath[1] += 0.5 * path[1];
+    };
     double additive = 0.0;
     for (int generation = std::max(m_generations[sire], m_generations[dam]); generation >= 0;
          --generation) {
@@ -233,16 +269,10 @@ double Coancestry::offspringCoi(int sire, int dam, Workspace &workspace) const
             if (path[0] == 0.0 && path[1] == 0.0)
                 continue;
             paths[animal] = {0.0, 0.0};
-            additive += path[0] * path[1] * workspace.variance[animal];
-            for (const int parent : {m_sires[animal], m_dams[animal]}) {
-                if (parent == unknown)
-                    continue;
-                std::array<double, 2> &parentPath = paths[parent];
-                if (parentPath[0] == 0.0 && parentPath[1] == 0.0)
-                    workspace.waiting[m_generations[parent]].push_back(parent);
-                parentPath[0] += 0.5 * path[0];
-                parentPath[1] += 0.5 * path[1];
-            }
+            const Lineage &lineage = workspace.lineages[animal];
+            additive += path[0] * path[1] * lineage.variance;
+            pass(lineage.sire, lineage.sireGeneration, path);
+            pass(lineage.dam, lineage.damGeneration, path);
         }
         waiting.clear();
     }
@@ -257,27 +287,29 @@ std::vector<int> Coancestry::fillColumn(int sire, const std::vector<int> &mates,
     workspace.oldestGeneration = 0;
     collectAncestors({sire}, workspace);
     std::vector<int> sireLine = workspace.sorted;
-    workspace.paths[sire][0] = 1.0;
+    std::vector<std::array<double, 2>> &paths = workspace.paths;
+    paths[sire][0] = 1.0;
     for (const int animal : sireLine) {
-        const double share = 0.5 * workspace.paths[animal][0];
-        if (m_sires[animal] != unknown)
-            workspace.paths[m_sires[animal]][0] += share;
-        if (m_dams[animal] != unknown)
-            workspace.paths[m_dams[animal]][0] += share;
-        workspace.paths[animal][0] *= workspace.variance[animal];
+        const Lineage &lineage = workspace.lineages[animal];
+        const double share = 0.5 * paths[animal][0];
+        if (lineage.sire != unknown)
+            paths[lineage.sire][0] += share;
+        if (lineage.dam != unknown)
+            paths[lineage.dam][0] += share;
+        paths[animal][0] *= lineage.variance;
     }
 
     // The sire's column of A (T D T'e) over its mates and their ancestors, oldest first.
     workspace.oldestGeneration = m_generations[sireLine.back()];
     collectAncestors(mates, workspace);
     for (auto animal = workspace.sorted.rbegin(); animal != workspace.sorted.rend(); ++animal) {
-        std::array<double, 2> &path = workspace.paths[*animal];
-        double value = path[0];
-        if (m_sires[*animal] != unknown)
-            value += 0.5 * workspace.paths[m_sires[*animal]][1];
-        if (m_dams[*animal] != unknown)
-            value += 0.5 * workspace.paths[m_dams[*animal]][1];
-        path[1] = value;
+        const Lineage &lineage = workspace.lineages[*animal];
+        double value = paths[*animal][0];
+        if (lineage.sire != unknown)
+            value += 0.5 * paths[lineage.sire][1];
+        if (lineage.dam != unknown)
+            value += 0.5 * paths[lineage.dam][1];
+        paths[*animal][1] = value;
     }
     return sireLine;
 }

@@ -52,6 +52,7 @@ public:
     std::vector<int> snapshotPositions() const;
 
 private:
+    struct Lineage;
     struct Workspace;
 
     // Positions and parents' positions from the position `from` on; those before it are kept.
@@ -62,7 +63,7 @@ private:
     // does not fit.
     bool computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops);
     // Computes the COI of the animals at these positions, all of one generation.
-    void computeGeneration(std::vector<int> positions, Workspace &workspace);
+    void computeGeneration(std::vector<int> &positions, Workspace &workspace);
     double mendelianVariance(int position) const;
     // The COI of an offspring of this sire and dam, both computed.
     double offspringCoi(int sire, int dam, Workspace &workspace) const;
