@@ -53,6 +53,7 @@ public:
 
 private:
     struct Lineage;
+    struct Walks;
     struct Workspace;
 
     // Positions and parents' positions from the position `from` on; those before it are kept.
@@ -62,14 +63,20 @@ private:
     // Every animal's COI by the breeders' table, kept for recomputations; false when the table
     // does not fit.
     bool computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops);
-    // Computes the COI of the animals at these positions, all of one generation.
-    void computeGeneration(std::vector<int> &positions, Workspace &workspace);
     double mendelianVariance(int position) const;
+    // Every animal's COI by walks through its parents' ancestors, a generation at a time.
+    void computeByWalks(const PedigreeGraph &graph, const LoopFindings &loops);
+    // Computes the COI of these animals, all of one generation, grouped by sire; with a helper,
+    // on two threads.
+    void computeGeneration(std::vector<int> &animals, Workspace &workspace,
+                           Workspace *helper) const;
+    // The COI of one sire's offspring of a generation (from begin to end, sorted by dam).
+    void computeOffspring(const int *begin, const int *end, Workspace &workspace) const;
     // The COI of an offspring of this sire and dam, both computed.
     double offspringCoi(int sire, int dam, Workspace &workspace) const;
-    // Ancestors of the positions (themselves included) in workspace.sorted, youngest first.
+    // Ancestors of the animals (themselves included) in workspace.sorted, youngest first.
     void collectAncestors(const std::vector<int> &from, Workspace &workspace) const;
-    // Leaves the sire's column of the relationship matrix in workspace.up for its mates and
+    // Leaves the sire's column of the relationship matrix in workspace.paths for its mates and
     // their ancestors (workspace.sorted); yields the sire's ancestors, for clearColumn().
     std::vector<int> fillColumn(int sire, const std::vector<int> &mates,
                                 Workspace &workspace) const;
