@@ -82,7 +82,8 @@ struct Coancestry::Workspace
     explicit Workspace(Walks &walks)
         : walks(walks), paths(walks.lineages.size() + 1, {0.0, 0.0}),
           seen(walks.lineages.size() + 1, 0), waitingFrom(walks.perGeneration.size() + 2, 0),
-          waitingCount(walks.perGeneration.size() + 1, 0)
+          waitingCount(walks.perGeneration.size() + 1, 0),
+          damsWaitingCount(walks.perGeneration.size() + 1, 0)
     {
         // Each generation holds every one of its animals at most once, and a slot past them
         // where a walk writes a parent it has found before; the unknown parent's generation
@@ -92,6 +93,7 @@ struct Coancestry::Workspace
             waitingFrom[generation + 1] = waitingFrom[generation] + perGeneration[generation] + 1;
         waitingFrom.back() = waitingFrom[perGeneration.size()] + 1;
         waiting.resize(std::size_t(waitingFrom.back()));
+        damsWaiting.resize(waiting.size());
         // Never 0, so that a walk never takes the unknown parent for one it has not found.
         paths[std::size_t(walks.none)] = {1.0, 1.0};
     }
@@ -119,6 +121,10 @@ struct Coancestry::Workspace
     std::vector<int> waiting;
     std::vector<int> waitingFrom;
     std::vector<int> waitingCount;
+    // The same for the parents a pair's walk finds as a dam: with one count for both kinds of
+    // step, each step waited for the count the last one wrote.
+    std::vector<int> damsWaiting;
+    std::vector<int> damsWaitingCount;
     // Ancestors older than this cannot descend from the sire's ancestors; 0 follows all.
     int oldestGeneration = 0;
 };
@@ -390,36 +396,44 @@ double Coancestry::offspringCoi(int sire, int dam, Workspace &workspace) const
     const Walks &walks = workspace.walks;
     std::vector<std::array<double, 2>> &paths = workspace.paths;
     const Lineage *const lineages = walks.lineages.data();
-    int *const waiting = workspace.waiting.data();
     const int *const waitingFrom = workspace.waitingFrom.data();
-    int *const waitingCount = workspace.waitingCount.data();
+    const std::array<int *, 2> waiting{workspace.waiting.data(), workspace.damsWaiting.data()};
+    const std::array<int *, 2> waitingCount{workspace.waitingCount.data(),
+                                            workspace.damsWaitingCount.data()};
+    const auto start = [&](std::size_t kind, int animal) {
+        const int generation = walks.generations[animal];
+        waiting[kind][waitingFrom[generation] + waitingCount[kind][generation]++] = animal;
+    };
     paths[sire][0] = 1.0;
-    workspace.wait(sire, walks.generations[sire]);
+    start(0, sire);
     if (dam != sire)
-        workspace.wait(dam, walks.generations[dam]);
+        start(1, dam);
     paths[dam][1] = 1.0;
-    const auto pass = [&](int parent, int generation, double sireShare, double damShare) {
+    const auto pass = [&](std::size_t kind, int parent, int generation, double sireShare,
+                          double damShare) {
         std::array<double, 2> &parentPath = paths[std::size_t(parent)];
         const bool found = parentPath[0] + parentPath[1] == 0.0;
-        waiting[waitingFrom[generation] + waitingCount[generation]] = parent;
-        waitingCount[generation] += found ? 1 : 0;
+        waiting[kind][waitingFrom[generation] + waitingCount[kind][generation]] = parent;
+        waitingCount[kind][generation] += found ? 1 : 0;
         parentPath[0] += sireShare;
         parentPath[1] += damShare;
     };
     double additive = 0.0;
     for (int generation = std::max(walks.generations[sire], walks.generations[dam]);
          generation >= 0; --generation) {
-        const int from = waitingFrom[generation];
-        const int to = from + waitingCount[generation];
-        waitingCount[generation] = 0;
-        for (int at = from; at < to; ++at) {
-            const int animal = waiting[at];
-            const std::array<double, 2> path = paths[std::size_t(animal)];
-            paths[std::size_t(animal)] = {0.0, 0.0};
-            const Lineage &lineage = lineages[animal];
-            additive += path[0] * path[1] * lineage.variance;
-            pass(lineage.sire, lineage.sireGeneration, 0.5 * path[0], 0.5 * path[1]);
-            pass(lineage.dam, lineage.damGeneration, 0.5 * path[0], 0.5 * path[1]);
+        for (std::size_t kind = 0; kind < 2; ++kind) {
+            const int from = waitingFrom[generation];
+            const int to = from + waitingCount[kind][generation];
+            waitingCount[kind][generation] = 0;
+            for (int at = from; at < to; ++at) {
+                const int animal = waiting[kind][at];
+                const std::array<double, 2> path = paths[std::size_t(animal)];
+                paths[std::size_t(animal)] = {0.0, 0.0};
+                const Lineage &lineage = lineages[animal];
+                additive += path[0] * path[1] * lineage.variance;
+                pass(0, lineage.sire, lineage.sireGeneration, 0.5 * path[0], 0.5 * path[1]);
+                pass(1, lineage.dam, lineage.damGeneration, 0.5 * path[0], 0.5 * path[1]);
+            }
         }
     }
     return 0.5 * additive;
