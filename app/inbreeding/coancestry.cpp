@@ -133,7 +133,6 @@ Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
                        std::size_t tableBytes, std::vector<int> snapshotDistances)
     : m_tableBytes(tableBytes), m_snapshotDistances(std::move(snapshotDistances))
 {
-    const GenerationsReleased released(m_generations);
     arrange(graph, loops, 0);
     m_coi.assign(m_sires.size(), 0.0);
     if (!computeByLiveKinship(graph, loops))

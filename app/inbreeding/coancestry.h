@@ -11,15 +11,16 @@ class PedigreeGraph;
 struct LoopFindings;
 
 // The COI of every animal free of loops over all known generations, and the additive
-// relationship of any two of them, by the indirect method: the relationship matrix is never
-// held, only one column of it for the ancestors that one sire and its mates share, built from
-// the path coefficients and the Mendelian sampling variances (A = T D T'). Animals are
-// computed a generation at a time, grouped by sire, so one pass over a sire's ancestors serves
-// all its mates of that generation.
+// relationship of any two of them, from the path coefficients and the Mendelian sampling
+// variances (A = T D T'); the relationship matrix is never held. Where the whole register is
+// computed by walks through the ancestors, a generation at a time: a sire with one mate in the
+// generation by one walk through the ancestors of both, a sire with several by its column of
+// the matrix over the ancestors its mates share with it (the indirect method), so that one pass
+// over its ancestors serves them all. In a large register a second thread takes half of each
+// generation's sires.
 //
 // The whole register is computed faster by a kinship table of the breeders alive at once
-// (LiveKinship), where that table fits in tableBytes; the indirect method serves where it does
-// not. A recomputation resumes that table where it was kept before the changed animal, if it
+// (LiveKinship), where that table fits in tableBytes; the walks serve where it does not. A recomputation resumes that table where it was kept before the changed animal, if it
 // was; otherwise it takes the same columns as single pairs do, by sweeping the positions in
 // order rather than walking the ancestors, which costs less where nearly every animal before
 // them is an ancestor.
