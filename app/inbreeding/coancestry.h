@@ -20,7 +20,8 @@ struct LoopFindings;
 // generation's sires.
 //
 // The whole register is computed faster by a kinship table of the breeders alive at once
-// (LiveKinship), where that table fits in tableBytes; the walks serve where it does not. A recomputation resumes that table where it was kept before the changed animal, if it
+// (LiveKinship), where that table fits in tableBytes; the walks serve where it does not.
+// A recomputation resumes that table where it was kept before the changed animal, if it
 // was; otherwise it takes the same columns as single pairs do, by sweeping the positions in
 // order rather than walking the ancestors, which costs less where nearly every animal before
 // them is an ancestor.
