@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -32,6 +35,16 @@ std::size_t sweepWidth(std::size_t sires)
         return sires;
     return sires <= 4 ? 4 : columnsAtOnce;
 }
+// A walk through the ancestors of a sire and a dam tells an ancestor not yet found by its path
+// coefficients being 0; they are at least 2 to the minus the number of generations, which a
+// double holds without rounding to 0 up to 1,022.
+constexpr int deepestForPairWalks = 1000;
+// Below these a second thread costs more than it saves: its scratch space is as long as the
+// register, and each generation starts it anew.
+constexpr int fewestAnimalsToShare = 20'000;
+constexpr std::size_t fewestGroupsToShare = 256;
+// Sires a thread takes at a time.
+constexpr std::size_t groupsAtOnce = 16;
 
 // The generations serve only while a computation groups animals by them; kept afterwards they
 // would be a tenth of what a computed register holds.
@@ -49,24 +62,85 @@ private:
 
 } // namespace
 
-// Scratch space as long as the register, kept zero between uses so that a computation touches
-// only the ancestors it visits.
+// What a walk through the ancestors reads of an animal, side by side, as it is read at once:
+// the parents' indices, the generations they wait in, and the animal's Mendelian sampling
+// variance once computed. An unknown parent is the place past the last animal, which waits in
+// a generation of its own past the youngest.
+struct Coancestry::Lineage
+{
+    int sire = 0;
+    int dam = 0;
+    int sireGeneration = 0;
+    int damGeneration = 0;
+    double variance = 0.0;
+};
+
+// The whole register as the walks through the ancestors compute it, by graph index rather than
+// position: a register is mostly stored in the order its animals were born, so the old animals
+// that nearly every walk passes lie close together, where the order of positions (founders
+// first, then each generation as it is reached) spreads them over the whole register.
+struct Coancestry::Walks
+{
+    std::vector<Lineage> lineages;
+    // Longest way to a founder; animals on or below a loop are never reached, as no animal
+    // computed descends from one.
+    std::vector<int> generations;
+    std::vector<double> coi;
+    std::vector<int> perGeneration;
+    int none = 0;
+    int generationCount = 0;
+};
+
+// One thread's scratch space as long as the register, kept zero between uses so that a
+// computation touches only the ancestors it visits.
 struct Coancestry::Workspace
 {
-    explicit Workspace(int size, int generations)
-        : down(size, 0.0), up(size, 0.0), seen(size, 0), perGeneration(generations + 1, 0)
-    {}
+    explicit Workspace(Walks &walks)
+        : walks(walks), paths(walks.lineages.size() + 1, {0.0, 0.0}),
+          seen(walks.lineages.size() + 1, 0), waitingFrom(walks.perGeneration.size() + 2, 0),
+          waitingCount(walks.perGeneration.size() + 1, 0),
+          damsWaitingCount(walks.perGeneration.size() + 1, 0)
+    {
+        // Each generation holds every one of its animals at most once, and a slot past them
+        // where a walk writes a parent it has found before; the unknown parent's generation
+        // holds only that slot.
+        const std::vector<int> &perGeneration = walks.perGeneration;
+        for (std::size_t generation = 0; generation < perGeneration.size(); ++generation)
+            waitingFrom[generation + 1] = waitingFrom[generation] + perGeneration[generation] + 1;
+        waitingFrom.back() = waitingFrom[perGeneration.size()] + 1;
+        waiting.resize(std::size_t(waitingFrom.back()));
+        damsWaiting.resize(waiting.size());
+        // Never 0, so that a walk never takes the unknown parent for one it has not found.
+        paths[std::size_t(walks.none)] = {1.0, 1.0};
+    }
 
-    // The sire's path coefficients to its ancestors, then those times the ancestors' Mendelian
-    // sampling variance.
-    std::vector<double> down;
-    // The sire's column of the relationship matrix for its mates' ancestors.
-    std::vector<double> up;
+    void wait(int animal, int generation)
+    {
+        waiting[std::size_t(waitingFrom[generation] + waitingCount[generation]++)] = animal;
+    }
+
+    // Shared by the threads; each writes the COI only of the animals it computes.
+    Walks &walks;
+    // For a sire and its mates: the sire's path coefficients to its ancestors, then those times
+    // the ancestors' Mendelian sampling variance; and the sire's column of the relationship
+    // matrix for its mates' ancestors. For one sire and one dam: their path coefficients to
+    // each ancestor.
+    std::vector<std::array<double, 2>> paths;
     std::vector<int> seen;
     int mark = 0;
-    std::vector<int> found;
     std::vector<int> sorted;
-    std::vector<int> perGeneration;
+    std::vector<int> mates;
+    // Ancestors found and not yet visited, by generation (from waitingFrom[g], waitingCount[g]
+    // of them): a parent's generation is below its offspring's, so taking them youngest
+    // generation first visits every ancestor after all its descendants among them, with no
+    // sort.
+    std::vector<int> waiting;
+    std::vector<int> waitingFrom;
+    std::vector<int> waitingCount;
+    // The same for the parents a pair's walk finds as a dam: with one count for both kinds of
+    // step, each step waited for the count the last one wrote.
+    std::vector<int> damsWaiting;
+    std::vector<int> damsWaitingCount;
     // Ancestors older than this cannot descend from the sire's ancestors; 0 follows all.
     int oldestGeneration = 0;
 };
@@ -75,18 +149,71 @@ Coancestry::Coancestry(const PedigreeGraph &graph, const LoopFindings &loops,
                        std::size_t tableBytes, std::vector<int> snapshotDistances)
     : m_tableBytes(tableBytes), m_snapshotDistances(std::move(snapshotDistances))
 {
-    const GenerationsReleased released(m_generations);
     arrange(graph, loops, 0);
     m_coi.assign(m_sires.size(), 0.0);
-    if (computeByLiveKinship(graph, loops))
-        return;
-    computeGenerations();
-    std::vector<std::vector<int>> byGeneration(m_generationCount + 1);
-    for (int position = 0; position < static_cast<int>(m_sires.size()); ++position)
-        byGeneration[m_generations[position]].push_back(position);
-    Workspace workspace(static_cast<int>(m_sires.size()), m_generationCount);
-    for (std::vector<int> &generation : byGeneration)
-        computeGeneration(std::move(generation), workspace);
+    if (!computeByLiveKinship(graph, loops))
+        computeByWalks(graph, loops);
+}
+
+void Coancestry::computeByWalks(const PedigreeGraph &graph, const LoopFindings &loops)
+{
+    const int count = graph.size();
+    Walks walks;
+    walks.none = count;
+    walks.generations.assign(std::size_t(count), 0);
+    std::vector<int> &generations = walks.generations;
+    for (const int index : loops.order) {
+        for (const int parent : {graph.sire(index), graph.dam(index)}) {
+            if (parent != PedigreeGraph::none)
+                generations[index] = std::max(generations[index], generations[parent] + 1);
+        }
+        walks.generationCount = std::max(walks.generationCount, generations[index]);
+    }
+    std::vector<std::vector<int>> byGeneration(std::size_t(walks.generationCount) + 1);
+    for (const int index : loops.order)
+        byGeneration[generations[index]].push_back(index);
+    for (const std::vector<int> &generation : byGeneration)
+        walks.perGeneration.push_back(int(generation.size()));
+    walks.lineages.resize(std::size_t(count));
+    const int unknownsGeneration = walks.generationCount + 1;
+    for (const int index : loops.order) {
+        Lineage &lineage = walks.lineages[index];
+        const int sire = graph.sire(index);
+        const int dam = graph.dam(index);
+        lineage.sire = sire == PedigreeGraph::none ? count : sire;
+        lineage.dam = dam == PedigreeGraph::none ? count : dam;
+        lineage.sireGeneration =
+            sire == PedigreeGraph::none ? unknownsGeneration : generations[sire];
+        lineage.damGeneration = dam == PedigreeGraph::none ? unknownsGeneration : generations[dam];
+    }
+    walks.coi.assign(std::size_t(count), 0.0);
+
+    Workspace workspace(walks);
+    // A second thread takes half of each generation's sires where the register is large
+    // enough to repay its scratch space; each sire's figures are computed by one thread alone
+    // in the same steps, so the result does not depend on which.
+    std::optional<Workspace> helper;
+    if (count >= fewestAnimalsToShare && std::thread::hardware_concurrency() > 1)
+        helper.emplace(walks);
+    for (std::vector<int> &generation : byGeneration) {
+        computeGeneration(generation, workspace, helper ? &*helper : nullptr);
+        // What the animals of later generations need of these.
+        for (const int animal : generation) {
+            Lineage &lineage = walks.lineages[animal];
+            const bool sire = lineage.sire != walks.none;
+            const bool dam = lineage.dam != walks.none;
+            const double sireCoi = sire ? walks.coi[lineage.sire] : 0.0;
+            const double damCoi = dam ? walks.coi[lineage.dam] : 0.0;
+            if (sire && dam)
+                lineage.variance = 0.5 - 0.25 * (sireCoi + damCoi);
+            else if (sire || dam)
+                lineage.variance = 0.75 - 0.25 * (sireCoi + damCoi);
+            else
+                lineage.variance = 1.0;
+        }
+    }
+    for (std::size_t position = 0; position < m_coi.size(); ++position)
+        m_coi[position] = walks.coi[loops.order[position]];
 }
 
 bool Coancestry::computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops)
@@ -160,72 +287,171 @@ double Coancestry::mendelianVariance(int position) const
 
 void Coancestry::collectAncestors(const std::vector<int> &from, Workspace &workspace) const
 {
+    const Walks &walks = workspace.walks;
     ++workspace.mark;
-    workspace.found.clear();
+    workspace.sorted.clear();
+    int youngest = 0;
     for (const int start : from) {
         if (workspace.seen[start] != workspace.mark) {
             workspace.seen[start] = workspace.mark;
-            workspace.found.push_back(start);
+            workspace.wait(start, walks.generations[start]);
+            youngest = std::max(youngest, walks.generations[start]);
         }
     }
-    for (std::size_t next = 0; next < workspace.found.size(); ++next) {
-        const int animal = workspace.found[next];
-        for (const int parent : {m_sires[animal], m_dams[animal]}) {
-            if (parent != unknown && workspace.seen[parent] != workspace.mark &&
-                m_generations[parent] >= workspace.oldestGeneration) {
-                workspace.seen[parent] = workspace.mark;
-                workspace.found.push_back(parent);
+    const auto wait = [&workspace, &walks](int parent, int generation) {
+        if (parent != walks.none && workspace.seen[parent] != workspace.mark &&
+            generation >= workspace.oldestGeneration) {
+            workspace.seen[parent] = workspace.mark;
+            workspace.wait(parent, generation);
+        }
+    };
+    for (int generation = youngest; generation >= workspace.oldestGeneration; --generation) {
+        // Parents wait in older generations, so this one does not grow while it is visited.
+        const int from = workspace.waitingFrom[generation];
+        const int to = from + workspace.waitingCount[generation];
+        workspace.waitingCount[generation] = 0;
+        for (int at = from; at < to; ++at) {
+            const int animal = workspace.waiting[std::size_t(at)];
+            workspace.sorted.push_back(animal);
+            const Lineage &lineage = walks.lineages[animal];
+            wait(lineage.sire, lineage.sireGeneration);
+            wait(lineage.dam, lineage.damGeneration);
+        }
+    }
+}
+
+void Coancestry::computeGeneration(std::vector<int> &animals, Workspace &workspace,
+                                   Workspace *helper) const
+{
+    const std::vector<Lineage> &lineages = workspace.walks.lineages;
+    std::sort(animals.begin(), animals.end(), [&lineages](int a, int b) {
+        return std::pair(lineages[a].sire, lineages[a].dam) <
+               std::pair(lineages[b].sire, lineages[b].dam);
+    });
+    // Where each sire's offspring begin, then the end.
+    std::vector<std::size_t> groups;
+    for (std::size_t at = 0; at < animals.size(); ++at) {
+        if (at == 0 || lineages[animals[at]].sire != lineages[animals[at - 1]].sire)
+            groups.push_back(at);
+    }
+    groups.push_back(animals.size());
+    const std::size_t groupCount = groups.size() - 1;
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&](Workspace &on) {
+        for (;;) {
+            const std::size_t first = next.fetch_add(groupsAtOnce, std::memory_order_relaxed);
+            if (first >= groupCount)
+                return;
+            for (std::size_t group = first; group < std::min(groupCount, first + groupsAtOnce);
+                 ++group) {
+                computeOffspring(animals.data() + groups[group], animals.data() + groups[group + 1],
+                                 on);
+            }
+        }
+    };
+    if (helper == nullptr || groupCount < fewestGroupsToShare) {
+        work(workspace);
+        return;
+    }
+    std::exception_ptr failed;
+    {
+        const std::jthread other([&] {
+            try {
+                work(*helper);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        work(workspace);
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void Coancestry::computeOffspring(const int *begin, const int *end, Workspace &workspace) const
+{
+    const std::vector<Lineage> &lineages = workspace.walks.lineages;
+    double *const coi = workspace.walks.coi.data();
+    const int none = workspace.walks.none;
+    const int sire = lineages[*begin].sire;
+    std::vector<int> &dams = workspace.mates;
+    dams.clear();
+    for (const int *at = begin; at != end; ++at) {
+        const int dam = lineages[*at].dam;
+        if (dam != none && (dams.empty() || dams.back() != dam))
+            dams.push_back(dam);
+    }
+    if (sire == none || dams.empty()) {
+        for (const int *at = begin; at != end; ++at)
+            coi[*at] = 0.0;
+    } else if (dams.size() == 1 && workspace.walks.generationCount <= deepestForPairWalks) {
+        // One mate: a walk through the ancestors of both at once costs about half of a column,
+        // which walks the sire's and then the mate's.
+        const double litter = offspringCoi(sire, dams.front(), workspace);
+        for (const int *at = begin; at != end; ++at)
+            coi[*at] = lineages[*at].dam == none ? 0.0 : litter;
+    } else {
+        const std::vector<int> sireLine = fillColumn(sire, dams, workspace);
+        for (const int *at = begin; at != end; ++at) {
+            const int dam = lineages[*at].dam;
+            coi[*at] = dam == none ? 0.0 : 0.5 * workspace.paths[dam][1];
+        }
+        clearColumn(sireLine, workspace);
+    }
+}
+
+double Coancestry::offspringCoi(int sire, int dam, Workspace &workspace) const
+{
+    // Half the additive relationship of sire and dam, the sum over their common ancestors of
+    // both path coefficients times the ancestor's Mendelian sampling variance (A = T D T'),
+    // each ancestor visited once, after all its descendants. A path coefficient is never 0 for
+    // an ancestor, so a zero pair marks one not yet found. The walk does not branch on what it
+    // finds: a parent found before, or unknown, is written past the end of its generation's
+    // list, where nothing reads it.
+    const Walks &walks = workspace.walks;
+    std::vector<std::array<double, 2>> &paths = workspace.paths;
+    const Lineage *const lineages = walks.lineages.data();
+    const int *const waitingFrom = workspace.waitingFrom.data();
+    const std::array<int *, 2> waiting{workspace.waiting.data(), workspace.damsWaiting.data()};
+    const std::array<int *, 2> waitingCount{workspace.waitingCount.data(),
+                                            workspace.damsWaitingCount.data()};
+    const auto start = [&](std::size_t kind, int animal) {
+        const int generation = walks.generations[animal];
+        waiting[kind][waitingFrom[generation] + waitingCount[kind][generation]++] = animal;
+    };
+    paths[sire][0] = 1.0;
+    start(0, sire);
+    if (dam != sire)
+        start(1, dam);
+    paths[dam][1] = 1.0;
+    const auto pass = [&](std::size_t kind, int parent, int generation, double sireShare,
+                          double damShare) {
+        std::array<double, 2> &parentPath = paths[std::size_t(parent)];
+        const bool found = parentPath[0] + parentPath[1] == 0.0;
+        waiting[kind][waitingFrom[generation] + waitingCount[kind][generation]] = parent;
+        waitingCount[kind][generation] += found ? 1 : 0;
+        parentPath[0] += sireShare;
+        parentPath[1] += damShare;
+    };
+    double additive = 0.0;
+    for (int generation = std::max(walks.generations[sire], walks.generations[dam]);
+         generation >= 0; --generation) {
+        for (std::size_t kind = 0; kind < 2; ++kind) {
+            const int from = waitingFrom[generation];
+            const int to = from + waitingCount[kind][generation];
+            waitingCount[kind][generation] = 0;
+            for (int at = from; at < to; ++at) {
+                const int animal = waiting[kind][at];
+                const std::array<double, 2> path = paths[std::size_t(animal)];
+                paths[std::size_t(animal)] = {0.0, 0.0};
+                const Lineage &lineage = lineages[animal];
+                additive += path[0] * path[1] * lineage.variance;
+                pass(0, lineage.sire, lineage.sireGeneration, 0.5 * path[0], 0.5 * path[1]);
+                pass(1, lineage.dam, lineage.damGeneration, 0.5 * path[0], 0.5 * path[1]);
             }
         }
     }
-    // Youngest generation first: a counting sort, as the generations are few and the
-    // ancestors many.
-    int youngest = 0;
-    for (const int animal : workspace.found) {
-        ++workspace.perGeneration[m_generations[animal]];
-        youngest = std::max(youngest, m_generations[animal]);
-    }
-    int start = 0;
-    for (int generation = youngest; generation >= 0; --generation) {
-        const int inGeneration = workspace.perGeneration[generation];
-        workspace.perGeneration[generation] = start;
-        start += inGeneration;
-    }
-    workspace.sorted.resize(workspace.found.size());
-    for (const int animal : workspace.found)
-        workspace.sorted[workspace.perGeneration[m_generations[animal]]++] = animal;
-    std::fill(workspace.perGeneration.begin(), workspace.perGeneration.begin() + youngest + 1, 0);
-}
-
-void Coancestry::computeGeneration(std::vector<int> positions, Workspace &workspace)
-{
-    std::sort(positions.begin(), positions.end(), [this](int a, int b) {
-        return std::pair(m_sires[a], m_dams[a]) < std::pair(m_sires[b], m_dams[b]);
-    });
-    std::vector<int> dams;
-    for (auto group = positions.begin(); group != positions.end();) {
-        const int sire = m_sires[*group];
-        const auto groupEnd = std::find_if(group, positions.end(),
-                                           [this, sire](int at) { return m_sires[at] != sire; });
-        if (sire == unknown) {
-            for (auto at = group; at != groupEnd; ++at)
-                m_coi[*at] = 0.0;
-            group = groupEnd;
-            continue;
-        }
-        dams.clear();
-        for (auto at = group; at != groupEnd; ++at) {
-            if (m_dams[*at] != unknown && (dams.empty() || dams.back() != m_dams[*at]))
-                dams.push_back(m_dams[*at]);
-        }
-
-        const std::vector<int> sireLine = fillColumn(sire, dams, workspace);
-        for (auto at = group; at != groupEnd; ++at)
-            m_coi[*at] = m_dams[*at] == unknown ? 0.0 : 0.5 * workspace.up[m_dams[*at]];
-
-        clearColumn(sireLine, workspace);
-        group = groupEnd;
-    }
+    return 0.5 * additive;
 }
 
 std::vector<int> Coancestry::fillColumn(int sire, const std::vector<int> &mates,
@@ -233,32 +459,33 @@ std::vector<int> Coancestry::fillColumn(int sire, const std::vector<int> &mates,
 {
     // The sire's path coefficients to each of its ancestors (T'e), youngest first, then
     // weighted by the ancestors' Mendelian sampling variance (D T'e).
+    const Walks &walks = workspace.walks;
     workspace.oldestGeneration = 0;
     collectAncestors({sire}, workspace);
     std::vector<int> sireLine = workspace.sorted;
-    workspace.down[sire] = 1.0;
-    int oldest = m_generations[sire];
+    std::vector<std::array<double, 2>> &paths = workspace.paths;
+    paths[sire][0] = 1.0;
     for (const int animal : sireLine) {
-        const double share = 0.5 * workspace.down[animal];
-        if (m_sires[animal] != unknown)
-            workspace.down[m_sires[animal]] += share;
-        if (m_dams[animal] != unknown)
-            workspace.down[m_dams[animal]] += share;
-        oldest = std::min(oldest, m_generations[animal]);
+        const Lineage &lineage = walks.lineages[animal];
+        const double share = 0.5 * paths[animal][0];
+        if (lineage.sire != walks.none)
+            paths[lineage.sire][0] += share;
+        if (lineage.dam != walks.none)
+            paths[lineage.dam][0] += share;
+        paths[animal][0] *= lineage.variance;
     }
-    for (const int animal : sireLine)
-        workspace.down[animal] *= mendelianVariance(animal);
 
     // The sire's column of A (T D T'e) over its mates and their ancestors, oldest first.
-    workspace.oldestGeneration = oldest;
+    workspace.oldestGeneration = walks.generations[sireLine.back()];
     collectAncestors(mates, workspace);
     for (auto animal = workspace.sorted.rbegin(); animal != workspace.sorted.rend(); ++animal) {
-        double value = workspace.down[*animal];
-        if (m_sires[*animal] != unknown)
-            value += 0.5 * workspace.up[m_sires[*animal]];
-        if (m_dams[*animal] != unknown)
-            value += 0.5 * workspace.up[m_dams[*animal]];
-        workspace.up[*animal] = value;
+        const Lineage &lineage = walks.lineages[*animal];
+        double value = paths[*animal][0];
+        if (lineage.sire != walks.none)
+            value += 0.5 * paths[lineage.sire][1];
+        if (lineage.dam != walks.none)
+            value += 0.5 * paths[lineage.dam][1];
+        paths[*animal][1] = value;
     }
     return sireLine;
 }
@@ -266,9 +493,9 @@ std::vector<int> Coancestry::fillColumn(int sire, const std::vector<int> &mates,
 void Coancestry::clearColumn(const std::vector<int> &sireLine, Workspace &workspace) const
 {
     for (const int animal : workspace.sorted)
-        workspace.up[animal] = 0.0;
+        workspace.paths[animal][1] = 0.0;
     for (const int animal : sireLine)
-        workspace.down[animal] = 0.0;
+        workspace.paths[animal][0] = 0.0;
 }
 
 template <std::size_t width>

@@ -11,19 +11,21 @@ class PedigreeGraph;
 struct LoopFindings;
 
 // The COI of every animal free of loops over all known generations, and the additive
-// relationship of any two of them, by the indirect method: the relationship matrix is never
-// held, only one column of it for the ancestors that one sire and its mates share, built from
-// the path coefficients and the Mendelian sampling variances (A = T D T'). Animals are
-// computed a generation at a time, grouped by sire, so one pass over a sire's ancestors serves
-// all its mates of that generation.
+// relationship of any two of them, from the path coefficients and the Mendelian sampling
+// variances (A = T D T'); the relationship matrix is never held. Where the whole register is
+// computed by walks through the ancestors, a generation at a time: a sire with one mate in the
+// generation by one walk through the ancestors of both, a sire with several by its column of
+// the matrix over the ancestors its mates share with it (the indirect method), so that one pass
+// over its ancestors serves them all. In a large register a second thread takes half of each
+// generation's sires.
 //
 // The whole register is computed faster by a kinship table of the breeders alive at once
-// (LiveKinship), where that table fits in tableBytes; the indirect method serves where it does
-// not. A recomputation resumes that table where it was kept before the changed animal, or
-// takes the same columns as single pairs do, whichever should cost less: the table's pass
-// grows with the animals after the kept copy, the columns with the descendants' sires. The
-// columns are swept over the positions in order rather than by walking the ancestors, which
-// costs less where nearly every animal before them is an ancestor.
+// (LiveKinship), where that table fits in tableBytes; the walks serve where it does not. A
+// recomputation resumes that table where it was kept before the changed animal, or takes the
+// same columns as single pairs do, whichever should cost less: the table's pass grows with the
+// animals after the kept copy, the columns with the descendants' sires. The columns are swept
+// over the positions in order rather than by walking the ancestors, which costs less where
+// nearly every animal before them is an ancestor.
 class Coancestry
 {
 public:
@@ -53,6 +55,8 @@ public:
     std::vector<int> snapshotPositions() const;
 
 private:
+    struct Lineage;
+    struct Walks;
     struct Workspace;
     struct SweepPlan;
 
@@ -65,12 +69,20 @@ private:
     // Every animal's COI by the breeders' table, kept for recomputations; false when the table
     // does not fit.
     bool computeByLiveKinship(const PedigreeGraph &graph, const LoopFindings &loops);
-    // Computes the COI of the animals at these positions, all of one generation.
-    void computeGeneration(std::vector<int> positions, Workspace &workspace);
     double mendelianVariance(int position) const;
-    // Ancestors of the positions (themselves included) in workspace.sorted, youngest first.
+    // Every animal's COI by walks through its parents' ancestors, a generation at a time.
+    void computeByWalks(const PedigreeGraph &graph, const LoopFindings &loops);
+    // Computes the COI of these animals, all of one generation, grouped by sire; with a helper,
+    // on two threads.
+    void computeGeneration(std::vector<int> &animals, Workspace &workspace,
+                           Workspace *helper) const;
+    // The COI of one sire's offspring of a generation (from begin to end, sorted by dam).
+    void computeOffspring(const int *begin, const int *end, Workspace &workspace) const;
+    // The COI of an offspring of this sire and dam, both computed.
+    double offspringCoi(int sire, int dam, Workspace &workspace) const;
+    // Ancestors of the animals (themselves included) in workspace.sorted, youngest first.
     void collectAncestors(const std::vector<int> &from, Workspace &workspace) const;
-    // Leaves the sire's column of the relationship matrix in workspace.up for its mates and
+    // Leaves the sire's column of the relationship matrix in workspace.paths for its mates and
     // their ancestors (workspace.sorted); yields the sire's ancestors, for clearColumn().
     std::vector<int> fillColumn(int sire, const std::vector<int> &mates,
                                 Workspace &workspace) const;

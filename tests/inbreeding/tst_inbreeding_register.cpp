@@ -18,7 +18,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <optional>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +109,34 @@ double cutCoiByMatrix(const std::vector<ParentLink> &links, qint64 sire, qint64 
     return 0.5 * MatrixReference(cut).additive(sire, dam);
 }
 
+// Parents drawn from every animal before, as in a register open to outside breeders: nearly
+// every animal may still breed at the end. Ids are shuffled, so that an animal's index tells
+// nothing of its place; now and then full sibs, both parents the same animal, an unknown parent
+// or one without a row.
+std::vector<ParentLink> openRegister(quint32 seed, int size)
+{
+    QRandomGenerator random(seed);
+    std::vector<qint64> ids(size);
+    std::iota(ids.begin(), ids.end(), qint64(1));
+    std::shuffle(ids.begin(), ids.end(), random);
+    std::vector<ParentLink> links;
+    for (int made = 0; made < size; ++made) {
+        ParentLink link{ids[made], 0, 0, made % 2 ? u"f"_s : u"m"_s, {}};
+        const quint32 kind = random.bounded(40);
+        if (made >= 10 && kind < 32) {
+            link.sireId = ids[random.bounded(made)];
+            link.damId = kind == 0 ? link.sireId : kind == 1 ? 0 : ids[random.bounded(made)];
+        } else if (made >= 10 && kind < 36) {
+            link.sireId = links.back().sireId;
+            link.damId = links.back().damId;
+        } else if (made >= 10 && kind == 36) {
+            link.damId = 10 * qint64(size);
+        }
+        links.push_back(link);
+    }
+    return links;
+}
+
 } // namespace
 
 class TestInbreedingRegister : public QObject
@@ -130,6 +160,8 @@ private slots:
     void commonAncestorsOfTextbookMatings();
     void matchesTheMatrixOnRandomRegisters_data();
     void matchesTheMatrixOnRandomRegisters();
+    void walksMatchOtherMethodsOnLargeRegisters_data();
+    void walksMatchOtherMethodsOnLargeRegisters();
     void commonAncestorsFollowWrightsPaths_data();
     void commonAncestorsFollowWrightsPaths();
     void recomputationEqualsAFullComputation_data();
@@ -495,6 +527,88 @@ void TestInbreedingRegister::matchesTheMatrixOnRandomRegisters()
             sum += ancestor.contribution;
         QVERIFY(std::abs(sum - *litter.coiGenerations) < tolerance);
         QVERIFY(*litter.coiGenerations <= *litter.coi + tolerance);
+    }
+}
+
+void TestInbreedingRegister::walksMatchOtherMethodsOnLargeRegisters_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("size");
+    QTest::addRow("open register, 5,000 animals") << true << 5000;
+    // Large enough for two threads.
+    QTest::addRow("open register, 30,000 animals") << true << 30000;
+    // Deeper than a pair's path coefficients can go without rounding to 0: the sire's column
+    // serves every mating.
+    QTest::addRow("a line 1,100 generations deep") << false << 1100;
+}
+
+void TestInbreedingRegister::walksMatchOtherMethodsOnLargeRegisters()
+{
+    QFETCH(bool, open);
+    QFETCH(int, size);
+
+    std::vector<ParentLink> links;
+    if (open) {
+        links = openRegister(quint32(size), size);
+    } else {
+        // A line, each animal by the one before and a founder of its own, now and then by one
+        // a few before instead: the path coefficients to the oldest fall below the smallest
+        // double.
+        for (qint64 line = 1; line <= size; ++line) {
+            links.push_back({2 * line - 1, 0, 0, u"f"_s, {}});
+            const qint64 dam = line > 3 && line % 25 == 0 ? 2 * (line - 3) : 2 * line - 1;
+            links.push_back({2 * line, line > 1 ? 2 * (line - 1) : 0, dam, u"m"_s, {}});
+        }
+    }
+    const PedigreeGraph graph(links);
+    const LoopFindings loops = findParentLoops(graph);
+    QVERIFY(loops.loops.empty());
+    const Coancestry walks(graph, loops, 0);
+    if (!open) {
+        const MatrixReference reference(links);
+        double largest = 0;
+        for (const ParentLink &link : links) {
+            QVERIFY2(std::abs(walks.coi(graph.indexOf(link.id)) - reference.coi(link.id)) <
+                         tolerance,
+                     qPrintable(u"animal %1"_s.arg(link.id)));
+            largest = std::max(largest, reference.coi(link.id));
+        }
+        QVERIFY(largest > 0.1);
+        return;
+    }
+
+    // The fixture checks both kinds of walk only if each generation has sires with one mate
+    // and sires with several.
+    std::vector<int> generations(size, 0);
+    std::map<std::pair<int, int>, std::set<int>> mates;
+    for (const int index : loops.order) {
+        for (const int parent : {graph.sire(index), graph.dam(index)}) {
+            if (parent != PedigreeGraph::none)
+                generations[index] = std::max(generations[index], generations[parent] + 1);
+        }
+        if (graph.sire(index) != PedigreeGraph::none && graph.dam(index) != PedigreeGraph::none)
+            mates[{generations[index], graph.sire(index)}].insert(graph.dam(index));
+    }
+    const auto several = std::count_if(mates.begin(), mates.end(),
+                                       [](const auto &sire) { return sire.second.size() > 1; });
+    QVERIFY2(several > size / 100 && several < std::ssize(mates) / 2,
+             qPrintable(u"%1 of %2"_s.arg(several).arg(mates.size())));
+
+    // Against the kinship of the parents, which sweeps the positions instead of walking.
+    // Every animal of the smaller register, a sample of the larger.
+    QRandomGenerator random(static_cast<quint32>(size));
+    const int checks = std::min(size, 5000);
+    for (int checked = 0; checked < checks; ++checked) {
+        const int index = checks == size ? checked : int(random.bounded(size));
+        const int sire = graph.sire(index);
+        const int dam = graph.dam(index);
+        const double expected = sire == PedigreeGraph::none || dam == PedigreeGraph::none
+                                    ? 0.0
+                                    : 0.5 * walks.additive(sire, dam);
+        QVERIFY2(std::abs(walks.coi(index) - expected) < tolerance,
+                 qPrintable(u"animal %1: %2, from the sweeps %3"_s.arg(graph.id(index))
+                                .arg(walks.coi(index))
+                                .arg(expected)));
     }
 }
 
