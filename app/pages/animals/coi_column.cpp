@@ -2,6 +2,7 @@
 
 #include "database/database_helper.h"
 #include "database/off_thread.h"
+#include "platform/freed_memory.h"
 #include "toolkit/detached_task.h"
 
 #include <QPointer>
@@ -46,7 +47,10 @@ QCoro::Task<> CoiColumn::_compute()
     } running{self};
     std::vector<ParentLink> links = co_await m_database.parentIds();
     auto updating = offThread([previous = std::move(previous), links = std::move(links)]() mutable {
-        return update(std::move(previous), std::move(links));
+        std::shared_ptr<const Computed> result = update(std::move(previous), std::move(links));
+        // The computation's scratch space is several times what the figures keep.
+        returnFreedMemory();
+        return result;
     });
     std::shared_ptr<const Computed> updated = co_await std::move(updating);
     if (!self)

@@ -3,6 +3,7 @@
 #include "database/database_helper.h"
 #include "database/off_thread.h"
 #include "l10n/inbreeding_texts.h"
+#include "platform/freed_memory.h"
 
 QString RegisterFigures::loopNote(int loop, std::optional<qint64> animalOnLoop) const
 {
@@ -20,6 +21,8 @@ QCoro::Task<std::shared_ptr<const RegisterFigures>> loadRegisterFigures(Database
         for (const ParentLink &link : links)
             computed->names.insert(link.id, link.name);
         computed->figures = InbreedingRegister(links);
+        // The computation's scratch space is several times what the figures keep.
+        returnFreedMemory();
         return std::shared_ptr<const RegisterFigures>(std::move(computed));
     });
     co_return co_await std::move(computed);
