@@ -27,7 +27,7 @@ constexpr double wholePassNanoseconds = 450;
 // A resumption over this few animals costs about as little as one sweep: no need to weigh it.
 constexpr std::size_t alwaysResumeOver = 32'768;
 
-// The columns a sweep of this many sires takes side by side: the last of a generation's
+// The columns a sweep of this many sires takes side by side: the last of a batch's
 // sweeps takes the narrowest width that holds them.
 std::size_t sweepWidth(std::size_t sires)
 {
@@ -577,11 +577,14 @@ double Coancestry::additive(int first, int second) const
     return value;
 }
 
-// The animal that changed and its descendants, by generation, and what sweeping their columns
-// would cost.
+// The animal that changed and its descendants, two generations to a batch, and what sweeping
+// their columns would cost. An animal's COI is the kinship of its parents, and their column of
+// the relationship matrix reads the COI of their ancestors' parents only (in the Mendelian
+// sampling variances), at least two generations older than the animal: so the COI read by a
+// batch's sweeps are all final once the batches before it are computed.
 struct Coancestry::SweepPlan
 {
-    std::vector<std::vector<int>> byGeneration;
+    std::vector<std::vector<int>> batches;
     double nanoseconds = 0;
 };
 
@@ -591,7 +594,7 @@ Coancestry::SweepPlan Coancestry::planSweeps(const LoopFindings &loops, int chan
     const auto count = static_cast<int>(m_sires.size());
     std::vector<bool> affected(count, false);
     SweepPlan plan;
-    plan.byGeneration.resize(m_generationCount + 1);
+    plan.batches.resize(std::size_t(m_generationCount) / 2 + 1);
     for (int position = 0; position < count; ++position) {
         const int sire = m_sires[position];
         const int dam = m_dams[position];
@@ -599,18 +602,18 @@ Coancestry::SweepPlan Coancestry::planSweeps(const LoopFindings &loops, int chan
                              (sire != unknown && affected[sire]) ||
                              (dam != unknown && affected[dam]);
         if (affected[position])
-            plan.byGeneration[m_generations[position]].push_back(position);
+            plan.batches[std::size_t(m_generations[position]) / 2].push_back(position);
     }
-    for (const std::vector<int> &generation : plan.byGeneration) {
-        if (generation.empty())
+    for (const std::vector<int> &batch : plan.batches) {
+        if (batch.empty())
             continue;
         std::vector<int> sires;
-        for (const int position : generation)
+        for (const int position : batch)
             sires.push_back(m_sires[position]);
         std::sort(sires.begin(), sires.end());
         auto left = std::size_t(std::unique(sires.begin(), sires.end()) - sires.begin());
         // Positions are ascending, so the last is the youngest, where the sweeps start.
-        const double positions = double(generation.back()) + 1;
+        const double positions = double(batch.back()) + 1;
         for (; left > 0; left -= std::min(left, columnsAtOnce)) {
             plan.nanoseconds += positions * (sweepNanoseconds +
                                              sweepColumnNanoseconds * double(sweepWidth(left)));
@@ -665,31 +668,31 @@ void Coancestry::recomputeDescendants(const PedigreeGraph &graph, const LoopFind
                       })) {
         return;
     }
-    std::vector<std::vector<int>> &byGeneration = planned().byGeneration;
-    for (const std::vector<int> &generation : byGeneration) {
-        for (const int position : generation)
+    std::vector<std::vector<int>> &batches = planned().batches;
+    for (const std::vector<int> &batch : batches) {
+        for (const int position : batch)
             m_coi[position] = 0.0;
     }
     if (planned().nanoseconds > double(count) * wholePassNanoseconds &&
         computeByLiveKinship(graph, loops)) {
         return;
     }
-    // A generation at a time, so that every ancestor's COI is final before a column needs it;
-    // the sires of a generation a few columns at a time.
+    // A batch at a time, so that every ancestor's COI is final before a column needs it; the
+    // sires of a batch a few columns at a time.
     struct SireGroup
     {
         std::vector<int>::const_iterator begin;
         std::vector<int>::const_iterator end;
     };
-    for (std::vector<int> &generation : byGeneration) {
-        std::sort(generation.begin(), generation.end(), [this](int a, int b) {
+    for (std::vector<int> &batch : batches) {
+        std::sort(batch.begin(), batch.end(), [this](int a, int b) {
             return std::pair(m_sires[a], m_dams[a]) < std::pair(m_sires[b], m_dams[b]);
         });
         std::vector<SireGroup> groups;
-        for (auto group = generation.cbegin(); group != generation.cend();) {
+        for (auto group = batch.cbegin(); group != batch.cend();) {
             const int sire = m_sires[*group];
             const auto groupEnd = std::find_if(
-                group, generation.cend(), [this, sire](int at) { return m_sires[at] != sire; });
+                group, batch.cend(), [this, sire](int at) { return m_sires[at] != sire; });
             // The COI stays 0 without both parents; the dams are sorted, unknown first.
             if (sire != unknown && m_dams[*(groupEnd - 1)] != unknown)
                 groups.push_back({group, groupEnd});
