@@ -105,6 +105,14 @@ struct Window
         return widget.findChild<T *>(QLatin1String(name));
     }
     ModalDialog *dialog(const char *name) const { return find<ModalDialog>(name); }
+    // Presses Import… and yields the import dialog once it has opened; null if it does not.
+    ModalDialog *openImport() const
+    {
+        QTest::mouseClick(find<QPushButton>("importCsvButton"), Qt::LeftButton);
+        const bool opened =
+            QTest::qWaitFor([this] { return dialog("csvImportDialog") != nullptr; });
+        return opened ? dialog("csvImportDialog") : nullptr;
+    }
 
     QWidget widget;
     DataSection *section;
@@ -166,9 +174,8 @@ void TestCsvImportDialog::fourStepsByKeysAndClicks()
                                      .toLatin1());
     m_answers.path = path("zucht.csv");
     Window window;
-    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
-    QTRY_VERIFY(window.dialog("csvImportDialog"));
-    ModalDialog *dialog = window.dialog("csvImportDialog");
+    ModalDialog *dialog = window.openImport();
+    QVERIFY(dialog);
     auto *content = dialog->findChild<CsvImportDialog *>();
 
     // 1) The file, read as found.
@@ -277,9 +284,8 @@ void TestCsvImportDialog::asksTheDateOrderAndOffersToSkipDuplicates()
                               "Rusty,m,02/01/2021\n");
     m_answers.path = path("us.csv");
     Window window;
-    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
-    QTRY_VERIFY(window.dialog("csvImportDialog"));
-    ModalDialog *dialog = window.dialog("csvImportDialog");
+    ModalDialog *dialog = window.openImport();
+    QVERIFY(dialog);
     auto *content = dialog->findChild<CsvImportDialog *>();
     QTest::keyClick(content, Qt::Key_Return);
     QTest::keyClick(content, Qt::Key_Return);
@@ -326,9 +332,8 @@ void TestCsvImportDialog::oneAnimalIsCountedAsOne()
     writeFile(path("one.csv"), "name,sex,dob\nRex,m,2020-01-01\n");
     m_answers.path = path("one.csv");
     Window window;
-    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
-    QTRY_VERIFY(window.dialog("csvImportDialog"));
-    ModalDialog *dialog = window.dialog("csvImportDialog");
+    ModalDialog *dialog = window.openImport();
+    QVERIFY(dialog);
     auto *content = dialog->findChild<CsvImportDialog *>();
     QCOMPARE(dialog->findChild<QLabel *>("fileSummary")->text(),
              "1 line of animals in 3 columns: name, sex, dob");
@@ -363,9 +368,8 @@ void TestCsvImportDialog::checkStepShowsItsProblemsInASmallWindow()
     Theme::apply(ColorScheme::fromSeed(QColor::fromRgba(Theme::defaultSeed)));
     Window window;
     window.widget.resize(1280, 720);
-    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
-    QTRY_VERIFY(window.dialog("csvImportDialog"));
-    ModalDialog *dialog = window.dialog("csvImportDialog");
+    ModalDialog *dialog = window.openImport();
+    QVERIFY(dialog);
     auto *content = dialog->findChild<CsvImportDialog *>();
     QTest::keyClick(content, Qt::Key_Return);
     QTest::keyClick(content, Qt::Key_Return);
@@ -389,9 +393,8 @@ void TestCsvImportDialog::cancelDuringTheImportStoresNothing()
     writeFile(path("many.csv"), "name,dob,breed\nA,2020-01-01,Poodle\nB,2020-01-02,Poodle\n");
     m_answers.path = path("many.csv");
     Window window;
-    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
-    QTRY_VERIFY(window.dialog("csvImportDialog"));
-    ModalDialog *dialog = window.dialog("csvImportDialog");
+    ModalDialog *dialog = window.openImport();
+    QVERIFY(dialog);
     auto *content = dialog->findChild<CsvImportDialog *>();
     QTest::keyClick(content, Qt::Key_Return);
     QTest::keyClick(content, Qt::Key_Return);
@@ -418,9 +421,8 @@ void TestCsvImportDialog::unreadableFileSaysWhyAndGoesNoFurther()
     writeFile(path("photo.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     m_answers.path = path("photo.png");
     Window window;
-    QTest::mouseClick(window.find<QPushButton>("importCsvButton"), Qt::LeftButton);
-    QTRY_VERIFY(window.dialog("csvImportDialog"));
-    ModalDialog *dialog = window.dialog("csvImportDialog");
+    ModalDialog *dialog = window.openImport();
+    QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel *>("fileSummary")->text(),
              "This file cannot be imported: The file is not a text file, or not in Windows-1252");
     auto *content = dialog->findChild<CsvImportDialog *>();
